@@ -90,7 +90,7 @@ int TypeSize(CEditMng* doc, int phase) {
         return 0;
       }
       const CVector3D size = state.m_size.point;
-      if (edt::ReplacePending(doc, [&] { return CSizAllCmd::Make(doc, size); })) state.m_valueEnter = 1;
+      if (edt::RetypePending(doc, [&] { return CSizAllCmd::Make(doc, size); })) state.m_valueEnter = 1;
       return 1;
     }
     case kEventCommit:

@@ -147,7 +147,9 @@ void CEditMng::WriteSurfacesToPart() {
       part.m_holeOutlines.SetAt(static_cast<int>(i), std::make_unique<CPolygon>(*hole, &part));
     }
   }
-  part.m_reference = m_attachSurface.m_center;
+  // A private copy stands where its placement stands: the model places it
+  // by the attach point it came with, whatever its box becomes.
+  if (!IsPrivateCopy()) part.m_reference = m_attachSurface.m_center;
 }
 
 void CEditMng::RefreshSurfaceChain() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/camera/Camera.h"
@@ -153,6 +154,54 @@ TEST_F(EditAppTest, TypedSizeKeepsAFlatAxisAndUndoes) {
   COrvEditApp::SizeBox(deep, &pc, edt::kEventTyped);
   EXPECT_EQ(COrvEditApp::GetState(deep)->m_info, "【寸法の変更】 これ以上寸法を変更できません");
   EXPECT_EQ(COrvEditApp::GetState(deep)->m_valueEnter, 0);
+}
+
+// Typing a width digit by digit previews each; a refused value (0 after
+// 840) drops the preview, so that nothing of the earlier digits stays in
+// the part or reaches a commit.
+TEST_F(EditAppTest, ARefusedTypedSizeDropsThePreview) {
+  void* doc = OpenBlock({1000, 400, 600});
+  CEditState* state = COrvEditApp::GetState(doc);
+  CPC pc;
+  COrvEditApp::SizeBox(doc, &pc, edt::kEventBegin);
+  for (const double width : {8.0, 84.0, 840.0}) {
+    state->m_size.Set(CVector3D(width, 400, 600));
+    EXPECT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventTyped), 1);
+    EXPECT_NEAR(SizeOf(doc).x, width, kSizeTol);
+  }
+  state->m_size.Set(CVector3D(0, 400, 600));
+  EXPECT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventTyped), 1);
+  EXPECT_EQ(state->m_info, "【寸法の変更】 これ以上寸法を変更できません");
+  EXPECT_NEAR(SizeOf(doc).x, 1000.0, kSizeTol);
+  EXPECT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventCommit), 0);
+  EXPECT_EQ(COrvEditApp::FindDoc(doc)->GetUndoSize(), 0);
+  EXPECT_NEAR(SizeOf(doc).x, 1000.0, kSizeTol);
+}
+
+// A door opened from its placement keeps the attach point it stands on
+// through a resize, its undo and redo: the model places it by that point.
+TEST_F(EditAppTest, AResizedPrivateCopyKeepsItsSourcesAttachPoint) {
+  block_part::Faces faces;
+  faces.AddBox({0, 0, 0}, {800, 40, 2000});
+  std::unique_ptr<CParts> placed = block_part::MakePart("door", faces);
+  const CVector3D foot(400.0, 20.0, 0.0);
+  placed->m_reference = foot;
+  int owner = 0;
+  CAttach attach;
+  std::string name;
+  void* doc = COrvEditApp::GetEditMng(COrvEditApp::Open(&owner, &attach, placed.get()), name);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(COrvEditApp::GetParts(doc)->m_reference.IsEqual(foot));
+  CPC pc;
+  COrvEditApp::SizeBox(doc, &pc, edt::kEventBegin);
+  COrvEditApp::GetState(doc)->m_size.Set(CVector3D(800, 40, 2200));
+  COrvEditApp::SizeBox(doc, &pc, edt::kEventTyped);
+  ASSERT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventCommit), 1);
+  EXPECT_NEAR(SizeOf(doc).z, 2200.0, kSizeTol);
+  EXPECT_TRUE(COrvEditApp::GetParts(doc)->m_reference.IsEqual(foot));
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  ASSERT_EQ(COrvEditApp::Redo(doc), 1);
+  EXPECT_TRUE(COrvEditApp::GetParts(doc)->m_reference.IsEqual(foot));
 }
 
 TEST_F(EditAppTest, FixedAreaAddRefusesOverlapsAndUndoes) {

@@ -29,6 +29,14 @@ bool ReplacePending(CEditMng* doc, const std::function<std::unique_ptr<CEditCmd>
   return true;
 }
 
+bool RetypePending(CEditMng* doc, const std::function<std::unique_ptr<CEditCmd>()>& make) {
+  CancelPending(doc);
+  std::unique_ptr<CEditCmd> made = make();
+  if (made == nullptr) return false;
+  PendingOf(doc) = std::move(made);
+  return true;
+}
+
 int CancelPending(CEditMng* doc) {
   std::unique_ptr<CEditCmd> pending = std::move(PendingOf(doc));
   if (pending == nullptr) return 0;

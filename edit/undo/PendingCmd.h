@@ -18,6 +18,10 @@ std::unique_ptr<CEditCmd>& PendingOf(CEditMng* doc);
 // when `make` builds none, the old command is redone and stays pending.
 // True when a command was made.
 bool ReplacePending(CEditMng* doc, const std::function<std::unique_ptr<CEditCmd>()>& make);
+// The same for a typed value: when `make` builds none, the old command stays
+// undone and is dropped, so that no preview of earlier digits outlives a
+// refused value. True when a command was made.
+bool RetypePending(CEditMng* doc, const std::function<std::unique_ptr<CEditCmd>()>& make);
 // Undoes and destroys the pending command; 1 when there was one. A tool's
 // begin calls it too, so that no change of an earlier tool stays applied
 // without a command.

@@ -125,6 +125,18 @@ void CDataExchange::Text(int id, double& value, double min, double max, std::str
   Number(id, value, min, max, true, kDoubleDigits, field);
 }
 
+void CDataExchange::LeadingNumber(int id, double& value, double min, double max, std::string_view field) {
+  if (!m_bSaveAndValidate) return;
+  const std::optional<double> number = ParseLeadingNumber(TextOf(id));
+  if (!number) return;
+  if (*number < min || *number > max) {
+    Refuse(id, FieldRangeMessage(field, min, max, kDoubleDigits));
+    return;
+  }
+  Taken(id);
+  value = *number;
+}
+
 void CDataExchange::Text(int id, float& value) { Text(id, value, -FLT_MAX, FLT_MAX); }
 
 void CDataExchange::Text(int id, float& value, float min, float max) {

@@ -44,6 +44,10 @@ class CDataExchange {
   void Text(int id, double& value, double min, double max, std::string_view field);
   void Text(int id, float& value);
   void Text(int id, float& value, float min, float max);
+  // Saving only: the number the text starts with ("12mm" gives 12), named
+  // and held to the range as above; a text that starts with no number
+  // leaves the value as it was.
+  void LeadingNumber(int id, double& value, double min, double max, std::string_view field);
   // Check boxes: 0, 1, or 2 for indeterminate.
   void Check(int id, int& value);
   // The index of the checked button of the radio group starting at firstId; -1: none.

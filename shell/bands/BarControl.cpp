@@ -375,7 +375,11 @@ void CBarControl::BuildToolBar(CBarBand& band) {
     tabs->setUsesScrollButtons(false);
     tabs->setFocusPolicy(Qt::NoFocus);
     for (const auto& page : band.m_pages) tabs->addTab(ToQString(page->Caption()));
-    connect(tabs, &QTabBar::currentChanged, this, [&band](int index) { band.SetCurrentPage(index); });
+    connect(tabs, &QTabBar::currentChanged, this, [this, &band](int index) {
+      const int left = band.CurrentPage();
+      band.SetCurrentPage(index);
+      if (band.CurrentPage() != left) emit PageChange(&band, left);
+    });
     band.m_pageTabs = tabs;
     bar->addWidget(tabs);
     bar->addSeparator();

@@ -194,6 +194,8 @@ class CBarControl : public QObject {
   void TextChange(CBarTool* tool);
   void GotFocus(CBarTool* tool);
   void ToolKeyDown(int key, int shift);
+  // The user turned a document bar to another page; `left` was current.
+  void PageChange(CBarBand* band, int left);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -111,6 +111,10 @@ void CDispatcher::GotFocus(QObject& tool) {
   if (QObject* active = m_area.Active()) CallIfPresent(*active, "GotFocus", {ToolArgument(tool)});
 }
 
+void CDispatcher::PageChange(const QString& band, int left) {
+  if (QObject* active = m_area.Active()) CallIfPresent(*active, "LeavePage", {band, left});
+}
+
 void CDispatcher::ToolKeyDown(int key, int shift) {
   QObject* active = m_area.Active();
   if (active == nullptr) return;

@@ -37,6 +37,9 @@ class CDispatcher {
   // A key inside a tool: Tab moves to the next value (with Shift to the
   // previous one), Enter enters the values.
   void ToolKeyDown(int key, int shift);
+  // A document bar turned to another page: the active window leaves the
+  // page it showed.
+  void PageChange(const QString& band, int left);
 
   // Opens a document file in the window of its kind (kvm, kvr, kvv).
   void OpenFile(const QString& path);

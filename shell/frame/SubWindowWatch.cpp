@@ -28,8 +28,9 @@ void CSubWindowWatch::Watch() {
   auto* sub = qobject_cast<QMdiSubWindow*>(m_window.parentWidget());
   if (m_watching || sub == nullptr || sub->mdiArea() == nullptr) return;
   m_watching = true;
-  // The window's outer size is the share of the main window's client area.
-  sub->resize(InitialSize(m_main));
+  // The window's outer size is the share of the main window's client area;
+  // one that opens maximised (as the others are) fills the area.
+  if (!sub->isMaximized()) sub->resize(InitialSize(m_main));
   // The area reports no active window while the main window itself is
   // inactive (a dialog or another program has the focus): the window stays
   // the active child until another one is activated.

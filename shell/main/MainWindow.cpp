@@ -61,7 +61,12 @@ constexpr char kToolbarFont[] = "ＭＳ ゴシック";
 constexpr int kToolbarPoints = 9;
 constexpr int kClockPeriodMs = 1000;
 
-QDockWidget* MakePane(QMainWindow& window, const char* name, Qt::DockWidgetArea side, double widthTwips) {
+// How a pane's width may change: kept, or widened by the user from the
+// width it opens with.
+enum class PaneWidth { kFixed, kWidens };
+
+QDockWidget* MakePane(QMainWindow& window, const char* name, Qt::DockWidgetArea side, double widthTwips,
+                      PaneWidth widens) {
   auto* pane = new QDockWidget(&window);
   pane->setObjectName(name);
   pane->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -69,9 +74,15 @@ QDockWidget* MakePane(QMainWindow& window, const char* name, Qt::DockWidgetArea 
   auto* content = new QFrame(pane);
   content->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   content->setObjectName(QString(name) + "Content");
-  content->setFixedWidth(TwipsToPixels(widthTwips, ScreenDpi(&window)));
+  const int width = TwipsToPixels(widthTwips, ScreenDpi(&window));
+  if (widens == PaneWidth::kWidens) {
+    content->setMinimumWidth(width);
+  } else {
+    content->setFixedWidth(width);
+  }
   pane->setWidget(content);
   window.addDockWidget(side, pane);
+  window.resizeDocks({pane}, {width}, Qt::Horizontal);
   return pane;
 }
 
@@ -144,8 +155,9 @@ void CMainWindow::BuildControls() {
   m_area = std::make_unique<CMdiDocumentArea>(*m_mdi);
   new CWindowSwitchKeys(*this, *m_mdi);
 
-  m_libraryPane = MakePane(*this, "ImageBox", Qt::RightDockWidgetArea, kLibraryPaneWidth);
-  m_treePane = MakePane(*this, "ETreeBox", Qt::LeftDockWidgetArea, kTreePaneWidth);
+  m_libraryPane = MakePane(*this, "ImageBox", Qt::RightDockWidgetArea, kLibraryPaneWidth, PaneWidth::kFixed);
+  // The tree pane widens, so that long names of rooms and surfaces can be told apart.
+  m_treePane = MakePane(*this, "ETreeBox", Qt::LeftDockWidgetArea, kTreePaneWidth, PaneWidth::kWidens);
 
   QStatusBar* status = statusBar();
   status->setObjectName("sbStatusBar");
@@ -178,6 +190,8 @@ void CMainWindow::BuildControls() {
           [this](CBarTool* tool) { m_dispatcher->ToolClick(*tool, QString::fromStdString(tool->Name())); });
   connect(m_bar.get(), &CBarControl::TextChange, this, [this](CBarTool* tool) { m_dispatcher->TextChange(*tool); });
   connect(m_bar.get(), &CBarControl::GotFocus, this, [this](CBarTool* tool) { m_dispatcher->GotFocus(*tool); });
+  connect(m_bar.get(), &CBarControl::PageChange, this,
+          [this](CBarBand* band, int left) { m_dispatcher->PageChange(QString::fromStdString(band->Name()), left); });
   connect(m_bar.get(), &CBarControl::ToolKeyDown, this,
           [this](int key, int shift) { m_dispatcher->ToolKeyDown(key, shift); });
 }

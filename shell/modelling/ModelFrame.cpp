@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -131,6 +132,14 @@ void CModelFrame::Execute(QObject* object) {
   } else {
     RunCommandOnActive(name);
   }
+  UpdateBands();
+}
+
+void CModelFrame::LeavePage(const QString& band, int page) {
+  const CBarPage* left = band == "Model" ? ModelPage(page) : nullptr;
+  if (left == nullptr || m_curCmd.isEmpty() || left->Tool(m_curCmd.toStdString()) == nullptr) return;
+  // The running tool's command again switches it off.
+  RunCommandOnActive(m_curCmd);
   UpdateBands();
 }
 
@@ -378,9 +387,19 @@ void CModelFrame::ReleaseToolFocus() {
 
 void CModelFrame::FillValueTools() {
   const CModelCtrl& first = ModelView(0);
+  const auto shown = [&first](ValueSlot slot) { return first.property(SlotProperty(slot)).toString(); };
   for (ValueSlot slot : {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueY0, ValueSlot::ValueZ0,
                          ValueSlot::ValueX1, ValueSlot::ValueY1, ValueSlot::ValueZ1}) {
-    if (CBarTool* tool = m_slots.Tool(slot)) tool->SetText(first.property(SlotProperty(slot)).toString().toStdString());
+    CBarTool* tool = m_slots.Tool(slot);
+    if (tool == nullptr) continue;
+    const QString text = shown(slot);
+    // A point that shows some coordinates and not this one waits for the
+    // number typed here, refused or not yet typed: the field keeps its text.
+    const std::span<const ValueSlot> point = PointSlotsOf(slot);
+    const bool waiting = text.isEmpty() && std::any_of(point.begin(), point.end(), [&](ValueSlot coordinate) {
+                           return !shown(coordinate).isEmpty();
+                         });
+    if (!waiting) tool->SetText(text.toStdString());
   }
 }
 

@@ -48,6 +48,9 @@ class CModelFrame : public CDocFrame {
   Q_INVOKABLE void EnterValue();
   Q_INVOKABLE void EnterMsr();
   Q_INVOKABLE void EnterAgl();
+  // The Model band left a page: a tool of that page that still runs ends,
+  // so that no click makes what the page no longer shows.
+  Q_INVOKABLE void LeavePage(const QString& band, int page);
   // Toolbar state.
   Q_INVOKABLE void UpdateIcon() override;
   Q_INVOKABLE void UpdateStdMenu();

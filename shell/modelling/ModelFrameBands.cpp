@@ -70,6 +70,15 @@ void CModelFrame::UpdateBands() {
   UpdateCamBand();
   UpdateDspBand();
   for (int page = kWallPage; page <= kLightPage; ++page) RefreshPage(page);
+  // A field that no page took shows nothing, not what it showed for another
+  // document's tool or selection.
+  for (int page = kWallPage; page <= kLightPage; ++page) {
+    const CBarPage* found = ModelPage(page);
+    if (found == nullptr) continue;
+    for (CBarTool* tool : found->Tools()) {
+      if (tool->Kind() == BarToolKind::Text && !tool->IsEnabled()) tool->SetText({});
+    }
+  }
   Bar().Refresh();
   if (typing != nullptr && typing->isEnabled() && typing->isVisible() && QApplication::focusWidget() != typing) {
     m_refocusing = true;

@@ -1,7 +1,10 @@
 #include "shell/panes/ScenePane.h"
 
+#include <QDockWidget>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMouseEvent>
 #include <QVariant>
 
 #include "shell/dispatch/LateBound.h"
@@ -13,14 +16,16 @@ constexpr int kSplitterWidth = 3;  // pixels
 
 }  // namespace
 
-CScenePane::CScenePane(QWidget& pane, Host host, const KeyForward& forward) : QObject(&pane), m_host(std::move(host)) {
+CScenePane::CScenePane(QWidget& pane, Host host, const KeyForward& forward)
+    : QObject(&pane), m_host(std::move(host)), m_pane(pane) {
   m_tree = new CETreeCtrl(&pane);
   m_tree->setObjectName("ETree");
-  // The splitter is disabled: the pane keeps its width.
   auto* splitter = new QFrame(&pane);
   splitter->setObjectName("imgSplitter");
   splitter->setFixedWidth(kSplitterWidth);
-  splitter->setEnabled(false);
+  splitter->setCursor(Qt::SizeHorCursor);
+  splitter->installEventFilter(this);
+  m_splitter = splitter;
   auto* layout = new QHBoxLayout(&pane);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -33,6 +38,20 @@ CScenePane::CScenePane(QWidget& pane, Host host, const KeyForward& forward) : QO
   connect(m_tree, &CETreeCtrl::Update, this, &CScenePane::Update);
   connect(m_tree, &CETreeCtrl::SelectKvvCamera, this, &CScenePane::SelectKvvCamera);
   ForwardPaneKeys(pane, forward);
+}
+
+bool CScenePane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_splitter || event->type() != QEvent::MouseMove) return QObject::eventFilter(watched, event);
+  const auto* move = static_cast<QMouseEvent*>(event);
+  if (!move->buttons().testFlag(Qt::LeftButton)) return false;
+  // The pane's dock in the main window takes the width up to the pointer,
+  // no less than the width it opened with (the content's minimum).
+  auto* dock = qobject_cast<QDockWidget*>(m_pane.parentWidget());
+  auto* window = dock != nullptr ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+  if (window == nullptr) return false;
+  const int width = m_splitter->mapTo(dock, move->position().toPoint()).x() + kSplitterWidth / 2;
+  window->resizeDocks({dock}, {width}, Qt::Horizontal);
+  return true;
 }
 
 void CScenePane::UpdateSelect(const QString& typ, const QString& prt) {

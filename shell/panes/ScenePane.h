@@ -26,6 +26,10 @@ class CScenePane : public QObject {
 
   CETreeCtrl& Tree() const { return *m_tree; }
 
+ protected:
+  // Dragging the splitter beside the tree widens or narrows the pane.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void UpdateSelect(const QString& typ, const QString& prt);
   void UpdateCamera();
@@ -33,5 +37,7 @@ class CScenePane : public QObject {
   void SelectKvvCamera(int id);
 
   Host m_host;
+  QWidget& m_pane;
   CETreeCtrl* m_tree;
+  QWidget* m_splitter;
 };

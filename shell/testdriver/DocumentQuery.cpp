@@ -57,8 +57,9 @@ QJsonArray CarriedParts(const CParts& part, const CMatrix3D& placement) {
   return carried;
 }
 
-// Each part placed in the document: its name, position and width, and the
-// parts placed on it ("on") when there are any.
+// Each part placed in the document: its name, position, width and height,
+// the point of the part it stands on (its attach point), and the parts
+// placed on it ("on") when there are any.
 QJsonArray PlacedParts(const CModelDoc& model) {
   QJsonArray placed;
   for (int i = 0; i < model.m_parts.GetSize(); ++i) {
@@ -69,9 +70,12 @@ QJsonArray PlacedParts(const CModelDoc& model) {
     for (const CAttach* attach : attachments) {
       const CVector3D& at = attach->GetPosition();
       const CBox3D& box = part->m_box;
+      const CVector3D& foot = part->m_reference;
       QJsonObject described{{"name", Q(part->GetTreeInfo()->GetName())},
                             {"at", QJsonArray{at.x, at.y, at.z}},
-                            {"width", std::round(box.max.x - box.min.x)}};
+                            {"width", std::round(box.max.x - box.min.x)},
+                            {"height", std::round(box.max.z - box.min.z)},
+                            {"reference", QJsonArray{foot.x, foot.y, foot.z}}};
       if (const QJsonArray on = CarriedParts(*part, attach->m_placement); !on.isEmpty()) described["on"] = on;
       placed.append(described);
     }

@@ -239,7 +239,12 @@ bool CTestDriver::Run(const QString& line) {
   if (command == "page" && words.size() == 3) {
     CBarBand* band = m_main.Bar().Band(words[1].toStdString());
     if (band == nullptr) return false;
-    band->SetCurrentPage(words[2].toInt());
+    // Through the band's page tabs, as a click on a tab turns it.
+    if (auto* tabs = m_main.findChild<QTabBar*>(words[1] + "Pages")) {
+      tabs->setCurrentIndex(words[2].toInt());
+    } else {
+      band->SetCurrentPage(words[2].toInt());
+    }
     return true;
   }
   if (command == "type" && words.size() >= 4) return Type(words);
@@ -254,6 +259,7 @@ bool CTestDriver::Run(const QString& line) {
   if (command == "pointer" && words.size() == 4) return Pointer(words);
   if (command == "where" && (words.size() == 4 || words.size() == 5)) return Where(words);
   if (command == "drag" && words.size() >= 6) return Drag(words);
+  if (command == "splitter" && words.size() == 2) return DragSplitter(words[1].toInt());
   if (command == "droptree" && words.size() >= 4) return DropOnTree(words);
   if (command == "treeclick" && words.size() >= 3) return ClickTreeNode(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
@@ -577,6 +583,16 @@ bool CTestDriver::UserMouse(QWidget& widget, QEvent::Type type, const QPointF& a
   // A press comes long after the last one: Qt makes no double click of two.
   if (type == QEvent::MouseButtonPress) m_mouseTime += QGuiApplication::styleHints()->mouseDoubleClickInterval();
   return true;
+}
+
+bool CTestDriver::DragSplitter(int dx) {
+  auto* splitter = m_main.TreePane().findChild<QWidget*>("imgSplitter");
+  if (splitter == nullptr) return false;
+  const QPointF from(splitter->width() / 2.0, splitter->height() / 2.0);
+  const QPointF to = from + QPointF(dx, 0.0);
+  return UserMouse(*splitter, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier) &&
+         UserMouse(*splitter, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier) &&
+         UserMouse(*splitter, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
 bool CTestDriver::Pointer(const QStringList& words) {

@@ -26,7 +26,8 @@ class QWidget;
 //                                  report, so that the commands after it run
 //                                  while its work goes on; a report of its
 //                                  own follows when the work has ended
-//   page <band> <index>            a page of a band with pages
+//   page <band> <index>            a page of a band with pages, turned by
+//                                  its tab as a click on the tab turns it
 //   type <band> <page> <tool> <text>  the field gets the focus, then the keys
 //   key tab|backtab|ctrl+tab|ctrl+shift+tab|ctrl+a|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
@@ -67,6 +68,9 @@ class QWidget;
 //   rename <label/.../label> <text>  the scene tree pane's node with these
 //                                  labels clicked, and its label edited to
 //                                  the text
+//   splitter <dx>                  the splitter beside the scene tree
+//                                  pressed, dragged that many pixels
+//                                  sideways and let go
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   folder <tab> <folder/...>      the library pane's tab 1-4 with these
 //                                  folders clicked open; a path that begins
@@ -145,6 +149,7 @@ class CTestDriver : public QObject {
   bool Pointer(const QStringList& words);
   bool Where(const QStringList& words);
   bool Drag(const QStringList& words);
+  bool DragSplitter(int dx);
   bool DropOnTree(const QStringList& words);
   bool ClickTreeNode(const QStringList& words);
   bool Rename(const QStringList& words);

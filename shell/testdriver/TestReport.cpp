@@ -415,6 +415,7 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["focus"] = focused;
   state["childCount"] = window.ChildCount();
   state["area"] = Rect(window.Mdi().geometry());
+  state["treePane"] = Rect(window.TreePane().geometry());
   QJsonObject checked;
   for (const char* band : {"Standard", "Cam", "Model", "Edit", "Light", "Kvv"}) {
     QJsonObject tools;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <memory>
 #include <string>
@@ -242,6 +244,33 @@ TEST_F(MainWindowTest, TheElementTreeIsHostedInTheScenePane) {
   auto* tree = window.TreePane().findChild<CETreeCtrl*>("ETree");
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->parentWidget(), &window.TreePane());
+}
+
+// Long names of the tree read whole once the pane is widened: its splitter
+// drags it wider, and never narrower than it opened.
+TEST_F(MainWindowTest, TheSplitterWidensTheTreePane) {
+  CMainWindow window;
+  RegisterFrameKinds(window.Kinds(), window);
+  window.Load();
+  window.Show();
+  QWidget& pane = window.TreePane();
+  auto* splitter = pane.findChild<QWidget*>("imgSplitter");
+  ASSERT_NE(splitter, nullptr);
+  EXPECT_TRUE(splitter->isEnabled());
+  const int opened = pane.width();
+  const auto dragTo = [&](int x) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 10), splitter->mapToGlobal(QPointF(1, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &press);
+    const QPointF at(x - splitter->x(), 10);
+    QMouseEvent move(QEvent::MouseMove, at, splitter->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &move);
+    QApplication::processEvents();
+  };
+  dragTo(opened + 200);
+  EXPECT_NEAR(pane.width(), opened + 200, 4);
+  dragTo(opened / 2);
+  EXPECT_EQ(pane.width(), opened);
 }
 
 TEST_F(MainWindowTest, KeysTheToolbarUsesAreTakenFromTheControl) {

@@ -1,5 +1,6 @@
 #include "views/control/ValueText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -29,15 +30,28 @@ void Put(COptDouble& value, const QString& text) {
   value.valid = ParseValue(text, value.value) ? COptDouble::kSet : COptDouble::kUnset;
 }
 
-QString Get(const COptVector3D& point, int i) {
-  if (!point.IsSet()) return {};
+bool TypedPoint::Holds(const COptVector3D& point) const {
+  return point.kind == written.kind && point.point.x == written.point.x && point.point.y == written.point.y &&
+         point.point.z == written.point.z;
+}
+
+QString Get(const COptVector3D& point, int i, const TypedPoint& typed) {
   const double values[] = {point.point.x, point.point.y, point.point.z};
+  // A point that waits for a coordinate still shows those typed into it.
+  const bool waiting = typed.Holds(point) &&
+                       std::find(typed.missing.begin(), typed.missing.end(), true) != typed.missing.end();
+  if (!point.IsSet() && !(waiting && !typed.missing[static_cast<size_t>(i)])) return {};
   return FormatValue(values[i]);
 }
 
-void Put(COptVector3D& point, int i, const QString& text) {
+void Put(COptVector3D& point, int i, const QString& text, TypedPoint& typed) {
+  // A point the tools set since the last typing starts afresh.
+  if (!typed.Holds(point)) typed.missing = {};
   double* values[] = {&point.point.x, &point.point.y, &point.point.z};
-  point.kind = ParseValue(text, *values[i]) ? COptVector3D::kSet : COptVector3D::kUnset;
+  typed.missing[static_cast<size_t>(i)] = !ParseValue(text, *values[i]);
+  const bool complete = std::find(typed.missing.begin(), typed.missing.end(), true) == typed.missing.end();
+  point.kind = complete ? COptVector3D::kSet : COptVector3D::kUnset;
+  typed.written = point;
 }
 
 QString TypeName(int type) { return QString::fromUtf8(std::string(GetTypeName(type)).c_str()); }

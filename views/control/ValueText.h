@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 #include "core/geometry/primitives/OptValue.h"
 
@@ -20,10 +21,23 @@ bool ParseValue(const QString& text, double& value);
 QString Get(const COptDouble& value);
 // Reads the text into the value; the value is set when a number was read.
 void Put(COptDouble& value, const QString& text);
-// Coordinate i of a point, or "" while the point is not set.
-QString Get(const COptVector3D& point, int i);
-// Reads coordinate i; the whole point is set or unset by the reading.
-void Put(COptVector3D& point, int i, const QString& text);
+// What the fields of a point have put into it: the point as the last
+// typing left it, and which coordinates were typed without a number. Once
+// the tools change the point, it no longer holds.
+struct TypedPoint {
+  bool Holds(const COptVector3D& point) const;
+
+  COptVector3D written{COptVector3D::kUnset};
+  std::array<bool, 3> missing{};
+};
+// Coordinate i of a point, or "" while the point is not set; a point left
+// unset because a field of it holds no number shows the others as typed.
+QString Get(const COptVector3D& point, int i, const TypedPoint& typed);
+// Reads coordinate i; the point is set while every coordinate typed since
+// the tools last set it holds a number, so that nothing is built from a
+// field refused or left empty. A field without a number leaves its
+// coordinate as it was.
+void Put(COptVector3D& point, int i, const QString& text, TypedPoint& typed);
 // The short name of an element type code ("Unk" for 0).
 QString TypeName(int type);
 

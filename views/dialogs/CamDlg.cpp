@@ -8,6 +8,7 @@
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/ui/FieldCheck.h"
 #include "views/dialogs/SliderScales.h"
+#include "views/doc/CamGUI.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/OrvViewApp.h"
 
@@ -15,6 +16,10 @@ using namespace orv;
 
 namespace vw {
 namespace {
+
+// The viewpoint stands on the floor or above it: from below, the view sees
+// only the floor's back.
+constexpr double kMaxHeight = 100000.0;  // mm
 
 std::string FieldText(double value) {
   char text[64];
@@ -47,7 +52,7 @@ const DialogTemplate CCamDlg::kDialog{
 CCamDlg::CCamDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(kHeightLock, [this] { UpdateData(true); });
   OnClicked(kApply, [this] {
-    UpdateData(true);
+    if (!UpdateData(true)) return;
     Apply(true);
     Refresh();
     m_applied = 1;
@@ -85,14 +90,20 @@ bool CCamDlg::OnInitDialog() {
   return true;
 }
 
-void CCamDlg::DoDataExchange(CDataExchange& dx) { dx.Check(kHeightLock, m_heightLock); }
+void CCamDlg::DoDataExchange(CDataExchange& dx) {
+  dx.Check(kHeightLock, m_heightLock);
+  // The fields' texts are the dialog's own ("%3.1f"); saving refuses what
+  // the view cannot draw.
+  dx.LeadingNumber(kAngle, m_angle, kMinViewAngle, kMaxViewAngle, "画角");
+  dx.LeadingNumber(kHeight, m_height, 0.0, kMaxHeight, "視点の高さ");
+}
 
 void CCamDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
   if (TakeSlider<CCamDlg>(*this, Sliders(), id, Item<CSliderCtrl>(id)->GetPos())) Refresh();
 }
 
 void CCamDlg::OnOK() {
-  UpdateData(true);
+  if (!UpdateData(true)) return;
   Apply(false);
   m_applied = 1;
   EndDialog(IDOK);
@@ -115,9 +126,6 @@ void CCamDlg::Apply(bool redraw) {
   if (!m_pRC) {
     return;
   }
-  // Text that does not start with a number leaves its value as it was.
-  if (const auto typed = ParseLeadingNumber(GetItemText(kAngle))) m_angle = *typed;
-  if (const auto typed = ParseLeadingNumber(GetItemText(kHeight))) m_height = *typed;
   CCamera& camera = m_pRC->camera;
   camera.m_viewAngle = m_angle;
   // The eye moves with the target, so the view keeps its direction.

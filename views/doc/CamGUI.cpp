@@ -22,10 +22,8 @@ constexpr double kDragDistance = 5.0;
 constexpr double kGoTurn = -0.75;
 constexpr double kGoMove = 1.5;
 
-// Zooming: degrees of view angle per pixel and the angle's limits.
+// Zooming: degrees of view angle per pixel.
 constexpr double kZoomDegreesPerPixel = 0.2;
-constexpr double kMinViewAngle = 5.0;
-constexpr double kMaxViewAngle = 135.0;
 constexpr double kDegrees = 0.017453292519943295;
 // Zooming a parallel view: the half height shrinks or grows per pixel.
 constexpr double kZoomInFactor = 0.99;

@@ -37,6 +37,11 @@ enum CameraTool : int {
   kToolZoomOut = 107,
 };
 
+// The perspective view angles, in degrees, that zooming and the camera
+// dialog give a camera: wider or narrower views draw little of the scene.
+inline constexpr double kMinViewAngle = 5.0;
+inline constexpr double kMaxViewAngle = 135.0;
+
 // Results of Command: what becomes of the control's mode.
 inline constexpr int kCommandKeepsMode = 0;
 inline constexpr int kCommandSetsMode = 1;

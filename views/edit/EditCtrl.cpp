@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/mesh/Polygon.h"
@@ -339,7 +341,7 @@ QString CEditCtrl::Value(const QString& type) const {
   const ValueName* entry = FindValue(type);
   if (state == nullptr || entry == nullptr) return {};
   if (entry->group == nullptr) return vw::Get(state->m_value);
-  return vw::Get(state->*(entry->group), entry->index);
+  return vw::Get(state->*(entry->group), entry->index, TypedOf(entry->group));
 }
 
 void CEditCtrl::SetValue(const QString& type, const QString& value) {
@@ -349,8 +351,18 @@ void CEditCtrl::SetValue(const QString& type, const QString& value) {
   if (entry->group == nullptr) {
     vw::Put(state->m_value, value);
   } else {
-    vw::Put(state->*(entry->group), entry->index, value);
+    vw::Put(state->*(entry->group), entry->index, value, TypedOf(entry->group));
   }
+}
+
+const vw::TypedPoint& CEditCtrl::TypedOf(COptVector3D CEditState::*group) const {
+  if (group == &CEditState::m_position) return m_typed[0];
+  if (group == &CEditState::m_angles) return m_typed[1];
+  return m_typed[2];
+}
+
+vw::TypedPoint& CEditCtrl::TypedOf(COptVector3D CEditState::*group) {
+  return const_cast<vw::TypedPoint&>(std::as_const(*this).TypedOf(group));
 }
 
 void CEditCtrl::AboutBox() {

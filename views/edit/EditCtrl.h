@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <string>
 
 #include "platform/os/Automation.h"
 #include "views/control/EngineCtrl.h"
+#include "views/control/ValueText.h"
 
 class CEditCtrl;
 class CEditState;
@@ -157,6 +159,11 @@ class CEditCtrl : public CEditCtrlBase {
   // The popup menu of the selected element at a point of the view.
   void ShowPopupMenu(int x, int y);
 
+  // What the toolbar's fields typed into the position, the angles and the size.
+  const vw::TypedPoint& TypedOf(COptVector3D CEditState::*group) const;
+  vw::TypedPoint& TypedOf(COptVector3D CEditState::*group);
+
   int m_docId = -1;
   int m_restoreView = 0;  // this control made the document: its stored view comes back
+  std::array<vw::TypedPoint, 3> m_typed;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/os/Automation.h"
 #include "views/control/EngineCtrl.h"
+#include "views/control/ValueText.h"
 
 class CElement;
 class CModelCtrl;
@@ -161,4 +162,8 @@ class CModelCtrl : public CModelCtrlBase {
   void ShowPopupMenu(int x, int y);
   // The first selected element when something is selected, else null.
   CElement* SelectedElement() const;
+
+  // What the toolbar's fields typed into the start and end points.
+  vw::TypedPoint m_typedStart;
+  vw::TypedPoint m_typedEnd;
 };

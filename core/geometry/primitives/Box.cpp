@@ -54,6 +54,11 @@ const CBox3D::CornerTable& CBox3D::GetCorners() const {
 
 void CBox2D::Reset() { *this = CBox2D(); }
 
+bool CBox2D::Meets(const CBox2D& other, double tol) const {
+  return other.min.x <= max.x + tol && other.max.x >= min.x - tol && other.min.y <= max.y + tol &&
+         other.max.y >= min.y - tol;
+}
+
 void CBox2D::Extend(const CVector2D& p) {
   min.Set(std::min(min.x, p.x), std::min(min.y, p.y));
   max.Set(std::max(max.x, p.x), std::max(max.y, p.y));

@@ -64,6 +64,8 @@ class CBox2D {
 
   void Reset();
   void Extend(const CVector2D& p);
+  // The boxes overlap or come within tol of each other.
+  bool Meets(const CBox2D& other, double tol) const;
 
   CVector2D min{kEmptyBoxExtent, kEmptyBoxExtent};
   CVector2D max{-kEmptyBoxExtent, -kEmptyBoxExtent};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,17 @@ CContainer* HitPanel(const CPC* pc) { return dynamic_cast<CContainer*>(static_ca
 bool IsSection(int type) { return type == kTypeEvnSlp || type == kTypeZigSlp || type == kTypeUneSlp; }
 
 bool IsLine(int type) { return type == kTypeAxsX || type == kTypeAxsY || type == kTypeAxsFre; }
+
+// The live beam that the face is one of, or null.
+CBeam* BeamOfFace(const std::vector<CBeam*>& beams, const CContainer* face) {
+  for (CBeam* beam : beams) {
+    if (!beam->IsAlive()) continue;
+    std::vector<CContainer*> faces;
+    beam->GetFaces(faces);
+    if (std::find(faces.begin(), faces.end(), face) != faces.end()) return beam;
+  }
+  return nullptr;
+}
 
 // The panel's own work plane, made for it on first use.
 CPln* OwnPlane(CModelDoc* doc, CContainer* panel) {
@@ -246,6 +258,15 @@ int CModelDoc::PickPanel(CPC* pc, int pre, int makePlane) {
   }
   CContainer* panel = HitPanel(pc);
   if (panel == nullptr) return 0;
+  // The beam command picks a beam by any face it shows: its footprint lies
+  // on the face it hangs from, which the plan and most views do not see.
+  const int32_t filter = m_state.m_pickFilter;
+  if ((filter & kPickBeams) && (filter & kPickPanels) == kPickPanelsOnly) {
+    if (CBeam* beam = BeamOfFace(m_beams, panel)) {
+      SetPicked(pc, pre, kTypeBem, kHitKindLoopFace, {beam, beam});
+      return 1;
+    }
+  }
   // The panel alone again, edges first, for the edge or vertex under the pointer.
   pc->faceFlags |= CPC::kEdgesFirst;
   pc->best = kNoPickDistance;

@@ -30,6 +30,9 @@ constexpr char kLineHeading[] = "断面の編集線の追加";
 constexpr char kLineFailed[] = "断面の編集線を追加できない場所です";
 constexpr char kFrameHeading[] = "断面の編集枠の追加";
 constexpr char kFrameFailed[] = "断面の編集枠を追加できない場所です";
+constexpr char kMoveHeading[] = "断面の編集線の移動";
+constexpr char kMovePast[] = "隣の編集線を越えて移動することはできません";
+constexpr char kMoveThrough[] = "天井と床が交わる高さには移動できません";
 constexpr char kChangeHeading[] = "断面の変更";
 constexpr char kChangeFailed[] = "天井の断面以外では設定できないﾀｲﾌﾟの断面です";
 // The pointer turns a section in steps of 5 degrees.
@@ -247,17 +250,24 @@ std::unique_ptr<CSlpFrmAddRec> BuildEditFrameRecord(CModelDoc* doc, CSlp* sectio
   return Remeshed(doc, section, std::make_unique<CSlpFrmAddRec>(section, frame, at));
 }
 
-std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position, double height) {
+std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position, double height,
+                                                       const char** refusal) {
+  const auto refuse = [refusal](const char* why) {
+    if (refusal != nullptr) *refusal = why;
+    return nullptr;
+  };
   CSlp* section = line->m_pOwner;
   const CSlp* other = GetCounterpart(*section, doc);
-  if (other != nullptr && !other->IsClear(height)) return nullptr;
+  if (other != nullptr && !other->IsClear(height)) return refuse(kMoveThrough);
   auto rec = std::make_unique<CSlpEdgMovRec>();
   rec->m_line = line;
   rec->m_oldPos = line->m_pos;
   rec->m_oldHeight = line->m_height;
   rec->m_newPos = position;
   rec->m_newHeight = height;
-  if (!rec->Place(position, height)) return nullptr;
+  // The line stays between its neighbours (a frame's between the frames
+  // inside and outside it).
+  if (!rec->Place(position, height)) return refuse(kMovePast);
   rec = Remeshed(doc, section, std::move(rec));
   doc->UpdateActive(0);
   return rec;
@@ -337,10 +347,14 @@ int EditLineMoveTool(CModelDoc* doc, CPC* pc, int event) {
     }
     if (!value.IsSet()) return 0;
     const bool along = free || byPosition;
-    return DragToValue(doc, value, [&] {
-      return BuildEditLineMoveRecord(doc, line, along ? value.value : line->m_pos,
-                                     along ? line->m_height : value.value);
+    const char* refusal = nullptr;
+    const int moved = DragToValue(doc, value, [&] {
+      return BuildEditLineMoveRecord(doc, line, along ? value.value : line->m_pos, along ? line->m_height : value.value,
+                                     &refusal);
     });
+    // Said after the last good place is shown again, which writes the line's own text.
+    if (refusal != nullptr) SetToolText(doc, kMoveHeading, kToolTextFailed, refusal);
+    return moved;
   };
   steps.typed = [&] {
     COptVector3D to = kNoPoint;
@@ -352,7 +366,11 @@ int EditLineMoveTool(CModelDoc* doc, CPC* pc, int event) {
     } else {
       to = state.m_start;
     }
-    return RebuildTyped(doc, to.IsSet(), [&] { return BuildEditLineMoveRecord(doc, line, to.point.x, to.point.y); });
+    const char* refusal = nullptr;
+    const int built = RebuildTyped(
+        doc, to.IsSet(), [&] { return BuildEditLineMoveRecord(doc, line, to.point.x, to.point.y, &refusal); });
+    if (refusal != nullptr) SetToolText(doc, kMoveHeading, kToolTextFailed, refusal);
+    return built;
   };
   steps.commit = [doc] {
     return CommitDrag<CSlpEdgMovRec>(doc, [](const CSlpEdgMovRec& rec) {

@@ -39,6 +39,8 @@ int SlopeChangeTool(CModelDoc* doc, int preset);
 std::unique_ptr<CSlpEdgAddRec> BuildEditLineRecord(CModelDoc* doc, CSlp* section, double position,
                                                    const double* height);
 std::unique_ptr<CSlpFrmAddRec> BuildEditFrameRecord(CModelDoc* doc, CSlp* section, const CVector3D& point);
-std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position, double height);
+// A refused move names why in `refusal` when given.
+std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position, double height,
+                                                       const char** refusal = nullptr);
 std::unique_ptr<CSlpHgtRec> BuildSectionHeightRecord(CModelDoc* doc, CSlp* section, double height);
 std::unique_ptr<CSlpAglRec> BuildSectionAngleRecord(CModelDoc* doc, CSlp* section, double angle);

@@ -57,6 +57,30 @@ TEST_F(BeamToolTest, TypedBeamSpansTheRoomAndUndoes) {
   EXPECT_EQ(LiveBeams().size(), 1u);
 }
 
+// The beam command (beams and panels themselves) picks a beam by any face
+// the view shows, from above in the plan and from below in the room.
+TEST_F(BeamToolTest, TheBeamCommandPicksABeamByItsFaces) {
+  constexpr int32_t kFilterBeamCommand = 0x801;
+  CBeam* beam = TypeBeam(2000, 2000);
+  ASSERT_NE(beam, nullptr);
+  const CVector3D middle = beam->GetFaceBox().GetCenter();
+  CCamera below;
+  below.m_perspective = 0;
+  below.m_halfHeight = 0.5 * kViewSize * kPixel;
+  pick_test::Aim(below, middle + CVector3D(-1500.0, 0.0, -1000.0), middle, {0.0, 0.0, 1.0}, kViewSize);
+  for (CCamera* view : {&camera, &below}) {
+    pc.camera = view;
+    pc.faceFlags = CPC::kFrontFaces;
+    PointAtWorld(middle);
+    doc->m_state.ClearSelection();
+    doc->m_state.m_pickFilter = kFilterBeamCommand;
+    ASSERT_EQ(COrvModelApp::Select(doc, &pc), 1);
+    EXPECT_EQ(doc->m_state.m_selType, kTypeBem);
+    ASSERT_FALSE(doc->m_state.m_selection.empty());
+    EXPECT_EQ(doc->m_state.m_selection.front(), beam);
+  }
+}
+
 TEST_F(BeamToolTest, PointerBeamOnTheSurfaceUnderThePointer) {
   FaceSouthWall();
   CWalPnl* face = SouthInside();

@@ -75,6 +75,34 @@ TEST_F(SectionToolTest, EditLinesGoOnSteppedSectionsOnly) {
   EXPECT_EQ(GetPendingRec(), nullptr);
 }
 
+// The guide's vertical step: the surface runs straight from line to line
+// and level beyond the outermost ones, so a step up at 1800 takes a line at
+// each edge of the riser and the outer line on the high side raised.
+TEST_F(SectionToolTest, AVerticalStepTakesALineAtEachEdgeAndTheOuterLineRaised) {
+  auto* stepped = static_cast<CZigSlp*>(CeilingOf(1));
+  for (const CVector3D typed : {CVector3D(1800, 2500, 0), CVector3D(1810, 2800, 0)}) {
+    EdgeAdd(kToolBegin);
+    doc->m_state.m_start.Set(typed);
+    EdgeAdd(kToolTyped);
+    ASSERT_EQ(EdgeAdd(kToolCommit), 1);
+  }
+  // Raised only the near edge of the step: a slope down to the line at 5000.
+  EXPECT_LT(stepped->GetZ({3000, 0}), 2700.0);
+  CSlpEdg* outer = stepped->m_lines.GetLive(3);
+  ASSERT_EQ(outer->m_pos, 5000.0);
+  PickLine(stepped, outer);
+  doc->m_state.m_sectionMode = 0;
+  EdgeMove(kToolBegin);
+  doc->m_state.m_start.Set(CVector3D(5000, 2800, 0));
+  EdgeMove(kToolTyped);
+  ASSERT_EQ(EdgeMove(kToolCommit), 1);
+  const struct {
+    double x;
+    double z;
+  } heights[] = {{-6000, 2500}, {0, 2500}, {1800, 2500}, {1810, 2800}, {3000, 2800}, {6000, 2800}};
+  for (const auto& h : heights) EXPECT_NEAR(stepped->GetZ({h.x, 0}), h.z, 1e-6) << h.x;
+}
+
 TEST_F(SectionToolTest, EditFrameSnapsToTheGrid) {
   auto* raised = static_cast<CUneSlp*>(CeilingOf(2));
   ASSERT_EQ(raised->m_type, kTypeUneSlp);
@@ -136,6 +164,12 @@ TEST_F(SectionToolTest, EditLineMovesAlongTheSectionOrUp) {
   EXPECT_EQ(line->m_pos, 5000.0);
   COrvModelApp::Redo(doc);
   EXPECT_EQ(Text(), "【断面の編集線の移動のやり直し】");
+  // Past a neighbouring line: refused, and the status bar says why.
+  doc->m_state.m_start.Set(CVector3D(-6000, 0, 0));
+  EdgeMove(kToolTyped);
+  EXPECT_EQ(line->m_pos, 4000.0);
+  EXPECT_EQ(Text(), "【断面の編集線の移動】 隣の編集線を越えて移動することはできません");
+  CancelPendingRec(doc);
 
   // Height: the line cannot reach down to the floor.
   doc->m_gui.m_measureEntry = 0;
@@ -150,6 +184,7 @@ TEST_F(SectionToolTest, EditLineMovesAlongTheSectionOrUp) {
   doc->m_state.m_start.Set(CVector3D(4000, -10, 0));
   EdgeMove(kToolTyped);
   EXPECT_EQ(line->m_height, height);
+  EXPECT_EQ(Text(), "【断面の編集線の移動】 天井と床が交わる高さには移動できません");
   EXPECT_EQ(EdgeMove(kToolCommit), 0);
 }
 

@@ -259,6 +259,17 @@ TEST_F(WallToolTest, MoveToolDragsTheBodyOrAnEnd) {
   COrvModelApp::Undo(doc);
   EXPECT_EQ(Text(), "【壁の移動の取り消し】");
   ExpectLine(wall->m_line, 0, 0, 3000, 2000);
+  // The ends the fields show follow the chosen wall back and forth.
+  const auto expectShown = [this](double x0, double y0, double x1, double y1) {
+    const CModelState& state = doc->m_state;
+    ASSERT_TRUE(state.m_start.IsSet() && state.m_end.IsSet());
+    ExpectLine(CLine2D(state.m_start.point, state.m_end.point), x0, y0, x1, y1);
+  };
+  expectShown(0, 0, 3000, 2000);
+  COrvModelApp::Redo(doc);
+  expectShown(0, 2000, 3000, 4000);
+  COrvModelApp::Undo(doc);
+  expectShown(0, 0, 3000, 2000);
 
   // Released where it started: no record.
   BeginMove(wall, CWall::kHitStart);

@@ -1,5 +1,7 @@
 #include "model/tools/walls/WallRecords.h"
 
+#include <algorithm>
+
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/walls/Wall.h"
@@ -24,6 +26,10 @@ void CWallLines::Add(CWall* wall, const CLine2D& line) {
   oldLines.push_back(wall->m_line);
   newLines.push_back(line);
   wall->SetLine(line);
+}
+
+bool CWallLines::Holds(const CElement* element) const {
+  return std::find(walls.begin(), walls.end(), element) != walls.end();
 }
 
 void CWallLines::Apply(bool newLine) const {
@@ -81,7 +87,7 @@ int CWallLineRec::Undo(CModelDoc* doc) {
   m_lines.Apply(false);
   MarkRoomPanels(m_removed);
   doc->RebuildAfterEdit(AsElements(m_lines.walls));
-  doc->UpdateActive(0);
+  doc->UpdateActive(SelectsMoved(doc) ? 1 : 0);
   return 1;
 }
 
@@ -90,8 +96,13 @@ int CWallLineRec::Redo(CModelDoc* doc) {
   m_lines.Apply(true);
   MarkRoomPanels(m_added);
   doc->RebuildAfterEdit(AsElements(m_lines.walls));
-  doc->UpdateActive(0);
+  doc->UpdateActive(SelectsMoved(doc) ? 1 : 0);
   return 1;
+}
+
+bool CWallLineRec::SelectsMoved(const CModelDoc* doc) const {
+  const std::vector<CElement*>& selection = doc->m_state.m_selection;
+  return !selection.empty() && m_lines.Holds(selection.front());
 }
 
 void CWallLineRec::Hide(int hide) { HideElements(m_lines.walls, hide, m_hidden); }

@@ -20,6 +20,7 @@ struct CWallLines {
   // Every wall takes its new (or old) line.
   void Apply(bool newLines) const;
   bool IsUnchanged() const;
+  bool Holds(const CElement* element) const;
 
   std::vector<CWall*> walls;
   std::vector<CLine2D> oldLines;
@@ -57,6 +58,10 @@ class CWallLineRec : public CUndoRec {
   CWallLines m_lines;
 
  private:
+  // The selection is a wall of the record: its fields show where it stands
+  // after the undo or redo, as after the move.
+  bool SelectsMoved(const CModelDoc* doc) const;
+
   std::vector<CElement*> m_hidden;
 };
 

@@ -7,8 +7,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QTabBar>
+#include <array>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
@@ -214,12 +217,14 @@ TEST_F(ModelFrameTest, AnEndWithOnlyItsXTypedShowsNoWallUntilItsYIsTyped) {
   main->NewModel();
   Click("Model", "MdlWalDrw");
   CModelCtrl& view = Frame().ModelView(0);
+  const CModelState& state = Engine().m_state;
   Type("Val0", "2500");
-  EXPECT_EQ(view.ValueX0(), "") << "the start's y is still empty";
+  EXPECT_FALSE(state.m_start.IsSet()) << "the start's y is still empty";
   Type("Val1", "-1500");
+  EXPECT_TRUE(state.m_start.IsSet());
   EXPECT_EQ(view.ValueX0(), "2500");
   Type("Val2", "2500");
-  EXPECT_EQ(view.ValueX1(), "");
+  EXPECT_FALSE(state.m_end.IsSet());
   EXPECT_EQ(Walls(), 0);
   Type("Val3", "-");
   EXPECT_EQ(Walls(), 0);
@@ -232,6 +237,42 @@ TEST_F(ModelFrameTest, AnEndWithOnlyItsXTypedShowsNoWallUntilItsYIsTyped) {
   EXPECT_EQ(Walls(), 0);
   Type("Val2", "2500");
   EXPECT_EQ(Walls(), 1);
+}
+
+// A field refused or emptied while typing leaves no wall, and the view's
+// next report leaves every field as typed.
+TEST_F(ModelFrameTest, AFieldRefusedOrEmptiedLeavesTheOtherFieldsAsTyped) {
+  main->NewModel();
+  Click("Model", "MdlWalDrw");
+  const std::array<const char*, 4> fields = {"Val0", "Val1", "Val2", "Val3"};
+  std::array<std::string, 4> typed = {"0", "0", "3600", "-1000"};
+  for (size_t k = 0; k < fields.size(); ++k) Type(fields[k], typed[k].c_str());
+  ASSERT_EQ(Walls(), 1);
+  for (const char* refused : {"99999999", ""}) {
+    SCOPED_TRACE(refused);
+    typed[3] = refused;
+    Type("Val3", refused);
+    EXPECT_EQ(Walls(), 0);
+    // The view reports its values after the next pointer move.
+    emit Frame().ModelView(0).UpdateValue(false);
+    for (size_t k = 0; k < fields.size(); ++k) {
+      EXPECT_EQ(main->Bar().Band("Model")->Page(0)->Tool(fields[k])->Text(), typed[k]) << fields[k];
+    }
+  }
+}
+
+// The column tool ends when its page is left for the beam page: a click in
+// a view then makes no column.
+TEST_F(ModelFrameTest, TurningToAnotherPageEndsTheToolOfThePageLeft) {
+  main->NewModel();
+  auto* tabs = main->findChild<QTabBar*>("ModelPages");
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  Click("Model", "MdlClm");
+  ASSERT_EQ(Frame().CurCmd(), "MdlClm");
+  tabs->setCurrentIndex(2);
+  EXPECT_EQ(Frame().CurCmd(), "");
+  EXPECT_EQ(Frame().ModelView(0).mode(), "");
 }
 
 TEST_F(ModelFrameTest, ClosingAModifiedPlanAsksAndCancelKeepsItOpen) {

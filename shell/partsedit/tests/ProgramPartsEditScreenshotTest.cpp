@@ -39,23 +39,43 @@ class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
     for (const QJsonValue name : state["library"][0].toArray()) names << name.toString();
     return names;
   }
-  // The program started, and the library's stool opened in the parts editor.
-  QJsonObject StartOnStool() {
+  // The program started with its main window wide enough for every toolbar.
+  bool StartWide() {
     SaveSettingNumber("Settings", "MainWidth", 18900.0f);
     SaveSettingNumber("Settings", "MainHeight", 14850.0f);
     Start(m_program, {});
-    if (WaitForReport(++m_reports).isEmpty()) return {};
+    return !WaitForReport(++m_reports).isEmpty();
+  }
+  // The program started, and the library's stool opened in the parts editor.
+  QJsonObject StartOnStool() {
+    if (!StartWide()) return {};
     return Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
   }
   // The program started, and a box drawn in a DXF file imported into the
   // parts editor.
   QJsonObject StartOnImportedBox() {
-    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-    Start(m_program, {});
-    if (WaitForReport(++m_reports).isEmpty()) return {};
+    if (!StartWide()) return {};
     Send("file " + QByteArray(ORV_TEST_DATA) + "/box-crlf.dxf");
     return Send("click mnuFile EdtNew");
+  }
+  // The program started on a new model with a room of four walls typed in,
+  // shown in four views; the state then.
+  QJsonObject StartOnARoom() {
+    if (!StartWide()) return {};
+    Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+    Send("click Standard new");
+    Send("click Model MdlWalDrw");
+    const char* walls[][4] = {
+        {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
+    for (const auto& wall : walls) {
+      Send(QByteArray("type Model 0 Val0 ") + wall[0]);
+      for (int k = 1; k < 4; ++k) {
+        Send("key tab");
+        Send(QByteArray("keys ") + wall[k]);
+      }
+      Send("key enter");
+    }
+    return Send("click MltViw MltViw6");
   }
   void Keep(const char* saved, const char* kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
@@ -153,24 +173,7 @@ TEST_F(ProgramPartsEditScreenshotTest, ATypedSizeThatIsNoNumberOrOutOfItsRangeIs
 // from its popup, made narrower, and the window closed: the confirmation
 // applies the change to both tables.
 TEST_F(ProgramPartsEditScreenshotTest, APlacedPartEditedAndClosedIsAppliedToEveryPlacement) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
-  ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
-  Send("click Model MdlWalDrw");
-  const char* walls[][4] = {
-      {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
-  for (const auto& wall : walls) {
-    Send(QByteArray("type Model 0 Val0 ") + wall[0]);
-    for (int k = 1; k < 4; ++k) {
-      Send("key tab");
-      Send(QByteArray("keys ") + wall[k]);
-    }
-    Send("key enter");
-  }
-  Send("click MltViw MltViw6");
+  ASSERT_EQ(StartOnARoom()["windows"].toArray().size(), 1);
   // The list shows the folder's items once the first drag opened it.
   Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1200 900").toUtf8());
   QJsonObject state = Send(QString::fromUtf8("drag 1 ダイニングテーブル 2 2400 1900").toUtf8());
@@ -204,6 +207,57 @@ TEST_F(ProgramPartsEditScreenshotTest, APlacedPartEditedAndClosedIsAppliedToEver
     EXPECT_EQ(each.toObject()["width"].toDouble(), 700.0) << QJsonDocument(state).toJson().constData();
   Send("shot model_after_edit");
   Keep("model_after_edit.png", "partsedit_model_after_edit.png");
+}
+
+// A door set into a wall and opened in the parts editor: a width typed on
+// the way to a refused one (700, then 0) leaves no preview behind, so that
+// closing with 反映 keeps the door as it was; a height typed and entered is
+// applied, and the door keeps the attach point it stands on.
+TEST_F(ProgramPartsEditScreenshotTest, ARefusedTypedSizeIsNotAppliedAndAResizedDoorKeepsItsAttachPoint) {
+  ASSERT_EQ(StartOnARoom()["windows"].toArray().size(), 1);
+  QJsonObject state = Send(QString::fromUtf8("drag 1 建具/片開きドア 4 1800 0 1000").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  const QJsonObject door = Window(state)["placed"][0].toObject();
+  ASSERT_NE(door["width"].toDouble(), 700.0);
+  const auto openDoor = [this] {
+    Send("popup " + QString::fromUtf8("設定").toUtf8());
+    Send("mouse 4 rdown 1800 0 1000");
+    const QJsonObject opened = Send("mouse 4 rup 1800 0 1000");
+    Send("popup none");
+    Send("page Edit 2");
+    return opened;
+  };
+  const auto closeWithApply = [this] {
+    Send("dialog mdl::CPrtEdtDlg " + QByteArray::number(kOk));
+    return Send("close");
+  };
+
+  ASSERT_EQ(openDoor()["windows"].toArray().size(), 2);
+  state = Send("type Edit 2 ValSX 700");
+  EXPECT_EQ(state["windows"][1]["values"]["ValSX"].toString(), "700") << "the door shows the typed width";
+  state = Send("type Edit 2 ValSX 0");
+  EXPECT_EQ(state["status"].toString(), QString::fromUtf8("【寸法の変更】 これ以上寸法を変更できません"));
+  EXPECT_EQ(state["windows"][1]["values"]["ValSX"].toString().toDouble(), door["width"].toDouble())
+      << "the refusal took the door back to its width";
+  state = closeWithApply();
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  EXPECT_EQ(Window(state)["placed"][0].toObject(), door) << QJsonDocument(state).toJson().constData();
+
+  ASSERT_EQ(openDoor()["windows"].toArray().size(), 2);
+  Send("type Edit 2 ValSZ 2200");
+  Send("key enter");
+  state = closeWithApply();
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  const QJsonObject resized = Window(state)["placed"][0].toObject();
+  EXPECT_EQ(resized["height"].toDouble(), 2200.0) << QJsonDocument(state).toJson().constData();
+  EXPECT_EQ(resized["reference"], door["reference"]) << QJsonDocument(state).toJson().constData();
+  // Still standing on the floor in the same place: its point is its middle,
+  // as it was before the resize.
+  EXPECT_EQ(resized["at"][0], door["at"][0]);
+  EXPECT_EQ(resized["at"][1], door["at"][1]);
+  EXPECT_DOUBLE_EQ(resized["at"][2].toDouble(), 1100.0);
+  Send("shot door_resized");
+  Keep("door_resized.png", "partsedit_door_resized.png");
 }
 
 // Parts imported by both routes a user has: the file menu's 部品の読み込み
@@ -359,24 +413,7 @@ TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartSavedAtTheClosePromptIsList
 // lamp dropped on the part's lamp in the scene tree takes its place, and once
 // the edit is applied the converted room's dimming panel lists the new lamp.
 TEST_F(ProgramPartsEditScreenshotTest, ALampDroppedOnThePartsLampInTheTreeReplacesItUpToTheDimmingPanel) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
-  ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
-  Send("click Model MdlWalDrw");
-  const char* walls[][4] = {
-      {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
-  for (const auto& wall : walls) {
-    Send(QByteArray("type Model 0 Val0 ") + wall[0]);
-    for (int k = 1; k < 4; ++k) {
-      Send("key tab");
-      Send(QByteArray("keys ") + wall[k]);
-    }
-    Send("key enter");
-  }
-  Send("click MltViw MltViw6");
+  ASSERT_EQ(StartOnARoom()["windows"].toArray().size(), 1);
   QJsonObject state = Send(QString::fromUtf8("drag 1 照明/フロアライト 2 1800 1350").toUtf8());
   ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
 

@@ -133,6 +133,32 @@ TEST_F(CamDlgTest, TypedValuesCountAndTheSliderDoesNotFollow) {
   theApp.m_state.m_fixWalkHeight = 1;
 }
 
+// An angle of 0 or a viewpoint under the floor draws nothing: both are
+// refused by name with their ranges, the dialog stays open and the camera
+// keeps what it had.
+TEST_F(CamDlgTest, WhatTheViewCannotDrawIsRefusedByName) {
+  ModalScript script;
+  script.Then("vw::CCamDlg", [this](DialogDriver& d) {
+    d.Type(D::kAngle, "0");
+    d.Click(IDOK);
+    d.Type(D::kAngle, "60");
+    d.Type(D::kHeight, "-100");
+    d.Click(D::kApply);
+    EXPECT_DOUBLE_EQ(rc.camera.m_viewAngle, 47.0);
+    EXPECT_DOUBLE_EQ(rc.camera.m_target.z, 1000.0);
+    EXPECT_TRUE(doc.drawn.empty());
+    d.Type(D::kHeight, "1200");
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(RunCameraDialog(doc, rc), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(script.Messages(),
+            (std::vector<std::string>{"「画角」には 5 から 135 までの数値を入力してください。",
+                                      "「視点の高さ」には 0 から 100000 までの数値を入力してください。"}));
+  EXPECT_DOUBLE_EQ(rc.camera.m_viewAngle, 60.0);
+  EXPECT_DOUBLE_EQ(rc.camera.m_target.z, 1200.0);
+}
+
 TEST_F(CamDlgTest, TheViewTakesTheNewCamera) {
   std::unique_ptr<CRC> view = CRC::CreateOffscreen(64, 48);
   ASSERT_NE(view, nullptr);

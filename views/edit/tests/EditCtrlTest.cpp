@@ -190,7 +190,12 @@ TEST_F(EditCtrlTest, TypedValuesShareOneValidFlagPerGroup) {
   EXPECT_EQ(view->Value("ValPX"), "12.346");
   view->SetValue("ValSX", "800");
   view->SetValue("ValSY", "abc");
-  for (const char* name : {"ValSX", "ValSY", "ValSZ"}) EXPECT_EQ(view->Value(name), "") << name;
+  // The size waits for a depth: unset for the tools, the width as typed.
+  EXPECT_FALSE(view->GetDocument()->GetState()->m_size.IsSet());
+  EXPECT_EQ(view->Value("ValSX"), "800");
+  EXPECT_EQ(view->Value("ValSY"), "");
+  view->SetValue("ValSY", "400");
+  EXPECT_TRUE(view->GetDocument()->GetState()->m_size.IsSet());
   view->SetValue("ValAtc", "25");
   EXPECT_EQ(view->Value("ValStc"), "25");
   EXPECT_EQ(view->Value("Unknown"), "");

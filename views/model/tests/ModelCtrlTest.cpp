@@ -71,17 +71,29 @@ TEST_F(ModelCtrlTest, TheShellCallsMembersByIdentifierAndHearsEvents) {
   EXPECT_EQ(view->mode(), QString());
 }
 
-TEST_F(ModelCtrlTest, TypedValuesReadBackRoundedAndANonNumberClearsThem) {
+TEST_F(ModelCtrlTest, TypedValuesReadBackRoundedAndANonNumberUnsetsOnlyItsPoint) {
   CModelCtrl* view = ModelWithView();
   ASSERT_NE(view, nullptr);
   view->SetValueX0("12.5");
   view->SetValueY0("-3");
   EXPECT_EQ(view->ValueX0(), "12.5");
   EXPECT_EQ(view->ValueZ0(), "0");
+  // A field without a number leaves the point unset for the tools, and its
+  // neighbours as typed for the toolbar.
   view->SetValueY0("north");
-  EXPECT_EQ(view->ValueX0(), "");
+  const CModelState& typed = *view->GetDocument()->GetState();
+  EXPECT_FALSE(typed.m_start.IsSet());
+  EXPECT_EQ(view->ValueX0(), "12.5");
   EXPECT_EQ(view->ValueY0(), "");
-  EXPECT_EQ(view->ValueZ0(), "");
+  EXPECT_EQ(view->ValueZ0(), "0");
+  view->SetValueX0("14");
+  EXPECT_FALSE(typed.m_start.IsSet()) << "y still has no number";
+  view->SetValueY0("2");
+  EXPECT_TRUE(typed.m_start.IsSet());
+  EXPECT_EQ(view->ValueX0(), "14");
+  // A point the tools unset shows nothing.
+  view->GetDocument()->GetState()->m_start = COptVector3D(COptVector3D::kUnset);
+  EXPECT_EQ(view->ValueX0(), "");
 
   const std::pair<const char*, const char*> values[] = {
       {"1234.56789", "1234.57"}, {"12345.6789", "12345.7"}, {"0.0004", "0"}, {"-0.0005", "-0.001"}, {"7mm", "7"}};

@@ -5,7 +5,9 @@
 #include <limits>
 #include <utility>
 
+#include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/PreparedLoop.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
@@ -19,12 +21,13 @@ namespace {
 enum class PanelKind { kNone, kSide, kFloor, kCeiling };
 
 PanelKind KindOf(const CTreeElm* element) {
-  if (dynamic_cast<const CLinPnl*>(element) != nullptr) return PanelKind::kSide;
+  // Floors and ceilings, the most asked about, first.
   if (const auto* surface = dynamic_cast<const CRomPnl*>(element)) {
     if (surface->IsFloor()) return PanelKind::kFloor;
     if (surface->IsCeiling()) return PanelKind::kCeiling;
+    return PanelKind::kNone;
   }
-  return PanelKind::kNone;
+  return dynamic_cast<const CLinPnl*>(element) != nullptr ? PanelKind::kSide : PanelKind::kNone;
 }
 
 // The live panels of the kind among the elements, rooms opened up into their
@@ -171,47 +174,87 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
   const auto* surface = dynamic_cast<const CRomPnl*>(&made);
   const PanelKind kind = KindOf(&made);
   if (surface == nullptr || kind == PanelKind::kNone || made.m_pOutline == nullptr) return nullptr;
-  std::vector<const CPanelBase*> candidates;
+  const CPreparedLoop2D outline{CLoop2D(*made.m_pOutline)};
+  // Every sample lies within the new surface's box: a replaced surface whose
+  // box does not meet it can hold none, and is not tested point by point.
+  std::vector<std::pair<const CPanelBase*, CBox2D>> near;
   for (const CPanelBase* old : replaced) {
-    if (old != nullptr && old != &made && KindOf(old) == kind && old->m_pOutline != nullptr) candidates.push_back(old);
+    if (old == nullptr || old == &made || old->m_pOutline == nullptr || old->m_pOutline->GetSize() == 0) continue;
+    CBox2D reach;
+    for (const CVector3D& p : old->m_pOutline->points) reach.Extend(CVector2D(p.x, p.y));
+    if (reach.Meets(outline.GetBox(), kTolerance) && KindOf(old) == kind) near.emplace_back(old, reach);
   }
-  if (candidates.empty()) return nullptr;
-  // The place is sampled on a grid over the outline's box: the candidate that
-  // holds the most samples covers the most of it. A place too thin for the
-  // grid is stood for by its outline's centre.
-  const CLoop2D outline(*made.m_pOutline);
-  std::vector<CLoop2D> holes;
+  if (near.empty()) return nullptr;
+  // The place is sampled on a grid over the outline's box: the replaced
+  // surface that holds the most samples covers the most of it. A place too
+  // thin for the grid is stood for by its outline's centre.
+  std::vector<CPreparedLoop2D> holes;
   for (const auto& hole : surface->m_holes) {
-    if (hole != nullptr) holes.emplace_back(*hole);
+    if (hole != nullptr) holes.emplace_back(CLoop2D(*hole));
   }
-  CBox2D box;
-  for (const CVector2D& p : outline.points) box.Extend(p);
+  const CBox2D& box = outline.GetBox();
   constexpr int kSamples = 16;
-  std::vector<CVector2D> samples;
-  for (int i = 0; i < kSamples; ++i) {
-    for (int j = 0; j < kSamples; ++j) {
-      const CVector2D p(box.min.x + (box.max.x - box.min.x) * (i + 0.5) / kSamples,
-                        box.min.y + (box.max.y - box.min.y) * (j + 0.5) / kSamples);
-      if (!outline.IsInside(p, false)) continue;
-      if (std::any_of(holes.begin(), holes.end(), [&](const CLoop2D& hole) { return hole.IsInside(p, true); })) {
-        continue;
-      }
-      samples.push_back(p);
+  const auto sample = [&](int k) {
+    return CVector2D(box.min.x + (box.max.x - box.min.x) * (k / kSamples + 0.5) / kSamples,
+                     box.min.y + (box.max.y - box.min.y) * (k % kSamples + 0.5) / kSamples);
+  };
+  const auto inPlace = [&](const CVector2D& p) {
+    return outline.IsInside(p, false) && std::none_of(holes.begin(), holes.end(), [&](const CPreparedLoop2D& hole) {
+             return hole.IsInside(p, true);
+           });
+  };
+  // CoversPlace of a floor or ceiling surface: its plan outline, edges included.
+  // A lone candidate is the one as soon as it holds a sample.
+  if (near.size() == 1) {
+    const CPreparedLoop2D covering{CLoop2D(*near.front().first->m_pOutline)};
+    bool sampled = false;
+    for (int k = 0; k < kSamples * kSamples; ++k) {
+      const CVector2D p = sample(k);
+      if (!inPlace(p)) continue;
+      if (covering.IsInside(p, true)) return near.front().first;
+      sampled = true;
     }
+    return !sampled && covering.IsInside(CLoop2D(*made.m_pOutline).GetCenter(), true) ? near.front().first : nullptr;
   }
-  if (samples.empty()) samples.push_back(outline.GetCenter());
-  const CPanelBase* best = nullptr;
-  int most = 0;
-  for (const CPanelBase* old : candidates) {
-    const int held = static_cast<int>(std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) {
-      return CoversPlace(*old, CVector3D(p.x, p.y, 0.0));
+  std::vector<CVector2D> samples;
+  for (int k = 0; k < kSamples * kSamples; ++k) {
+    if (const CVector2D p = sample(k); inPlace(p)) samples.push_back(p);
+  }
+  if (samples.empty()) samples.push_back(CLoop2D(*made.m_pOutline).GetCenter());
+  // A candidate holds no more samples than lie within its box: the
+  // candidates are tried from the largest such bound down, and the search
+  // ends at a bound that cannot beat the best count (a neighbour that only
+  // touches the place holds none).
+  struct Candidate {
+    const CPanelBase* surface;
+    int bound;
+    size_t order;  // in replaced: of equal counts, the first wins
+  };
+  std::vector<Candidate> candidates;
+  for (const auto& entry : near) {
+    const CBox2D& reach = entry.second;
+    const int bound = static_cast<int>(std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) {
+      return p.x >= reach.min.x - kTolerance && p.x <= reach.max.x + kTolerance && p.y >= reach.min.y - kTolerance &&
+             p.y <= reach.max.y + kTolerance;
     }));
-    if (held > most) {
-      best = old;
+    if (bound > 0) candidates.push_back({entry.first, bound, candidates.size()});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
+  const Candidate* best = nullptr;
+  int most = 0;
+  for (const Candidate& candidate : candidates) {
+    if (candidate.bound < most) break;
+    if (best != nullptr && candidate.bound == most && candidate.order > best->order) continue;
+    const CPreparedLoop2D covering{CLoop2D(*candidate.surface->m_pOutline)};
+    const int held = static_cast<int>(
+        std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) { return covering.IsInside(p, true); }));
+    if (held > most || (held == most && held > 0 && candidate.order < best->order)) {
+      best = &candidate;
       most = held;
     }
   }
-  return best;
+  return best != nullptr ? best->surface : nullptr;
 }
 
 int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld,

@@ -402,3 +402,71 @@ TEST_F(PanelHandOverTest, DoorBetweenRoomsStandsOnTheHigherFloor) {
     EXPECT_EQ(placed->m_position.z, 0.0);
   }
 }
+
+namespace {
+
+// A floor or ceiling surface without a plate whose outline is the first
+// plan loop and whose holes are the others.
+std::unique_ptr<CRomPnl> MakeSurface(int kind, const std::vector<std::vector<CVector2D>>& loops) {
+  auto surface = std::make_unique<CRomPnl>(nullptr, kind);
+  std::vector<std::unique_ptr<CLoop3D>> made;
+  for (const auto& points : loops) {
+    auto loop = std::make_unique<CLoop3D>();
+    for (const CVector2D& p : points) loop->points.emplace_back(p.x, p.y, 0.0);
+    made.push_back(std::move(loop));
+  }
+  surface->SetLoops(std::move(made));
+  return surface;
+}
+
+std::vector<CVector2D> Rect(double x0, double y0, double x1, double y1) {
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+}  // namespace
+
+// The replaced surface chosen for a new one is the one that holds most of
+// its place, whatever their order and boxes: a neighbour that only touches
+// it, one whose box is large but holds little, one beside its outline or in
+// its hole, and one of another kind stand for nothing; of equal shares the
+// first listed wins.
+TEST(ReplacedSurfaceTest, TheReplacedSurfaceHoldingMostOfThePlaceIsChosen) {
+  const std::vector<CVector2D> room = Rect(0, 0, 3000, 3000);
+  // An L along the room's south and west sides, 600 wide: its box is the
+  // room's, but it holds about a third of it.
+  const std::vector<CVector2D> ell = {{0, 0}, {3000, 0}, {3000, 600}, {600, 600}, {600, 3000}, {0, 3000}};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<CVector2D>> made;
+    std::vector<std::vector<CVector2D>> replaced;  // floors
+    int chosen;                                    // index in replaced; -1 for none
+  };
+  const Case cases[] = {
+      {"shrunk: the neighbour only touches", {room}, {Rect(3000, 0, 6000, 3000), Rect(0, 0, 3300, 3000)}, 1},
+      {"grown: its old self holds most", {Rect(0, 0, 3300, 3000)}, {Rect(3000, 0, 6000, 3000), room}, 1},
+      {"a large box holding little", {room}, {ell, Rect(600, 600, 3000, 3000)}, 1},
+      {"the large box holding most", {Rect(0, 0, 3000, 1000)}, {ell, Rect(600, 600, 3000, 3000)}, 0},
+      {"equal halves, first listed", {room}, {Rect(0, 0, 1500, 3000), Rect(1500, 0, 3000, 3000)}, 0},
+      {"equal halves, swapped", {room}, {Rect(1500, 0, 3000, 3000), Rect(0, 0, 1500, 3000)}, 0},
+      {"beside an L's outline", {ell}, {Rect(1500, 1500, 3000, 3000)}, -1},
+      {"in the place's hole", {room, Rect(1000, 1000, 2000, 2000)}, {Rect(1100, 1100, 1900, 1900)}, -1},
+      {"a thin place by its centre", {Rect(0, 0, 3000, 0.001)}, {Rect(1000, -10, 2000, 10)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<CRomPnl> made = MakeSurface(CRomPlt::kFloor, c.made);
+    std::vector<std::unique_ptr<CRomPnl>> owned;
+    std::vector<const CPanelBase*> replaced;
+    for (const auto& outline : c.replaced) {
+      owned.push_back(MakeSurface(CRomPlt::kFloor, {outline}));
+      replaced.push_back(owned.back().get());
+    }
+    const CPanelBase* chosen = FindReplacedSurface(*made, replaced);
+    EXPECT_EQ(chosen, c.chosen < 0 ? nullptr : replaced[static_cast<size_t>(c.chosen)]);
+  }
+  // A ceiling does not stand for a floor.
+  const std::unique_ptr<CRomPnl> floor = MakeSurface(CRomPlt::kFloor, {room});
+  const std::unique_ptr<CRomPnl> ceiling = MakeSurface(CRomPlt::kCeiling, {room});
+  EXPECT_EQ(FindReplacedSurface(*floor, {ceiling.get()}), nullptr);
+  EXPECT_EQ(FindReplacedSurface(*floor, {ceiling.get(), floor.get()}), nullptr);
+}
