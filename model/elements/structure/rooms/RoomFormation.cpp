@@ -94,20 +94,30 @@ void ForgetDeadRooms(const CModelContext& doc) {
 }
 
 CFaceIndex::CFaceIndex(const CModelContext& doc) {
-  for (CWall* wall : doc.GetWalls()) {
-    if (!wall->IsAlive() || wall->m_right.GetLiveCount() == 0) continue;
-    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
-      for (const auto& panel : plate->GetPanels()) Add(panel.get());
+  // The index is made anew at every rebuild: its arrays are sized for the
+  // faces first, so that it fills without growing.
+  const auto forEachFace = [&doc](auto f) {
+    for (CWall* wall : doc.GetWalls()) {
+      if (!wall->IsAlive() || wall->m_right.GetLiveCount() == 0) continue;
+      for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+        for (const auto& panel : plate->GetPanels()) f(panel.get());
+      }
+      f(&wall->m_startFace);
+      f(&wall->m_endFace);
     }
-    Add(&wall->m_startFace);
-    Add(&wall->m_endFace);
-  }
-  for (CColumn* column : doc.GetColumns()) {
-    if (!column->IsAlive()) continue;
-    for (const CClmPlt& plate : column->m_plates) {
-      for (const auto& panel : plate.GetPanels()) Add(panel.get());
+    for (CColumn* column : doc.GetColumns()) {
+      if (!column->IsAlive()) continue;
+      for (const CClmPlt& plate : column->m_plates) {
+        for (const auto& panel : plate.GetPanels()) f(panel.get());
+      }
     }
-  }
+  };
+  size_t faces = 0;
+  forEachFace([&faces](CLinPnl*) { ++faces; });
+  m_entries.reserve(faces);
+  m_links.reserve(2 * faces);
+  m_cells.reserve(2 * faces);
+  forEachFace([this](CLinPnl* face) { Add(face); });
 }
 
 void CFaceIndex::Add(CLinPnl* face) {
@@ -115,10 +125,15 @@ void CFaceIndex::Add(CLinPnl* face) {
   // Every face runs with its element's body on its left: the chain is told
   // by the face's own direction whether it would turn straight back.
   m_entries.push_back({face, UnitOf(CLine2D(face->GetStart(), face->GetEnd()))});
+  const auto link = [this, entry](const Cell& cell) {
+    const auto head = m_cells.try_emplace(cell, -1).first;
+    m_links.push_back({entry, head->second});
+    head->second = static_cast<int>(m_links.size()) - 1;
+  };
   const Cell start = CellOf(face->GetStart());
   const Cell end = CellOf(face->GetEnd());
-  m_cells[start].push_back(entry);
-  if (!(end == start)) m_cells[end].push_back(entry);
+  link(start);
+  if (!(end == start)) link(end);
 }
 
 CFaceIndex::Cell CFaceIndex::CellOf(const CVector2D& p) {
@@ -140,7 +155,10 @@ std::vector<int> CFaceIndex::Near(const CVector2D& point) const {
   for (int64_t dx = -1; dx <= 1; ++dx) {
     for (int64_t dy = -1; dy <= 1; ++dy) {
       const auto found = m_cells.find(Cell{centre.x + dx, centre.y + dy});
-      if (found != m_cells.end()) candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+      if (found == m_cells.end()) continue;
+      for (int at = found->second; at >= 0; at = m_links[static_cast<size_t>(at)].next) {
+        candidates.push_back(m_links[static_cast<size_t>(at)].entry);
+      }
     }
   }
   std::sort(candidates.begin(), candidates.end());

@@ -54,6 +54,12 @@ class CFaceIndex {
   struct CellHash {
     size_t operator()(const Cell& c) const;
   };
+  // One entry of a cell's list: the lists of all cells share one array, so
+  // that the index is built at every rebuild without an allocation per cell.
+  struct Link {
+    int entry;
+    int next;  // -1 ends the list
+  };
 
   void Add(CLinPnl* face);
   static Cell CellOf(const CVector2D& p);
@@ -61,7 +67,9 @@ class CFaceIndex {
   std::vector<int> Near(const CVector2D& point) const;
 
   std::vector<Entry> m_entries;
-  std::unordered_map<Cell, std::vector<int>, CellHash> m_cells;
+  std::vector<Link> m_links;
+  // The first link of each cell's list.
+  std::unordered_map<Cell, int, CellHash> m_cells;
 };
 
 // One pass of room forming over a document.
