@@ -85,9 +85,12 @@ int TypeSize(CEditMng* doc, int phase) {
       state.m_size.Set(edt::PartSize(doc));
       return 0;
     case kEventTyped: {
+      // A field left empty or refused shows the part as it is: the preview
+      // of what was typed before is dropped (the views draw again), and
+      // nothing is there to enter.
       if (!state.m_size.IsSet()) {
         state.m_valueEnter = 0;
-        return 0;
+        return edt::CancelPending(doc);
       }
       const CVector3D size = state.m_size.point;
       if (edt::RetypePending(doc, [&] { return CSizAllCmd::Make(doc, size); })) state.m_valueEnter = 1;

@@ -173,6 +173,13 @@ TEST_F(EditAppTest, ARefusedTypedSizeDropsThePreview) {
   EXPECT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventTyped), 1);
   EXPECT_EQ(state->m_info, "【寸法の変更】 これ以上寸法を変更できません");
   EXPECT_NEAR(SizeOf(doc).x, 1000.0, kSizeTol);
+  // A value out of the field's range reaches the tool as an empty field.
+  state->m_size.Set(CVector3D(840, 400, 600));
+  EXPECT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventTyped), 1);
+  EXPECT_NEAR(SizeOf(doc).x, 840.0, kSizeTol);
+  state->m_size = COptVector3D(COptVector3D::kUnset);
+  EXPECT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventTyped), 1) << "the views draw the part as it is";
+  EXPECT_NEAR(SizeOf(doc).x, 1000.0, kSizeTol);
   EXPECT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventCommit), 0);
   EXPECT_EQ(COrvEditApp::FindDoc(doc)->GetUndoSize(), 0);
   EXPECT_NEAR(SizeOf(doc).x, 1000.0, kSizeTol);

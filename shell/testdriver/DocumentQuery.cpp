@@ -287,10 +287,27 @@ void AddModelDocument(const QObject& view, QJsonObject& state) {
   state["pickPoint"] = QJsonArray{picked.x, picked.y, picked.z};
 }
 
-std::optional<QJsonArray> EditedPartLamps(const QObject& view) {
+namespace {
+
+// The part the parts-editor view shows; null for another view.
+CParts* EditedPart(const QObject& view) {
   const auto* control = qobject_cast<const CEditCtrl*>(&view);
   const CEditViewDoc* doc = control != nullptr ? control->GetDocument() : nullptr;
-  const CParts* part = doc != nullptr ? COrvEditApp::GetParts(doc->m_engine) : nullptr;
+  return doc != nullptr ? COrvEditApp::GetParts(doc->m_engine) : nullptr;
+}
+
+}  // namespace
+
+std::optional<QJsonArray> EditedPartSize(const QObject& view) {
+  CParts* part = EditedPart(view);
+  if (part == nullptr) return std::nullopt;
+  const CBox3D box = part->GetBox();
+  return QJsonArray{std::round(box.max.x - box.min.x), std::round(box.max.y - box.min.y),
+                    std::round(box.max.z - box.min.z)};
+}
+
+std::optional<QJsonArray> EditedPartLamps(const QObject& view) {
+  const CParts* part = EditedPart(view);
   if (part == nullptr) return std::nullopt;
   QJsonArray lamps;
   for (int k = 0; k < part->m_lamps.GetSize(); ++k) {

@@ -21,6 +21,9 @@ void AddModelDocument(const QObject& view, QJsonObject& state);
 // The lamps of the part an Edit view's document edits, by name; none while
 // it edits none.
 std::optional<QJsonArray> EditedPartLamps(const QObject& view);
+// The size of the part a parts-editor view shows, as it is drawn (a typed
+// size's preview included), in whole millimetres.
+std::optional<QJsonArray> EditedPartSize(const QObject& view);
 // The rooms of a Light view's document; none while it has none.
 std::optional<int> LightDocumentRooms(const QObject& view);
 // The highest point of each inner room's surfaces in a Light view's

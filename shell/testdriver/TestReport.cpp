@@ -158,8 +158,9 @@ QJsonObject DescribeEditWindow(const QWidget& frame) {
     for (const QAction* button : bar->actions()) display[button->objectName()] = button->isChecked();
   }
   state["display"] = display;
-  // The edited part's lamps, by name.
+  // The edited part's lamps, by name, and its size as drawn.
   if (const std::optional<QJsonArray> lamps = EditedPartLamps(first)) state["lamps"] = *lamps;
+  if (const std::optional<QJsonArray> size = EditedPartSize(first)) state["partSize"] = *size;
   return state;
 }
 

@@ -140,7 +140,8 @@ TEST_F(ProgramPartsEditScreenshotTest, ATypedSizeThatIsNoNumberOrOutOfItsRangeIs
   QJsonObject state = StartOnStool();
   ASSERT_EQ(state["windows"].toArray().size(), 1);
   Send("page Edit 2");
-  const QString height = Value(Send("report"), "ValSZ");
+  const QJsonObject opened = Send("report");
+  const QString height = Value(opened, "ValSZ");
   const QString refused = QString::fromUtf8("「高さ」には 0 から 100000 までの数値を入力してください。");
   const struct {
     const char* typed;
@@ -156,6 +157,13 @@ TEST_F(ProgramPartsEditScreenshotTest, ATypedSizeThatIsNoNumberOrOutOfItsRangeIs
     EXPECT_EQ(shown.last().toString(), refused);
     EXPECT_EQ(state["focus"].toString(), "ValSZ") << "the field keeps the focus";
     EXPECT_FALSE(std::as_const(state)["tools"]["Standard"]["Undo"].toBool()) << "nothing was resized";
+    // The digits typed before the value left its range (99999 on the way to
+    // 999999999) are not left shown as the part's size.
+    const auto size = [](const QJsonObject& report) {
+      return QJsonDocument(Window(report)["partSize"].toArray()).toJson(QJsonDocument::Compact).toStdString();
+    };
+    ASSERT_NE(size(opened), "[]");
+    EXPECT_EQ(size(state), size(opened)) << "the part is shown as it is";
   }
   Send("shot partsedit_refused");
   Keep("partsedit_refused.png", "partsedit_size_refused.png");
