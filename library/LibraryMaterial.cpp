@@ -14,6 +14,8 @@ void ApplyFinish(CMaterial& material, const Finish& finish) {
   material.m_highlight = finish.highlight;
   material.m_transparencyOn = finish.transparency > 0.0f ? 1 : 0;
   material.m_transparency = finish.transparency;
+  material.m_reflectionOn = finish.reflection > 0.0f ? 1 : 0;
+  material.m_reflection = finish.reflection;
 }
 
 int SaveLibraryMaterial(const LibraryMaterial& values, const std::string& path) {

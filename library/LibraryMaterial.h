@@ -13,6 +13,7 @@ struct Finish {
   float gloss = 0.0f;        // 0..1, 0 for matte surfaces
   float highlight = 0.0f;    // 0..1
   float transparency = 0.0f;
+  float reflection = 0.0f;  // 0..1, how much of the room a mirror shows; 0 for no mirror
 };
 
 // A material item of the generated library: its name (also its file title)

@@ -4,8 +4,8 @@
 #include <string>
 
 const std::vector<SampleMaterial>& SampleMaterials() {
-  // Colour, reflectance, gloss, highlight and transparency of common
-  // interior surfaces.
+  // Colour, reflectance, gloss, highlight, transparency and, for a mirror,
+  // reflection of common interior surfaces.
   // clang-format off
   static const std::vector<SampleMaterial> materials = {
       {"木材", {"オーク", {{0.72f, 0.55f, 0.36f}, 0.45f, 0.3f, 0.2f}}},
@@ -28,6 +28,7 @@ const std::vector<SampleMaterial>& SampleMaterials() {
       {"ガラス・樹脂", {"透明ガラス", {{0.85f, 0.92f, 0.95f}, 0.10f, 0.9f, 0.9f, 0.8f}}},
       {"ガラス・樹脂", {"すりガラス", {{0.90f, 0.93f, 0.94f}, 0.40f, 0.3f, 0.2f, 0.4f}}},
       {"ガラス・樹脂", {"白樹脂", {{0.94f, 0.94f, 0.92f}, 0.80f, 0.6f, 0.5f}}},
+      {"ガラス・樹脂", {"鏡", {{0.80f, 0.82f, 0.82f}, 0.10f, 0.9f, 0.9f, 0.0f, 0.85f}}},
   };
   // clang-format on
   return materials;

@@ -39,6 +39,7 @@ const Finish& kFabricBeige = SampleFinish("リネン");
 const Finish& kPorcelain = SampleFinish("白タイル");
 const Finish& kGlass = SampleFinish("透明ガラス");
 const Finish& kCounterTop = SampleFinish("御影石");
+const Finish& kMirror = SampleFinish("鏡");
 
 // Four square legs of side s and height h under a top of w x d, set in by inset.
 void Legs(ShapeBuilder& b, double w, double d, double h, double s, double inset) {
@@ -266,9 +267,22 @@ void Washbasin(ShapeBuilder& b) {
   b.Use(handle);
   b.Cylinder({0, 200, 850}, {0, 200, 1000}, 18, kFine);
   b.Cylinder({0, 200, 1000}, {0, 80, 1000}, 12, kFine);
-  // One sheet: light crosses the glass once.
-  b.Use("鏡", kGlass);
+  b.Use("鏡", kMirror);
   b.Sheet({-350, 240, 1050}, {350, 240, 1800});
+}
+
+// A mirror to hang on a wall: a board with the glass before it, centred on
+// the point it is hung at.
+void WallMirror(ShapeBuilder& b) {
+  constexpr double kWidth = 600;
+  constexpr double kHeight = 900;
+  constexpr double kRim = 25;
+  constexpr double kBoard = 20;
+  constexpr double kGlassBefore = 2;  // the glass before the board's face
+  b.Use("枠", kWalnut);
+  b.Box({-kWidth / 2 - kRim, 0, -kHeight / 2 - kRim}, {kWidth / 2 + kRim, kBoard, kHeight / 2 + kRim});
+  b.Use("鏡", kMirror);
+  b.Sheet({-kWidth / 2, -kGlassBefore, -kHeight / 2}, {kWidth / 2, -kGlassBefore, kHeight / 2});
 }
 
 void Toilet(ShapeBuilder& b) {
@@ -425,6 +439,12 @@ void Place(CParts& part, Placement placement, double swing) {
     part.m_carrierKind = CParts::kCarrierCeiling;
     if (placement == Placement::hanging) part.m_placeFlags = CParts::kPlaceHanging;
     part.m_reference = CVector3D(centre.x, centre.y, box.max.z);
+  } else if (placement == Placement::wall) {
+    // Its back on the face it is hung on, the rest before it; the wall is
+    // not cut.
+    part.m_carrierKind = CParts::kCarrierWall;
+    part.m_wallSide = CParts::kWallSideBack;
+    part.m_reference = CVector3D(centre.x, box.max.y, centre.z);
   } else {
     part.m_carrierKind = CParts::kCarrierWall;
     part.m_wallSide = CParts::kWallSideBack;
@@ -445,7 +465,7 @@ void Place(CParts& part, Placement placement, double swing) {
   part.m_attachLoops.clear();
   const CLoop3D carrying = part.GetAttachLoop();
   part.m_attachLoops.push_back(std::make_unique<CLoop3D>(carrying));
-  if (part.m_carrierKind != CParts::kCarrierWall) return;
+  if (part.m_fixing != CParts::kFixThroughWall) return;
   // Through the wall: the footprint on the wall's far face, the part's
   // back, cuts that face too; a door standing on the floor reads it from
   // the third slot.
@@ -479,6 +499,7 @@ const std::vector<SamplePart>& SampleParts() {
       {"浴室・トイレ", "浴槽", Bathtub},
       {"浴室・トイレ", "洗面台", Washbasin},
       {"浴室・トイレ", "便器", Toilet},
+      {"鏡", "壁掛け鏡", WallMirror, Placement::wall},
       {"建具", "片開きドア", ShutHingedDoor, Placement::door},
       {"建具", "引き戸", ShutSlidingDoor, Placement::door},
       {"建具", "片開きドア(開)", OpenHingedDoor, Placement::door, kLeafWidth},

@@ -13,9 +13,10 @@ class ShapeBuilder;
 // reaches out in front of the wall face it is set into (mm).
 struct SamplePart {
   // How the part meets the room: standing on the floor, set into a wall
-  // from the floor up (doors) or at a height (windows), fixed flat under a
-  // ceiling, or hanging from one (its drop kept plumb under a sloped ceiling).
-  enum class Placement { floor, door, window, ceiling, hanging };
+  // from the floor up (doors) or at a height (windows), hung on a wall's
+  // face (mirrors), fixed flat under a ceiling, or hanging from one (its
+  // drop kept plumb under a sloped ceiling).
+  enum class Placement { floor, door, window, wall, ceiling, hanging };
 
   const char* folder;
   const char* name;

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/io/FormatText.h"
 
 namespace lgt {
@@ -62,6 +64,18 @@ bool ParseNorth(const std::string& text, double& degrees) {
   if (std::sscanf(head.c_str(), "%lf", &value) != 1) return false;
   degrees = value;
   return true;
+}
+
+void ExchangeNorth(CDataExchange& dx, const CDialog& page, int id, double& degrees) {
+  constexpr double kWholeTurn = 360.0;
+  constexpr char kName[] = "角度";
+  if (!dx.IsSaving()) return;
+  double typed = 0.0;
+  if (ParseNorth(page.GetItemText(id), typed)) {
+    dx.LeadingNumber(id, degrees, 0.0, kWholeTurn, kName);
+  } else {
+    dx.Text(id, degrees, 0.0, kWholeTurn, kName);  // refuses the text that holds no number
+  }
 }
 
 CCompassCtrl::CCompassCtrl(QWidget* parent) : QWidget(parent) {}

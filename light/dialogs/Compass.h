@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QWidget>
 
+class CDataExchange;
+class CDialog;
+
 namespace lgt {
 
 // The north angle (degrees) a press at `point` in a compass of `rect` sets:
@@ -19,6 +22,12 @@ std::string FormatNorth(double degrees);
 // The number at the start of a typed angle (at most 80 characters are read);
 // false when there is none.
 bool ParseNorth(const std::string& text, double& degrees);
+
+// Leaving a page that shows the angle: the typed angle, read as ParseNorth
+// reads it, must be a direction on the compass, 0 to 360 degrees, or the
+// field "角度" of the page is refused with its range. Loading is left to
+// FormatNorth.
+void ExchangeNorth(CDataExchange& dx, const CDialog& page, int id, double& degrees);
 
 // The needle's tip, side, tail and other side for a compass of `rect` (the
 // control's client rectangle) and a north angle in degrees.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include <QLineEdit>
 
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/dialogs/LightScales.h"
@@ -9,6 +12,8 @@
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"
 #include "platform/io/FormatText.h"
+#include "platform/ui/FieldCheck.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace orv;
 
@@ -18,6 +23,7 @@ namespace {
 constexpr char kTitle[] = "ﾋﾞｭｰｱｰ変換の設定";
 constexpr int kQualityTicks = 2;
 constexpr int kMaxQuality = 100;
+constexpr char kQualityName[] = "ﾃｸｽﾁｬ画像の画質";
 // What "ﾘｾｯﾄ(&R)" sets.
 constexpr int kResetPrecisionStep = 2;
 // The precision slider's positions are the levels themselves.
@@ -136,8 +142,20 @@ void CKvvCnvDlg::Reset() {
 void CKvvCnvDlg::OnOK() {
   if (!UpdateData(true)) return;
   int typed = 0;
-  if (std::sscanf(GetItemText(kQualityEdit).c_str(), "%d", &typed) == 1) m_quality = typed;
-  m_quality = std::clamp(m_quality, 0, kMaxQuality);
+  const bool read = std::sscanf(GetItemText(kQualityEdit).c_str(), "%d", &typed) == 1;
+  if (read) m_quality = typed;
+  const int held = std::clamp(m_quality, 0, kMaxQuality);
+  if (!read || held != m_quality) {
+    // The quality is kept or held to its range, as the field then shows it;
+    // the user sees the value and says OK again.
+    m_quality = held;
+    Refresh();
+    MessageBox(NamedMessage(kQualityName, IntegerRangeMessage(0, kMaxQuality)), std::string(kApplicationTitle),
+               MB_OK | MB_ICONWARNING);
+    GetDlgItem(kQualityEdit)->setFocus();
+    Item<QLineEdit>(kQualityEdit)->selectAll();
+    return;
+  }
   m_settings.textureQuality = m_quality;
   m_settings.textureMaxSize = m_maxSize;
   m_settings.useGeometryPrecision = static_cast<uint8_t>(m_usePrecision);

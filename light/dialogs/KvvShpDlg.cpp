@@ -156,7 +156,7 @@ void CKvvShpDlg::DoDataExchange(CDataExchange& dx) {
   dx.Radio(kWalkOff, m_walkIndex);
   ExchangeFields<CKvvShpDlg>(dx, *this, kPrecisionRows);
   dx.Check(kIdentify, m_identifyOn);
-  dx.Text(kIdNumber, m_idNumber);
+  dx.Text(kIdNumber, m_idNumber, "識別番号");
   dx.Check(kPolygonTest, m_polygonTest);
 }
 

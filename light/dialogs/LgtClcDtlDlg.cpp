@@ -118,12 +118,12 @@ bool CLgtClcDtlDlg::OnInitDialog() {
 void CLgtClcDtlDlg::DoDataExchange(CDataExchange& dx) {
   dx.Check(kDaylight, m_daylight);
   dx.Check(kByBrightness, m_subdivByBrightness);
-  dx.Text(kMinSpacing, m_minSpacing, kMinSpacingLimit, kMaxSpacingLimit);
-  dx.Text(kUniformSpacing, m_uniformSpacing, kMinSpacingLimit, kMaxSpacingLimit);
+  dx.Text(kMinSpacing, m_minSpacing, kMinSpacingLimit, kMaxSpacingLimit, "最小ﾎﾟﾘｺﾞﾝの間隔");
+  dx.Text(kUniformSpacing, m_uniformSpacing, kMinSpacingLimit, kMaxSpacingLimit, "均等なﾎﾟﾘｺﾞﾝの間隔");
   dx.Check(kSky, m_skyOn);
-  dx.Text(kSkyIlluminance, m_skyIlluminance, 0.0f, kMaxSkyIlluminance);
+  dx.Text(kSkyIlluminance, m_skyIlluminance, 0.0f, kMaxSkyIlluminance, "天空光の照度");
   dx.Check(kSun, m_sunOn);
-  dx.Text(kSunIlluminance, m_sunIlluminance, 0.0f, kMaxSunIlluminance);
+  dx.Text(kSunIlluminance, m_sunIlluminance, 0.0f, kMaxSunIlluminance, "太陽光の照度");
 }
 
 void CLgtClcDtlDlg::OnOK() {

@@ -163,6 +163,8 @@ bool CLgtClcDirPag::OnSetActive() {
   return true;
 }
 
+void CLgtClcDirPag::DoDataExchange(CDataExchange& dx) { ExchangeNorth(dx, *this, kAngle, m_northAngle); }
+
 int CLgtClcDirPag::OnWizardNext() { return kWindowPage; }
 
 int CLgtClcDirPag::OnWizardBack() { return kTimePage; }

@@ -74,6 +74,7 @@ class CLgtClcDirPag : public CPropertyPage {
  protected:
   void CreateControls() override;
   bool OnSetActive() override;
+  void DoDataExchange(CDataExchange& dx) override;
   int OnWizardNext() override;
   int OnWizardBack() override;
 };

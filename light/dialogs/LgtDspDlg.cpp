@@ -142,14 +142,14 @@ bool CLgtDspDlg::OnInitDialog() {
 }
 
 void CLgtDspDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(kAmbientEdit, m_ambientScale, 0.0f, kMaxAmbient);
+  dx.Text(kAmbientEdit, m_ambientScale, 0.0f, kMaxAmbient, "周囲光");
   dx.Check(kAmbientOn, m_ambientOn);
-  dx.Text(kBrightnessEdit, m_brightness, kMinBrightness, kMaxBrightness);
-  dx.Text(kContrastEdit, m_contrast, 0.0, kPercent);
-  dx.Text(kGammaEdit, m_gamma, kMinGamma, kMaxGamma);
-  dx.Text(kRedEdit, m_red, 0.0, kPercent);
-  dx.Text(kGreenEdit, m_green, 0.0, kPercent);
-  dx.Text(kBlueEdit, m_blue, 0.0, kPercent);
+  dx.Text(kBrightnessEdit, m_brightness, kMinBrightness, kMaxBrightness, "明るさ");
+  dx.Text(kContrastEdit, m_contrast, 0.0, kPercent, "ｺﾝﾄﾗｽﾄ");
+  dx.Text(kGammaEdit, m_gamma, kMinGamma, kMaxGamma, "ｶﾞﾝﾏ補正");
+  dx.Text(kRedEdit, m_red, 0.0, kPercent, "赤の強さ");
+  dx.Text(kGreenEdit, m_green, 0.0, kPercent, "緑の強さ");
+  dx.Text(kBlueEdit, m_blue, 0.0, kPercent, "青の強さ");
   dx.Radio(kAll, m_part);
 }
 

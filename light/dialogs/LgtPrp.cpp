@@ -27,6 +27,10 @@ constexpr float kFullPercent = 100.0f;
 constexpr float kMaxMinutes = 100000.0f;
 constexpr int kTimeTicks = 5;
 constexpr int kCountTicks = 2;
+// The three end conditions' fields as their radios name them.
+constexpr char kEnergyName[] = "ｴﾈﾙｷﾞｰ指定";
+constexpr char kTimeName[] = "時間指定";
+constexpr char kCountName[] = "回数指定";
 
 int Flag(bool on) { return on ? 1 : 0; }
 
@@ -145,9 +149,9 @@ const DialogTemplate CLgtCndPag::kDialog{
     .width = 220,
     .height = 130,
     .controls = {
-        {ControlKind::kRadioButton, CLgtCndPag::kEnergyRadio, "ｴﾈﾙｷﾞｰ指定：", 13, 14, 62, 10, kGroup},
-        {ControlKind::kRadioButton, CLgtCndPag::kTimeRadio, "時間指定：", 13, 36, 62, 10},
-        {ControlKind::kRadioButton, CLgtCndPag::kCountRadio, "回数指定：", 13, 58, 62, 10},
+        {ControlKind::kRadioButton, CLgtCndPag::kEnergyRadio, FieldLabel(kEnergyName), 13, 14, 62, 10, kGroup},
+        {ControlKind::kRadioButton, CLgtCndPag::kTimeRadio, FieldLabel(kTimeName), 13, 36, 62, 10},
+        {ControlKind::kRadioButton, CLgtCndPag::kCountRadio, FieldLabel(kCountName), 13, 58, 62, 10},
         {ControlKind::kRadioButton, CLgtCndPag::kDirectRadio, "直接光だけの計算", 13, 82, 120, 10},
         {ControlKind::kRadioButton, CLgtCndPag::kSelectedRadio, "選択面の計算", 13, 100, 120, 10},
         {ControlKind::kSlider, CLgtCndPag::kEnergySlider, "", 77, 10, 90, 16, kAutoTicks},
@@ -191,9 +195,9 @@ bool CLgtCndPag::OnInitDialog() {
 
 void CLgtCndPag::DoDataExchange(CDataExchange& dx) {
   dx.Radio(kEnergyRadio, m_choice);
-  dx.Text(kCountEdit, m_iterationCount, 1, kMaxCount);
-  dx.Text(kEnergyEdit, m_energyPercent, 0.0f, kFullPercent);
-  dx.Text(kTimeEdit, m_minutes, 0.0f, kMaxMinutes);
+  dx.Text(kCountEdit, m_iterationCount, 1, kMaxCount, kCountName);
+  dx.Text(kEnergyEdit, m_energyPercent, 0.0f, kFullPercent, kEnergyName);
+  dx.Text(kTimeEdit, m_minutes, 0.0f, kMaxMinutes, kTimeName);
 }
 
 void CLgtCndPag::OnHScroll(int /*code*/, int pos, int id) {
@@ -265,6 +269,8 @@ bool CLgtDirPag::OnInitDialog() {
   Item<CDateTimeCtrl>(kTime)->SetTime(m_dateTime);
   return true;
 }
+
+void CLgtDirPag::DoDataExchange(CDataExchange& dx) { ExchangeNorth(dx, *this, kAngle, m_northAngle); }
 
 void CLgtDirPag::PickerChanged(int from, int to) {
   m_dateTime = Item<CDateTimeCtrl>(from)->GetTime();

@@ -132,6 +132,7 @@ class CLgtDirPag : public CPropertyPage {
  protected:
   void CreateControls() override;
   bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange& dx) override;
 
  private:
   void PickerChanged(int from, int to);

@@ -58,7 +58,7 @@ void CImgAraPag::ShowTatamiNote() {
 
 void CImgAraPag::DoDataExchange(CDataExchange& dx) {
   dx.Index(IDC_IMG_UNIT, m_unit);
-  dx.Text(IDC_IMG_AREA, m_area, 0.0, kMaxArea);
+  dx.Text(IDC_IMG_AREA, m_area, 0.0, kMaxArea, "面積");
   dx.Check(IDC_IMG_SAVE_DEFAULTS, m_saveDefaults);
 }
 

@@ -33,7 +33,7 @@ CImgMsrPag::CImgMsrPag(CImgWiz& wizard)
                            }}) {}
 
 void CImgMsrPag::DoDataExchange(CDataExchange& dx) {
-  dx.Text(IDC_IMG_LENGTH, m_length, kMinLength, kMaxLength);
+  dx.Text(IDC_IMG_LENGTH, m_length, kMinLength, kMaxLength, "長さ");
   dx.Check(IDC_IMG_SAVE_DEFAULTS, m_saveDefaults);
 }
 

@@ -40,6 +40,7 @@ void CDataExchange::Refuse(int id, const std::string& message) const {
   QWidget& control = Control(id);
   auto* edit = qobject_cast<QLineEdit*>(&control);
   if (edit != nullptr && !edit->isModified()) return;
+  if (!control.isEnabled()) return;
   const std::string text = TextOf(id);
   const int typing = m_dialog.m_typingField;
   const auto said = m_dialog.m_refusedTexts.find(id);
@@ -59,7 +60,7 @@ void CDataExchange::Refuse(int id, const std::string& message) const {
 
 void CDataExchange::Taken(int id) const { m_dialog.m_refusedTexts.erase(id); }
 
-void CDataExchange::Text(int id, std::string& value, int maxChars) {
+void CDataExchange::Text(int id, std::string& value, int maxChars, std::string_view field) {
   if (!m_bSaveAndValidate) {
     if (auto* edit = qobject_cast<QLineEdit*>(&Control(id)); edit && maxChars >= 0) {
       edit->setMaxLength(maxChars);
@@ -69,31 +70,39 @@ void CDataExchange::Text(int id, std::string& value, int maxChars) {
   }
   std::string text = TextOf(id);
   if (maxChars >= 0 && CountCharacters(text) > maxChars) {
-    Refuse(id, TextLengthMessage(maxChars));
+    Refuse(id, NamedMessage(field, TextLengthMessage(maxChars)));
     return;
   }
   Taken(id);
   value = std::move(text);
 }
 
-void CDataExchange::Text(int id, int& value) { Text(id, value, INT_MIN, INT_MAX); }
-
-void CDataExchange::Text(int id, int& value, int min, int max) {
+void CDataExchange::Integer(int id, int& value, long long min, long long max, bool ranged, std::string_view field) {
   if (!m_bSaveAndValidate) {
     SetText(id, std::to_string(value));
     return;
   }
+  // A named field held to a range names the range for any refused text.
+  const std::string rangeMessage = NamedMessage(field, IntegerRangeMessage(min, max));
   const std::optional<long long> number = ParseInteger(TextOf(id));
   if (!number || *number < INT_MIN || *number > INT_MAX) {
-    Refuse(id, std::string(kIntegerMessage));
+    Refuse(id, ranged && !field.empty() ? rangeMessage : NamedMessage(field, kIntegerMessage));
     return;
   }
   if (*number < min || *number > max) {
-    Refuse(id, IntegerRangeMessage(min, max));
+    Refuse(id, rangeMessage);
     return;
   }
   Taken(id);
   value = static_cast<int>(*number);
+}
+
+void CDataExchange::Text(int id, int& value, std::string_view field) {
+  Integer(id, value, INT_MIN, INT_MAX, false, field);
+}
+
+void CDataExchange::Text(int id, int& value, int min, int max, std::string_view field) {
+  Integer(id, value, min, max, true, field);
 }
 
 void CDataExchange::Number(int id, double& value, double min, double max, bool ranged, int digits,
@@ -102,23 +111,22 @@ void CDataExchange::Number(int id, double& value, double min, double max, bool r
     SetText(id, FormatNumber(value, digits));
     return;
   }
+  const std::string rangeMessage = NamedMessage(field, NumberRangeMessage(min, max, digits));
   const std::optional<double> number = ParseNumber(TextOf(id));
   if (!number) {
-    Refuse(id, field.empty() ? std::string(kNumberMessage) : FieldRangeMessage(field, min, max, digits));
+    Refuse(id, ranged && !field.empty() ? rangeMessage : NamedMessage(field, kNumberMessage));
     return;
   }
   if (ranged && (*number < min || *number > max)) {
-    Refuse(id, field.empty() ? NumberRangeMessage(min, max, digits) : FieldRangeMessage(field, min, max, digits));
+    Refuse(id, rangeMessage);
     return;
   }
   Taken(id);
   value = *number;
 }
 
-void CDataExchange::Text(int id, double& value) { Number(id, value, 0, 0, false, kDoubleDigits); }
-
-void CDataExchange::Text(int id, double& value, double min, double max) {
-  Number(id, value, min, max, true, kDoubleDigits);
+void CDataExchange::Text(int id, double& value, std::string_view field) {
+  Number(id, value, 0, 0, false, kDoubleDigits, field);
 }
 
 void CDataExchange::Text(int id, double& value, double min, double max, std::string_view field) {
@@ -137,11 +145,16 @@ void CDataExchange::LeadingNumber(int id, double& value, double min, double max,
   value = *number;
 }
 
-void CDataExchange::Text(int id, float& value) { Text(id, value, -FLT_MAX, FLT_MAX); }
-
-void CDataExchange::Text(int id, float& value, float min, float max) {
+void CDataExchange::Text(int id, float& value, std::string_view field) {
   double wide = value;
-  Number(id, wide, min, max, true, kFloatDigits);
+  // Unnamed, the field keeps to what a float holds with the range message.
+  Number(id, wide, -FLT_MAX, FLT_MAX, field.empty(), kFloatDigits, field);
+  value = static_cast<float>(wide);
+}
+
+void CDataExchange::Text(int id, float& value, float min, float max, std::string_view field) {
+  double wide = value;
+  Number(id, wide, min, max, true, kFloatDigits, field);
   value = static_cast<float>(wide);
 }
 

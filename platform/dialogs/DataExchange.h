@@ -32,18 +32,18 @@ class CDataExchange {
 
   bool IsSaving() const { return m_bSaveAndValidate; }
 
-  // Edits (and labels, on loading). maxChars < 0: no limit.
-  void Text(int id, std::string& value, int maxChars = -1);
-  void Text(int id, int& value);
-  void Text(int id, int& value, int min, int max);
-  void Text(int id, double& value);
-  void Text(int id, double& value, double min, double max);
-  // A number field that its messages name, as the modelling toolbar's fields
-  // are named: any refused text gets "「field」には min から max までの数値を
-  // 入力してください。".
-  void Text(int id, double& value, double min, double max, std::string_view field);
-  void Text(int id, float& value);
-  void Text(int id, float& value, float min, float max);
+  // Edits (and labels, on loading). maxChars < 0: no limit. A field given
+  // its name (the text of its label, as the user reads it) is named in each
+  // of its refusals: "「名前」には 32 文字以内で入力してください。"; a number
+  // field held to a range names the range for any refused text: "「厚さ」には
+  // 1 から 100000 までの数値を入力してください。".
+  void Text(int id, std::string& value, int maxChars = -1, std::string_view field = {});
+  void Text(int id, int& value, std::string_view field = {});
+  void Text(int id, int& value, int min, int max, std::string_view field = {});
+  void Text(int id, double& value, std::string_view field = {});
+  void Text(int id, double& value, double min, double max, std::string_view field = {});
+  void Text(int id, float& value, std::string_view field = {});
+  void Text(int id, float& value, float min, float max, std::string_view field = {});
   // Saving only: the number the text starts with ("12mm" gives 12), named
   // and held to the range as above; a text that starts with no number
   // leaves the value as it was.
@@ -64,12 +64,14 @@ class CDataExchange {
   std::string TextOf(int id) const;
   void SetText(int id, const std::string& text) const;
   // Shows the message, gives the field the focus and ends the pass, as the
-  // rules above say; returns only for text the user never typed, whose
-  // member is then kept.
+  // rules above say; returns only for text the user never typed, and for
+  // text left in a field that is disabled (the user can neither mend it
+  // nor mean it), whose member is then kept.
   void Refuse(int id, const std::string& message) const;
   // The field passed: a later refusal of it is said again.
   void Taken(int id) const;
-  void Number(int id, double& value, double min, double max, bool ranged, int digits, std::string_view field = {});
+  void Integer(int id, int& value, long long min, long long max, bool ranged, std::string_view field);
+  void Number(int id, double& value, double min, double max, bool ranged, int digits, std::string_view field);
 
   CDialog& m_dialog;
   const bool m_bSaveAndValidate;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How a dialog is declared: its caption, font and size, and its controls with
@@ -46,6 +47,10 @@ enum ControlStyle : unsigned {
   kCentre = 1u << 10,     // label text, picture centred
   kFlat = 1u << 11,       // button
 };
+
+// The text of the label before a field, from the name that the field's
+// messages give it: the name and "：".
+inline std::string FieldLabel(std::string_view name) { return std::string(name) + "："; }
 
 struct ControlTemplate {
   ControlKind kind = ControlKind::kLabel;

@@ -46,7 +46,8 @@ struct SliderRow {
   int check = kNoField;
   int low = kNoField;
   int high = kNoField;
-  // The name that the field's messages give it; null: unnamed.
+  // The name that the field's messages give it (its label's text); null:
+  // unnamed.
   const char* name = nullptr;
 };
 
@@ -122,13 +123,8 @@ void ExchangeFields(CDataExchange& dx, Values& values, SliderRows<Values> rows) 
     std::visit(
         [&](auto member) {
           using Value = std::remove_reference_t<decltype(values.*member)>;
-          if constexpr (std::is_same_v<Value, double>) {
-            if (row.name != nullptr) {
-              dx.Text(row.field, values.*member, row.min, row.max, row.name);
-              return;
-            }
-          }
-          dx.Text(row.field, values.*member, static_cast<Value>(row.min), static_cast<Value>(row.max));
+          const std::string_view name = row.name != nullptr ? row.name : "";
+          dx.Text(row.field, values.*member, static_cast<Value>(row.min), static_cast<Value>(row.max), name);
         },
         row.member);
   }

@@ -34,8 +34,14 @@ std::string NumberRangeMessage(double min, double max, int digits) {
   return FormatNumber(min, digits) + " から " + FormatNumber(max, digits) + " までの数値を入力してください。";
 }
 
+std::string NamedMessage(std::string_view field, std::string_view message) {
+  if (field.empty()) return std::string(message);
+  const bool number = !message.empty() && (message[0] == '-' || (message[0] >= '0' && message[0] <= '9'));
+  return "「" + std::string(field) + "」には" + (number ? " " : "") + std::string(message);
+}
+
 std::string FieldRangeMessage(std::string_view field, double min, double max, int digits) {
-  return "「" + std::string(field) + "」には " + NumberRangeMessage(min, max, digits);
+  return NamedMessage(field, NumberRangeMessage(min, max, digits));
 }
 
 std::string TextLengthMessage(int maxChars) { return std::to_string(maxChars) + " 文字以内で入力してください。"; }

@@ -17,11 +17,17 @@ std::string IntegerRangeMessage(long long min, long long max);
 // The same for numbers; limits shown with `digits` significant digits (15 for
 // double fields, 6 for float fields), as the fields show their values.
 std::string NumberRangeMessage(double min, double max, int digits);
-// The same with the field's name before it, for a field that no dialog
-// heads: "「%1」には %2 から %3 までの数値を入力してください。"
-std::string FieldRangeMessage(std::string_view field, double min, double max, int digits);
 // "%1 文字以内で入力してください。"
 std::string TextLengthMessage(int maxChars);
+// One of the messages above with the name of the field it refuses before it,
+// so that the user knows which field to mend: "「%1」には" and the message,
+// a blank between them before a number ("「幅」には 1 から 100000 までの数値を
+// 入力してください。", "「角度」には数値を入力してください。"). An empty name
+// leaves the message as it is.
+std::string NamedMessage(std::string_view field, std::string_view message);
+// NamedMessage with NumberRangeMessage:
+// "「%1」には %2 から %3 までの数値を入力してください。"
+std::string FieldRangeMessage(std::string_view field, double min, double max, int digits);
 
 // A whole text as a decimal integer, blanks around it allowed; nothing for an
 // empty text, other characters or a value beyond long long.

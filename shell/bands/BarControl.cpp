@@ -75,6 +75,7 @@ CBarTool::CBarTool(const BarToolEntry& entry, CBarControl* control, CBarBand* ba
       m_caption(entry.caption),
       m_tip(entry.tip),
       m_description(entry.description),
+      m_layoutDescription(entry.description),
       m_opens(entry.opens),
       m_band(band),
       m_page(page),
@@ -87,6 +88,12 @@ void CBarTool::SetCaption(const std::string& caption) {
   } else if (m_action != nullptr && m_widget == nullptr) {
     m_action->setText(ToQString(caption));
   }
+}
+
+void CBarTool::SetDescription(const std::string& description) {
+  m_description = description;
+  if (m_action != nullptr) m_action->setStatusTip(ToQString(description));
+  if (m_widget != nullptr) m_widget->setStatusTip(ToQString(description));
 }
 
 void CBarTool::SetEnabled(bool enabled) {

@@ -42,6 +42,10 @@ class CBarTool : public QObject {
   void SetCaption(const std::string& caption);
   const std::string& Tip() const { return m_tip; }
   const std::string& Description() const { return m_description; }
+  // The status text shown for the tool in place of the layout's, which
+  // LayoutDescription keeps.
+  void SetDescription(const std::string& description);
+  const std::string& LayoutDescription() const { return m_layoutDescription; }
   // The band a drop-down tool opens; "" for other tools.
   const std::string& Opens() const { return m_opens; }
   CBarBand* Band() const { return m_band; }
@@ -86,6 +90,7 @@ class CBarTool : public QObject {
   std::string m_caption;
   std::string m_tip;
   std::string m_description;
+  std::string m_layoutDescription;
   std::string m_opens;
   CBarBand* m_band;
   CBarPage* m_page;

@@ -1,5 +1,8 @@
 // The modelling window's toolbar state: recomputed from the window's state
 // and its active view after each step, never stored.
+#include <string>
+#include <string_view>
+
 #include <QApplication>
 #include <QPointer>
 #include <QToolBar>
@@ -32,11 +35,29 @@ constexpr int kLightPage = 8;
 constexpr int kVerticalBeam = 2;
 constexpr int kFloorSection = 1;
 constexpr int kCeilingSection = 2;
+constexpr int kGroundSection = 3;
 constexpr int kSectionWithHeights = 2;
 
 std::int32_t PageBase(int page) { return kFirstPageBase + page * kPageBaseStep; }
 
 using S = ValueSlot;
+
+// The hints of the section-shape tools, which the layout words for a
+// ceiling, worded for the section they change.
+void NameSectionInHints(CBarControl& bar, int which) {
+  constexpr std::string_view kCeiling = "天井";
+  const std::string_view section = which == kFloorSection ? "床" : which == kGroundSection ? "地面" : kCeiling;
+  for (CBarBand* band : bar.Bands()) {
+    for (CBarTool* tool : band->Tools()) {
+      if (tool->Name() != "MdlRomAtv" && tool->Name().rfind("MdlCel", 0) != 0) continue;
+      std::string hint = tool->LayoutDescription();
+      for (size_t at = hint.find(kCeiling); at != std::string::npos; at = hint.find(kCeiling, at + section.size())) {
+        hint.replace(at, kCeiling.size(), section);
+      }
+      tool->SetDescription(hint);
+    }
+  }
+}
 
 }  // namespace
 
@@ -230,6 +251,7 @@ void CModelFrame::RefreshRoomPage() {
   for (const char* name : {"MdlRomSel", "MdlRomFlr", "MdlRomCel", "MdlRomDef"}) SetPageEnabled(kRoomPage, name, true);
   SetPageChecked(kRoomPage, "MdlRomFlr", which == kFloorSection);
   SetPageChecked(kRoomPage, "MdlRomCel", which == kCeilingSection);
+  NameSectionInHints(Bar(), which);
   SetPageChecked(kRoomPage, "MdlEdgDir", active.longValue("MdlSct", 2) != 0);
   if (kind >= 0) {
     if (CBarBand* shapes = Bar().Band("MdlCel")) {

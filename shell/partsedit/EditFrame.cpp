@@ -46,9 +46,9 @@ constexpr std::array<std::array<const char*, 3>, 3> kFieldCycles = {{
 constexpr const char* kTypedFields[] = {"ValAtc", "ValStc", "ValSX",  "ValSY",  "ValSZ", "ValPX",
                                         "ValPY",  "ValPZ",  "ValHor", "ValVer", "ValRot"};
 
-// What the typed fields may hold: a part's sizes are lengths (0 for an axis
-// that is flat), positions lie within a length either way, angles within a
-// whole turn either way.
+// What the typed fields may hold: a part's sizes are lengths (0 shown for
+// an axis that is flat, at least kLeastSize typed), positions lie within a
+// length either way, angles within a whole turn either way.
 struct FieldRange {
   const char* field;
   double min;
@@ -56,6 +56,9 @@ struct FieldRange {
 };
 constexpr double kMaxLength = 100000.0;
 constexpr double kWholeTurn = 360.0;
+// The least size a part can be given (mm): the parts editor refuses less,
+// and a size of 0 only stays what a flat part shows.
+constexpr double kLeastSize = 1.0;
 constexpr FieldRange kFieldRanges[] = {
     {"ValAtc", -kMaxLength, kMaxLength}, {"ValStc", -kMaxLength, kMaxLength}, {"ValSX", 0.0, kMaxLength},
     {"ValSY", 0.0, kMaxLength},          {"ValSZ", 0.0, kMaxLength},          {"ValPX", -kMaxLength, kMaxLength},
@@ -300,10 +303,17 @@ bool CEditFrame::RefuseFocusedField() {
 }
 
 bool CEditFrame::RefuseField(CBarTool& tool) {
-  const FieldRange* range = RangeOf(tool.Name());
+  const FieldRange* found = RangeOf(tool.Name());
   const std::string text = tool.Text();
-  if (range == nullptr || !tool.IsEnabled() || text.empty() || Accepts(*range, text)) return false;
-  orv::MessageBox(orv::FieldRangeMessage(LabelOf(tool), range->min, range->max, orv::kDoubleDigits), {},
+  if (found == nullptr || !tool.IsEnabled() || text.empty()) return false;
+  FieldRange range = *found;
+  // A size typed by the user is one the part is to be given.
+  const auto* typed = qobject_cast<QLineEdit*>(tool.Widget());
+  const bool isSize = std::any_of(kFieldCycles[0].begin(), kFieldCycles[0].end(),
+                                  [&tool](const char* size) { return tool.Name() == size; });
+  if (isSize && typed != nullptr && typed->isModified()) range.min = kLeastSize;
+  if (Accepts(range, text)) return false;
+  orv::MessageBox(orv::FieldRangeMessage(LabelOf(tool), range.min, range.max, orv::kDoubleDigits), {},
                   orv::MB_OK | orv::MB_ICONWARNING);
   if (tool.Widget() != nullptr) tool.Widget()->setFocus(Qt::TabFocusReason);
   if (auto* field = qobject_cast<QLineEdit*>(tool.Widget())) field->selectAll();

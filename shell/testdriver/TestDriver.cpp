@@ -419,7 +419,10 @@ bool CTestDriver::ChooseEntry(QMenu& menu, const QString& entry) {
   for (QAction* action : menu.actions()) {
     if (action->isSeparator() || !action->isVisible()) continue;
     const QString text = ShownText(action->text());
-    entries.append(QJsonObject{{"text", text}, {"checked", action->isChecked()}, {"enabled", action->isEnabled()}});
+    entries.append(QJsonObject{{"text", text},
+                               {"checked", action->isChecked()},
+                               {"enabled", action->isEnabled()},
+                               {"hint", action->statusTip()}});
     if (!entry.isEmpty() && text == entry && action->isEnabled()) chosen = action;
   }
   m_report.Note("menu", entries);

@@ -78,7 +78,8 @@ class QWidget;
 //   popup <text>                   popup menus choose the entry that begins so
 //   menu <band> [<entry>]          the drop-down menu of the band opened, its
 //                                  entries reported as "notes": {"menu":
-//                                  [{text, checked, enabled}, ...]}, the
+//                                  [{text, checked, enabled, hint}, ...]}
+//                                  (hint: the status bar's text), the
 //                                  entry of that text (access keys left out)
 //                                  chosen, or none
 //   choose [<entry>]               the same for the popup menu that is shown

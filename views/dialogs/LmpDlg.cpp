@@ -30,6 +30,11 @@ namespace {
 
 constexpr float kMaxBrightness = 100000.0f;
 constexpr float kMaxLength = 10000.0f;
+// The four numbers as their labels and messages name them.
+constexpr char kBrightnessName[] = "明るさ";
+constexpr char kSpreadName[] = "広がり角";
+constexpr char kLengthName[] = "長さ";
+constexpr char kCutName[] = "ｶｯﾄ角";
 constexpr float kLineLength = 1000.0f;  // mm, what choosing a line source sets
 constexpr char kWebFilter[] = "配光ﾌｧｲﾙ (*.pwy)|*.pwy||";
 constexpr float kNewLampBrightness = 100.0f;
@@ -64,8 +69,8 @@ double HeldAngle(double degrees) {
 }
 
 // One slider row of the emission group: label, slider, field and unit.
-std::array<ControlTemplate, 4> Row(int label, const char* text, int slider, int field, int unit, const char* unitText,
-                                   int y) {
+std::array<ControlTemplate, 4> Row(int label, const std::string& text, int slider, int field, int unit,
+                                   const char* unitText, int y) {
   return {{{ControlKind::kLabel, label, text, 9, y + 2, 40, 8},
            {ControlKind::kSlider, slider, "", 50, y, 56, 13, kAutoTicks},
            {ControlKind::kEdit, field, "", 107, y, 29, 12, kRightAlign},
@@ -84,7 +89,7 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kColorButton, C::kColor, "", 132, 36, 13, 13},
       {ControlKind::kGroupBox, IDC_STATIC, "光源の種類", 5, 60, 145, 31},
       {ControlKind::kComboBox, C::kKind, "", 9, 72, 42, 40},
-      {ControlKind::kLabel, C::kLengthLabel, "長さ：", 55, 75, 22, 8},
+      {ControlKind::kLabel, C::kLengthLabel, FieldLabel(kLengthName), 55, 75, 22, 8},
       {ControlKind::kEdit, C::kLength, "", 79, 72, 48, 12, kRightAlign},
       {ControlKind::kLabel, C::kLengthUnit, "mm", 130, 75, 14, 8},
       {ControlKind::kGroupBox, IDC_STATIC, "光源の放射方法", 5, 95, 145, 77},
@@ -93,9 +98,10 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kEdit, C::kWebFileName, "", 108, 107, 38, 12, kDisabled | kReadOnly},
   };
   for (const auto& row :
-       {Row(C::kBrightnessLabel, "明るさ：", C::kBrightnessSlider, C::kBrightness, C::kBrightnessUnit, "cd", 125),
-        Row(C::kSpreadLabel, "広がり角：", C::kSpreadSlider, C::kSpread, C::kSpreadUnit, "度", 140),
-        Row(C::kCutLabel, "ｶｯﾄ角：", C::kCutSlider, C::kCut, C::kCutUnit, "度", 155)}) {
+       {Row(C::kBrightnessLabel, FieldLabel(kBrightnessName), C::kBrightnessSlider, C::kBrightness, C::kBrightnessUnit,
+            "cd", 125),
+        Row(C::kSpreadLabel, FieldLabel(kSpreadName), C::kSpreadSlider, C::kSpread, C::kSpreadUnit, "度", 140),
+        Row(C::kCutLabel, FieldLabel(kCutName), C::kCutSlider, C::kCut, C::kCutUnit, "度", 155)}) {
     t.controls.insert(t.controls.end(), row.begin(), row.end());
   }
   t.controls.insert(t.controls.end(),
@@ -214,10 +220,10 @@ bool CLmpDlg::OnInitDialog() {
 
 void CLmpDlg::DoDataExchange(CDataExchange& dx) {
   dx.Text(kName, m_name);
-  dx.Text(kBrightness, m_brightness, 0.0f, kMaxBrightness);
-  dx.Text(kSpread, m_spread, 0.0, kLampMaxAngle);
-  dx.Text(kLength, m_length, 0.0f, kMaxLength);
-  dx.Text(kCut, m_cut, 0.0, kLampMaxAngle);
+  dx.Text(kBrightness, m_brightness, 0.0f, kMaxBrightness, kBrightnessName);
+  dx.Text(kSpread, m_spread, 0.0, kLampMaxAngle, kSpreadName);
+  dx.Text(kLength, m_length, 0.0f, kMaxLength, kLengthName);
+  dx.Text(kCut, m_cut, 0.0, kLampMaxAngle, kCutName);
   dx.Text(kWebFileName, m_fileName);
 }
 

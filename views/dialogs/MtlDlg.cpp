@@ -79,7 +79,7 @@ const DialogTemplate CMtlDlg::kDialog = MakeTemplate();
 SliderRows<CMtlDlg> CMtlDlg::ReflectionRows() {
   static const SliderRow<CMtlDlg> rows[] = {
       {kReflectionSlider, &kPercentScale, &CMtlDlg::m_reflection, 0, kReflection, 0, kMaxPercent,
-       &CMtlDlg::m_reflectionOn, kReflectionOn},
+       &CMtlDlg::m_reflectionOn, kReflectionOn, kNoField, kNoField, "ﾘﾌﾚｸｼｮﾝ"},
   };
   return rows;
 }

@@ -107,9 +107,9 @@ bool COrvImgPag::OnInitDialog() {
 
 void COrvImgPag::DoDataExchange(CDataExchange& dx) {
   dx.Check(kAntiAlias, m_antiAlias);
-  dx.Text(kHeight, m_height, kMinPixels, kMaxPixels);
+  dx.Text(kHeight, m_height, kMinPixels, kMaxPixels, "縦");
   dx.Check(kSizeByPaper, m_sizeByPaper);
-  dx.Text(kWidth, m_width, kMinPixels, kMaxPixels);
+  dx.Text(kWidth, m_width, kMinPixels, kMaxPixels, "横");
 }
 
 void COrvImgPag::OnHScroll(int /*code*/, int /*pos*/, int id) {

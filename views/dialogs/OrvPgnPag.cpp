@@ -101,11 +101,11 @@ void COrvPgnPag::DoDataExchange(CDataExchange& dx) {
   dx.Check(kConnect, m_connect);
   dx.Check(kOrient, m_orient);
   dx.Check(kSmooth, m_smooth);
-  dx.Text(kSmoothAngle, m_smoothAngle, 0, kMaxSmoothAngle);
+  dx.Text(kSmoothAngle, m_smoothAngle, 0, kMaxSmoothAngle, "ｽﾑｰｼﾞﾝｸﾞ");
   dx.Check(kCollect, m_collect);
-  dx.Text(kCollectSize, m_collectSize, kMinCollectSize, kMaxCollectSize);
-  dx.Text(kCircleDivisions, m_circleDivisions, kMinCircleDivisions, kMaxCircleDivisions);
-  dx.Text(kConnectRange, m_connectRange, 0, kMaxConnectRange);
+  dx.Text(kCollectSize, m_collectSize, kMinCollectSize, kMaxCollectSize, "ﾎﾟﾘｺﾞﾝの収集");
+  dx.Text(kCircleDivisions, m_circleDivisions, kMinCircleDivisions, kMaxCircleDivisions, "円の分割数");
+  dx.Text(kConnectRange, m_connectRange, 0, kMaxConnectRange, "接続の範囲");
   dx.Index(kUnit, m_unitIndex);
 }
 

@@ -17,13 +17,20 @@ constexpr int kTicks = 2;
 
 using P = COrvWrkPag;
 const SliderRow<P> kWorkRows[] = {
-    {P::kDrawRangeSlider, &kDrawRangeScale, &P::m_drawRange, kTicks, P::kDrawRange, 1000, 1000000},
-    {P::kAxisSpacingSlider, &kAxisSpacingScale, &P::m_axisSpacing, kTicks, P::kAxisSpacing, 0, 1000000},
-    {P::kHandleSizeSlider, &mdl::kHandleScale, &P::m_handleSize, kTicks, P::kHandleSize, 1, 10000},
-    {P::kGridSlider, &mdl::kLengthScale, &P::m_grid, kGridTicks, P::kGrid, 1, 1000000},
-    {P::kDispGridSlider, &mdl::kLengthScale, &P::m_dispGrid, kGridTicks, P::kDispGrid, 1, 1000000},
-    {P::kAngleGridSlider, &mdl::kAngleGridScale, &P::m_angleGrid, kTicks, P::kAngleGrid, 1, 90},
-    {P::kLengthGridSlider, &mdl::kLengthGridScale, &P::m_lengthGrid, kGridTicks, P::kLengthGrid, 1, 1000000},
+    {P::kDrawRangeSlider, &kDrawRangeScale, &P::m_drawRange, kTicks, P::kDrawRange, 1000, 1000000, nullptr, kNoField,
+     kNoField, kNoField, "作図範囲"},
+    {P::kAxisSpacingSlider, &kAxisSpacingScale, &P::m_axisSpacing, kTicks, P::kAxisSpacing, 0, 1000000, nullptr,
+     kNoField, kNoField, kNoField, "基準線の間隔"},
+    {P::kHandleSizeSlider, &mdl::kHandleScale, &P::m_handleSize, kTicks, P::kHandleSize, 1, 10000, nullptr, kNoField,
+     kNoField, kNoField, "ﾊﾝﾄﾞﾙの大きさ"},
+    {P::kGridSlider, &mdl::kLengthScale, &P::m_grid, kGridTicks, P::kGrid, 1, 1000000, nullptr, kNoField, kNoField,
+     kNoField, "ｸﾞﾘｯﾄﾞ間隔"},
+    {P::kDispGridSlider, &mdl::kLengthScale, &P::m_dispGrid, kGridTicks, P::kDispGrid, 1, 1000000, nullptr, kNoField,
+     kNoField, kNoField, "表示ｸﾞﾘｯﾄﾞﾞ間隔"},
+    {P::kAngleGridSlider, &mdl::kAngleGridScale, &P::m_angleGrid, kTicks, P::kAngleGrid, 1, 90, nullptr, kNoField,
+     kNoField, kNoField, "角度のｸﾞﾘｯﾄﾞ"},
+    {P::kLengthGridSlider, &mdl::kLengthGridScale, &P::m_lengthGrid, kGridTicks, P::kLengthGrid, 1, 1000000, nullptr,
+     kNoField, kNoField, kNoField, "長さのｸﾞﾘｯﾄﾞ"},
 };
 
 // A label, slider, field and unit at the row's top y.

@@ -175,8 +175,8 @@ void CTxtDlg::DoDataExchange(CDataExchange& dx) {
   dx.Text(kPixelHeight, m_pixelHeight);
   dx.Check(kReflection, m_reflectionOn);
   dx.Check(kSizeOn, m_sizeOn);
-  dx.Text(kWidth, m_width, 0.0, kMaxSize);
-  dx.Text(kHeight, m_height, 0.0, kMaxSize);
+  dx.Text(kWidth, m_width, 0.0, kMaxSize, "幅");
+  dx.Text(kHeight, m_height, 0.0, kMaxSize, "高さ");
   if (dx.IsSaving()) {
     // A lone minus sign is a negative angle being typed: the angle waits.
     // Otherwise the number the field starts with counts; text without one,
@@ -187,7 +187,7 @@ void CTxtDlg::DoDataExchange(CDataExchange& dx) {
       if (leading && *leading >= -kMaxAngle && *leading <= kMaxAngle) {
         m_angle = *leading;
       } else {
-        dx.Text(kAngle, m_angle, -kMaxAngle, kMaxAngle);
+        dx.Text(kAngle, m_angle, -kMaxAngle, kMaxAngle, "角度");
       }
     }
   } else {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/scene/mesh/PgnAttr.h"
 #include "light/dialogs/KvvCnvDlg.h"
 #include "light/dialogs/KvvShpDlg.h"
@@ -32,12 +35,18 @@ TEST(KvvDialogsTest, TheConversionDialogShowsTheLevelsAndWritesTheSettingsOnOk) 
     d.Click(CKvvCnvDlg::kUsePrecision);
     EXPECT_FALSE(d.IsEnabled(CKvvCnvDlg::kPrecisionSlider));
     d.Click(CKvvCnvDlg::kUsePrecision);
-    d.Type(CKvvCnvDlg::kQualityEdit, "150");
+    d.Type(CKvvCnvDlg::kQualityEdit, "500");
     d.Click(CKvvCnvDlg::kNormals);
+    // Held to 100, as the field then shows, with a word; OK again takes it.
+    d.Click(IDOK);
+    EXPECT_TRUE(d.Window().isVisible());
+    EXPECT_EQ(d.Text(CKvvCnvDlg::kQualityEdit), "100");
     d.Click(IDOK);
   });
   EXPECT_EQ(COrvLightApp::OpenCnvPrp(lit.handle), 1);
   EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(script.Messages(),
+            std::vector<std::string>{"「ﾃｸｽﾁｬ画像の画質」には 0 から 100 までの整数を入力してください。"});
   EXPECT_EQ(kvv.textureQuality, 100) << "a typed quality is held to 100";
   EXPECT_EQ(kvv.textureMaxSize, 300) << "kept unless the slider moves";
   EXPECT_FLOAT_EQ(kvv.geometryPrecision, 1.0f / 1024);
@@ -60,8 +69,11 @@ TEST(KvvDialogsTest, ResetAndTheSlidersSetTheConversionValuesAndCancelKeepsTheRe
     EXPECT_EQ(d.Text(CKvvCnvDlg::kSizeEdit), "2048");
     d.Type(CKvvCnvDlg::kQualityEdit, "no number");
     d.Click(IDOK);
+    EXPECT_EQ(d.Text(CKvvCnvDlg::kQualityEdit), "60");
+    d.Click(IDOK);
   });
   EXPECT_EQ(COrvLightApp::OpenCnvPrp(lit.handle), 1);
+  EXPECT_EQ(script.Messages().size(), 1u) << "text without a number is not kept without a word";
   EXPECT_EQ(kvv.textureQuality, 60) << "text without a number keeps the value shown";
   EXPECT_EQ(kvv.textureMaxSize, 2048);
   EXPECT_EQ(kvv.normalVector, 0);
@@ -115,9 +127,25 @@ TEST(KvvDialogsTest, TheShapeDialogEditsAnAttachedElementsViewerBytes) {
     d.Click(IDOK);
   });
   COrvLightApp::OpenShapePrp(lit.handle, &desk);
-  EXPECT_EQ(identify.Messages().size(), 1u);
+  EXPECT_EQ(identify.Messages(), std::vector<std::string>{"「識別番号」には整数を入力してください。"});
   EXPECT_EQ(desk.identify, 1);
   EXPECT_EQ(desk.shapeId, 1234);
+
+  // Bad text left in the number once identification is switched off again
+  // is said once, as the switch reads the fields, and no longer blocks OK:
+  // the number is not used, and keeps its value.
+  ModalScript switchedOff;
+  switchedOff.Then(kShape, [](DialogDriver& d) {
+    d.Type(CKvvShpDlg::kIdNumber, "x");
+    d.Click(CKvvShpDlg::kIdentify);
+    ASSERT_FALSE(d.IsEnabled(CKvvShpDlg::kIdNumber));
+    d.Click(IDOK);
+  });
+  COrvLightApp::OpenShapePrp(lit.handle, &desk);
+  EXPECT_TRUE(switchedOff.Problems().empty());
+  EXPECT_EQ(switchedOff.Messages(), std::vector<std::string>{"「識別番号」には整数を入力してください。"});
+  EXPECT_EQ(desk.identify, 0);
+  EXPECT_EQ(desk.shapeId & ~CKvvShpDlg::kPolygonTestBit, 1234);
 }
 
 TEST(KvvDialogsTest, TheSurfaceDialogGivesARoomPanelAndItsPatchesAFreshRecord) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QLineEdit>
 
 #include "light/app/ExportGuard.h"
@@ -106,6 +109,28 @@ TEST_F(LgtClcWizTest, TheDateAndTimeTakeDigitsTypedIntoThePartsClicked) {
   EXPECT_EQ(COrvLightApp::OpenLgtWiz(&setup), 1);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(CTime(setup.dateTime), CTime(2026, 11, 20, 8, 30, 0));
+}
+
+// A typed north angle off the compass keeps the direction page and names
+// the field's range; one on it is taken.
+TEST_F(LgtClcWizTest, ANorthAngleOffTheCompassKeepsThePageWithItsRange) {
+  CLightSetup setup = GivenSetup();
+  ModalScript script;
+  script.Then(kWizard, [](DialogDriver& d) {
+    for (int i = 0; i < 3; ++i) d.Click(ID_WIZNEXT);
+    ASSERT_EQ(ActiveTemplate(d), 1014);
+    d.Type(CLgtClcDirPag::kAngle, "999");
+    d.Click(ID_WIZNEXT);
+    EXPECT_EQ(ActiveTemplate(d), 1014);
+    d.Type(CLgtClcDirPag::kAngle, "270");
+    d.Click(ID_WIZNEXT);
+    EXPECT_EQ(ActiveTemplate(d), 1015);
+    d.Click(ID_WIZFINISH);
+  });
+  EXPECT_EQ(COrvLightApp::OpenLgtWiz(&setup), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(script.Messages(), std::vector<std::string>{"「角度」には 0 から 360 までの数値を入力してください。"});
+  EXPECT_EQ(setup.northAngle, 270.0);
 }
 
 TEST_F(LgtClcWizTest, WithoutDaylightTheDateAndDirectionPagesAreSkippedBothWays) {

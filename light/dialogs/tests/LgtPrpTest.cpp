@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "light/calc/QualityPreset.h"
 #include "light/dialogs/Compass.h"
 #include "light/dialogs/DaylightPreview.h"
@@ -73,6 +76,8 @@ TEST(LgtPrpTest, ThePagesValuesReachTheDocumentOnOk) {
     d.Click(CLgtClcPag::kDimming);
 
     d.ChoosePage(1);
+    d.Type(CLgtCndPag::kEnergyEdit, "150");
+    d.Click(ID_APPLY_NOW);  // refused: above 100 %
     d.Type(CLgtCndPag::kEnergyEdit, "80");
     d.Click(CLgtCndPag::kCountRadio);
     EXPECT_FALSE(d.IsEnabled(CLgtCndPag::kEnergySlider)) << "only the chosen row is in use";
@@ -94,7 +99,10 @@ TEST(LgtPrpTest, ThePagesValuesReachTheDocumentOnOk) {
   });
   COrvLightApp::OpenLgtPrp(lit.handle);
   EXPECT_TRUE(script.Problems().empty());
-  ASSERT_EQ(script.Messages().size(), 1u) << "the count's range message";
+  // Each message names its field.
+  EXPECT_EQ(script.Messages(),
+            (std::vector<std::string>{"「ｴﾈﾙｷﾞｰ指定」には 0 から 100 までの数値を入力してください。",
+                                      "「回数指定」には 1 から 100000 までの整数を入力してください。"}));
   const CLightSetup& setup = lit.doc->state.setup;
   EXPECT_EQ(setup.quality, 2);
   EXPECT_EQ(calc.uniformSpacing, GetPatchSize(extent, 2)) << "the quality's presets";
@@ -135,10 +143,17 @@ TEST(LgtPrpTest, TheCompassSetsWholeDegreesFromTheDragAndTypedAnglesKeepTheirDec
     EXPECT_DOUBLE_EQ(compass.North(), 33.25);
     d.Type(CLgtDirPag::kAngle, "north");
     EXPECT_DOUBLE_EQ(compass.North(), 33.25) << "text without a number leaves the angle";
+    // Left so, the field is refused, as an angle off the compass is.
+    d.Click(IDOK);
+    d.Type(CLgtDirPag::kAngle, "999");
+    d.Click(IDOK);
+    EXPECT_TRUE(d.Window().isVisible());
+    d.Type(CLgtDirPag::kAngle, "33.25");
     d.Click(IDOK);
   });
   COrvLightApp::OpenLgtPrp(lit.handle);
   EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(script.Messages(), std::vector<std::string>(2, "「角度」には 0 から 360 までの数値を入力してください。"));
   EXPECT_DOUBLE_EQ(lit.doc->state.setup.northAngle, 33.25);
 }
 

@@ -120,13 +120,13 @@ bool CEnvDlg::OnInitDialog() {
 }
 
 void CEnvDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(kGrid, m_grid, 1, kMaxLength);
-  dx.Text(kDispGrid, m_dispGrid, 1, kMaxLength);
+  dx.Text(kGrid, m_grid, 1, kMaxLength, "ｸﾞﾘｯﾄﾞ間隔");
+  dx.Text(kDispGrid, m_dispGrid, 1, kMaxLength, "表示ｸﾞﾘｯﾄﾞﾞ間隔");
   dx.Check(kPolar, m_polar);
-  dx.Text(kAngleGrid, m_angleGrid, 1, kMaxAngle);
-  dx.Text(kLengthGrid, m_lengthGrid, 1, kMaxLength);
-  dx.Text(kHandle, m_handleSize, 1, kMaxHandle);
-  dx.Text(kSnap, m_snapDistance, 1, kMaxLength);
+  dx.Text(kAngleGrid, m_angleGrid, 1, kMaxAngle, "角度のｸﾞﾘｯﾄﾞ");
+  dx.Text(kLengthGrid, m_lengthGrid, 1, kMaxLength, "長さのｸﾞﾘｯﾄﾞ");
+  dx.Text(kHandle, m_handleSize, 1, kMaxHandle, "ﾊﾝﾄﾞﾙの大きさ");
+  dx.Text(kSnap, m_snapDistance, 1, kMaxLength, "ｽﾅｯﾌﾟ感知距離");
   dx.Check(kSnapAxisY, m_snapAxisY);
   dx.Check(kSnapAxisX, m_snapAxisX);
   dx.Check(kSnapAxisFree, m_snapAxisFree);

@@ -91,7 +91,8 @@ TEST_F(ColumnDlgTest, SettingsRenameAloneAndRefusedDistances) {
   });
   EXPECT_EQ(COrvModelApp::OpenPrp(doc, column, nullptr), 0);
   EXPECT_TRUE(script.Problems().empty());
-  EXPECT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages(),
+            std::vector<std::string>{"「寸法－D」には 1 から 100000 までの数値を入力してください。"});
   EXPECT_EQ(column->GetTreeInfo()->GetName(), "大黒柱");
   EXPECT_EQ(doc->GetUndoCount(), 0);
 }

@@ -113,7 +113,7 @@ TEST_F(EnvDlgTest, RefusedValuesKeepTheDialogOpenAndCancelChangesNothing) {
   EXPECT_EQ(COrvModelApp::OpenEnv(doc), 1);
   EXPECT_TRUE(script.Problems().empty());
   ASSERT_EQ(script.Messages().size(), 2u);
-  EXPECT_EQ(script.Messages()[0], "1 から 1000000 までの数値を入力してください。");
+  EXPECT_EQ(script.Messages()[0], "「ｸﾞﾘｯﾄﾞ間隔」には 1 から 1000000 までの数値を入力してください。");
   EXPECT_EQ(doc->m_state.m_gridSpacing, 100);
   EXPECT_EQ(doc->m_state.m_snapDistance, 500);
 }

@@ -60,7 +60,8 @@ TEST_F(HolDefDlgTest, CancelAndRefusedDepthLeaveTheDefaults) {
   const std::string material = Default(CModelDoc::kMtlDrawing).GetName();
   COrvModelApp::OpenDef(doc, COrvModelApp::kDefHole);
   EXPECT_TRUE(script.Problems().empty());
-  EXPECT_EQ(script.Messages(), std::vector<std::string>{"0 から 100000 までの数値を入力してください。"});
+  EXPECT_EQ(script.Messages(),
+            std::vector<std::string>{"「凹凸の寸法」には 0 から 100000 までの数値を入力してください。"});
   EXPECT_EQ(doc->m_holDef.m_kind, CHolDef::kPenetrate);
   EXPECT_EQ(doc->m_holDef.m_depth, CHolDef::kDefaultDepth);
   EXPECT_EQ(Default(CModelDoc::kMtlDrawing).GetName(), material);

@@ -122,7 +122,7 @@ TEST_F(ImgWizTest, AScriptedRunByLengthPutsThePictureOnTheMainPlane) {
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(script.Problems().empty());
   const std::vector<std::string> messages = {kNoPath, kNoOutline, kNoLine, kNoLine,
-                                             NumberRangeMessage(1, 1000000, kDoubleDigits)};
+                                             FieldRangeMessage("長さ", 1, 1000000, kDoubleDigits)};
   EXPECT_EQ(script.Messages(), messages);
 
   EXPECT_EQ(doc->m_state.m_pDoc, doc);

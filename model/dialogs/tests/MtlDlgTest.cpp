@@ -180,8 +180,9 @@ TEST(MtlDlgTest, RefusedValuesShowTheMessageAndKeepTheDialogOpen) {
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   ASSERT_GE(script.Messages().size(), 3u);
-  EXPECT_EQ(script.Messages()[0], "0 から 100 までの数値を入力してください。");
-  EXPECT_EQ(script.Messages().back(), "数値を入力してください。");
+  // Each names the field and its range, for a number out of it and for text.
+  EXPECT_EQ(script.Messages()[0], "「反射率」には 0 から 100 までの数値を入力してください。");
+  EXPECT_EQ(script.Messages().back(), "「反射率」には 0 から 100 までの数値を入力してください。");
 }
 
 TEST(MtlDlgTest, CancelLeavesTheMaterialAndTheColourComesFromTheColourDialog) {

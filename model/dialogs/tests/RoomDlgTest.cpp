@@ -100,6 +100,23 @@ TEST_F(RoomDlgTest, ShowsTheFloorAreaAndRenamesWithoutARecord) {
   EXPECT_EQ(doc->GetUndoCount(), 0);
 }
 
+// The moulding's lengths refused by the room dialog name their field.
+TEST_F(RoomDlgTest, RefusedLengthsNameTheirField) {
+  ModalScript script;
+  script.Then(kRoomDlg, [](DialogDriver& d) {
+    if (!d.IsEnabled(CRoomDlg::kSkirtingHeight)) d.Click(CRoomDlg::kSkirtingOn);
+    d.Type(CRoomDlg::kSkirtingHeight, "高い");
+    d.Click(IDOK);
+    d.Type(CRoomDlg::kSkirtingHeight, "0");
+    d.Click(IDOK);
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, room, nullptr), 0);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(script.Messages(),
+            std::vector<std::string>(2, "「幅木の高さ」には 1 から 100000 までの数値を入力してください。"));
+}
+
 TEST_F(RoomDlgTest, SettingsChangeIsOneRecord) {
   EXPECT_EQ(Run([](DialogDriver& d) {
               d.Type(CMoldingDlg::kSkirtingHeight, "80");

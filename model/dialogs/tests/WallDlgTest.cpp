@@ -107,7 +107,7 @@ TEST_F(WallDlgTest, RefusedThicknessKeepsTheDialogOpenAndCancelChangesNothing) {
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 0);
-  EXPECT_EQ(script.Messages(), std::vector<std::string>{"1 から 100000 までの数値を入力してください。"});
+  EXPECT_EQ(script.Messages(), std::vector<std::string>{"「厚さ」には 1 から 100000 までの数値を入力してください。"});
   EXPECT_EQ(wall->GetThickness(), 150);
   EXPECT_NE(wall->GetTreeInfo()->GetName(), "取り消す");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ constexpr char kOperation[] = "部品の設置";
 constexpr char kFailed[] = "部品を設置できない場所です";
 constexpr int kPasteQuery = 5;
 constexpr int kTriangleCorners = 3;
+// Off a straight angle by less than this (radians), an angle reads as it.
+constexpr double kAngleTolerance = 1e-9;
 // A part placed at the middle of a part's face turns in these steps (10°).
 constexpr double kTurnStep = 0.17453292519943295;
 
@@ -41,6 +44,20 @@ constexpr double kTurnStep = 0.17453292519943295;
 int g_placed = 0;
 
 int Whole(double v) { return static_cast<int>(ShownValue(v)); }
+
+// The part's turn in the plan (radians). A part on a wall turns with the
+// wall: the direction of the wall's line, 0 up to half a turn, whichever
+// face it is on (its own turn about the face would give 0 for every window
+// of every wall). On a floor or a ceiling its turn about the surface.
+double PlanAngle(const CAttach& attach, const CParts* part) {
+  if (part == nullptr || part->m_carrierKind != CParts::kCarrierWall) return attach.m_angle;
+  const CVector3D width = attach.m_placement.GetAxis(0);
+  double angle = std::atan2(width.y, width.x);
+  if (angle < 0.0) angle += std::numbers::pi;
+  // Rounded off the line's end: a wall along x reads 0, not 180.
+  if (angle >= std::numbers::pi - kAngleTolerance) angle = 0.0;
+  return angle;
+}
 
 void AttachStatus(CModelDoc* doc, int kind, const CAttach* attach = nullptr) {
   if (kind == kToolTextValues && attach != nullptr) {
@@ -53,7 +70,7 @@ void AttachStatus(CModelDoc* doc, int kind, const CAttach* attach = nullptr) {
                 FormatText("名前=%s : 幅=%d : 奥行=%d : 高さ=%d : X=%d : Y=%d : Z=%d : 角度=%d", name.c_str(),
                            static_cast<int>(size.x + 0.5), static_cast<int>(size.y + 0.5),
                            static_cast<int>(size.z + 0.5), Whole(p.x), Whole(p.y), Whole(p.z),
-                           Whole(ToDegrees(attach->m_angle))));
+                           Whole(ToDegrees(PlanAngle(*attach, part)))));
     return;
   }
   if (kind == kToolTextFailed) {

@@ -122,6 +122,14 @@ bool InsidePanel(CContainer* panel, const CPln* plane, const COptVector3D& p) {
   return p.IsSet() && OutlineInPlane(panel, plane).IsInside(PlanePoint(p), true);
 }
 
+// A polygon's first point must lie on the panel; one outside it is refused
+// with the failure text.
+bool FirstPointOnPanel(CModelDoc* doc, CContainer* panel, const CPln* plane, const COptVector3D& p) {
+  if (InsidePanel(panel, plane, p)) return true;
+  ShapeStatus(doc, kPolyTexts, kToolTextFailed);
+  return false;
+}
+
 // One step of the polygon: its first point (a new shape on the panel), a
 // further point, or the closing point.
 std::unique_ptr<CPlyHolRec> BuildPolygonStep(CModelDoc* doc, CPln* plane, const CVector2D& point, bool closing) {
@@ -133,7 +141,10 @@ std::unique_ptr<CPlyHolRec> BuildPolygonStep(CModelDoc* doc, CPln* plane, const 
     if (closing) {
       rec = std::make_unique<CPlyHolRec>(CPlyHolRec::kClosing, drawn.attach, drawn.shape, point);
     } else {
-      if (drawn.shape->AddPoint(drawn.attach, point) == 0) return nullptr;
+      if (drawn.shape->AddPoint(drawn.attach, point) == 0) {
+        ShapeStatus(doc, kPolyTexts, kToolTextFailed);
+        return nullptr;
+      }
       rec = std::make_unique<CPlyHolRec>(CPlyHolRec::kAdded, drawn.attach, drawn.shape, point);
     }
   } else {
@@ -226,10 +237,11 @@ int DrawPolyTool(CModelDoc* doc, CPC* pc, int event) {
   // Every click takes a point: the first one starts the shape on the panel.
   steps.click = [&] {
     const COptVector3D p = SnapInput(doc, pc, gui.m_started);
-    if (!p.IsSet()) return 0;
     if (!gui.m_started) {
-      if (!InsidePanel(panel, plane, p)) return 0;
+      if (!FirstPointOnPanel(doc, panel, plane, p)) return 0;
       step(p, false);
+    } else if (!p.IsSet()) {
+      return 0;
     }
     return CommitPolygonStep(doc, p);
   };
@@ -250,7 +262,7 @@ int DrawPolyTool(CModelDoc* doc, CPC* pc, int event) {
   steps.typed = [&] {
     const COptVector3D start = state.m_start;
     if (!gui.m_started) {
-      if (!InsidePanel(panel, plane, start)) return 0;
+      if (!FirstPointOnPanel(doc, panel, plane, start)) return 0;
       state.m_entryChanged = 1;
       return 1;
     }

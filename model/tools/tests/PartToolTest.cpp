@@ -102,6 +102,35 @@ TEST_F(PartToolTest, PartDroppedOnAWallAndTurned) {
   EXPECT_NEAR(placed->m_angle, 10 * kDegree, 1e-9);
 }
 
+// The status of a part set into a wall gives the wall's direction in the
+// plan as its angle, as the wall's own status does: a window of a wall at
+// 45 degrees is not at 0.
+TEST_F(PartToolTest, APartInAnAngledWallShowsTheWallsAngle) {
+  // A window of the south wall stands at 0.
+  ASSERT_NE(Drop({1000, 75, 800}), nullptr);
+  EXPECT_NE(Text().find("角度=0"), std::string::npos) << Text();
+
+  DrawWalls({{3000, 0}, {4000, 1000}});
+  CWalPnl* angled = nullptr;
+  for (CWall* wall : LiveWalls()) {
+    for (const auto& panel : wall->m_right.GetPanels()) {
+      const CLine2D& s = panel->m_segment;
+      if (panel->IsAlive() && std::fabs(std::fabs(s.end.x - s.start.x) - std::fabs(s.end.y - s.start.y)) < 1e-6) {
+        angled = panel.get();
+      }
+    }
+  }
+  ASSERT_NE(angled, nullptr);
+  const CLine2D& s = angled->m_segment;
+  const CVector2D middle((s.start.x + s.end.x) / 2, (s.start.y + s.end.y) / 2);
+  ASSERT_NE(DropPart(window.get(), angled, {middle.x, middle.y, 800}), nullptr);
+  const std::string text = Text();
+  const size_t at = text.find("角度=");
+  ASSERT_NE(at, std::string::npos) << text;
+  const int shown = std::stoi(text.substr(at + std::strlen("角度=")));
+  EXPECT_EQ(shown, 45) << text;
+}
+
 TEST_F(PartToolTest, APartThroughTheWallIsOnePlacementThoughBothFacesListIt) {
   window->m_fixing = CParts::kFixThroughWall;
   window->m_attachLoops.push_back(std::make_unique<CLoop3D>(*window->m_attachLoops[0]));

@@ -73,9 +73,10 @@ TEST_F(SurfaceToolTest, PolygonClosesOnItsFirstPointAsOneRecord) {
   doc->m_holDef.m_kind = CHolDef::kRecess;
   const int parts = PartCount();
   Send(COrvModelApp::DrawPoly, kToolBegin);
-  // A first point outside the floor is ignored.
+  // A first point outside the floor is refused, and the status bar says so.
   EXPECT_EQ(Send(COrvModelApp::DrawPoly, kToolClick, -2000, -2000), 0);
   EXPECT_EQ(GetPendingRec(), nullptr);
+  EXPECT_EQ(Text(), "【多角形の作成】 多角形を作成できない場所です");
   Send(COrvModelApp::DrawPoly, kToolMove, 1000, 1000);
   ASSERT_EQ(Send(COrvModelApp::DrawPoly, kToolClick, 1000, 1000), 1);
   for (const CVector2D& p : {CVector2D(3000, 1000), CVector2D(3000, 2000)}) {

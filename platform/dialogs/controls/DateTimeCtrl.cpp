@@ -1,9 +1,51 @@
 #include "platform/dialogs/controls/DateTimeCtrl.h"
 
+#include <string>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include "platform/ui/FieldCheck.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+constexpr int kLastMonth = 12;
+constexpr int kLastHour = 23;
+constexpr int kLastMinute = 59;
+
+// A part of a date or a time as its messages name it, with its range.
+struct PartRange {
+  const char* name;
+  int min;
+  int max;
+};
+
+bool IsModifierKey(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+         key == Qt::Key_AltGr;
+}
+
+PartRange RangeOf(QDateTimeEdit::Section section, const QDateTimeEdit& picker) {
+  switch (section) {
+    case QDateTimeEdit::YearSection:
+      return {"年", picker.minimumDate().year(), picker.maximumDate().year()};
+    case QDateTimeEdit::MonthSection:
+      return {"月", 1, kLastMonth};
+    case QDateTimeEdit::DaySection:
+      return {"日", 1, picker.date().daysInMonth()};
+    case QDateTimeEdit::HourSection:
+      return {"時", 0, kLastHour};
+    case QDateTimeEdit::MinuteSection:
+      return {"分", 0, kLastMinute};
+    default:
+      return {"秒", 0, kLastMinute};
+  }
+}
+
+}  // namespace
 
 CDateTimeCtrl::CDateTimeCtrl(Shows shows, QWidget* parent) : QDateTimeEdit(parent) {
   setTimeSpec(Qt::LocalTime);
@@ -30,6 +72,12 @@ void CDateTimeCtrl::SetTime(const CTime& time) {
 CTime CDateTimeCtrl::GetTime() const { return CTime(dateTime().toSecsSinceEpoch()); }
 
 void CDateTimeCtrl::keyPressEvent(QKeyEvent* event) {
+  // Shift held for a separator (":" on many keyboards) types nothing and
+  // leaves the part where the last digit left it.
+  if (IsModifierKey(event->key())) {
+    QDateTimeEdit::keyPressEvent(event);
+    return;
+  }
   const QString typed = event->text();
   const bool digit = typed.size() == 1 && typed[0].isDigit();
   const bool separator = typed.size() == 1 && typed[0].isPunct();
@@ -47,8 +95,25 @@ void CDateTimeCtrl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const int section = currentSectionIndex();
+  const Section part = currentSection();
+  const QString text = edit->text();
+  const int cursor = edit->cursorPosition();
+  const QString selected = edit->selectedText();
   QDateTimeEdit::keyPressEvent(event);
   m_movedOn = digit && currentSectionIndex() != section;
+  // The editor of its own lets a refused digit go without a word.
+  if (digit && part != NoSection && edit->text() == text && edit->cursorPosition() == cursor &&
+      edit->selectedText() == selected) {
+    RefuseDigit(part);
+  }
+}
+
+void CDateTimeCtrl::RefuseDigit(Section section) {
+  const PartRange range = RangeOf(section, *this);
+  orv::MessageBox(orv::NamedMessage(range.name, orv::IntegerRangeMessage(range.min, range.max)),
+                  std::string(orv::kApplicationTitle), orv::MB_OK | orv::MB_ICONWARNING);
+  setFocus();
+  setSelectedSection(section);
 }
 
 bool CDateTimeCtrl::eventFilter(QObject* watched, QEvent* event) {

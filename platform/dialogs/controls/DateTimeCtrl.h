@@ -10,7 +10,9 @@ class QKeyEvent;
 // user's changes are reported (Changed). A click into the text chooses the
 // part under it (year, month, day, hour, minute, second) for the digits typed
 // next, as Tab does. A whole value typed over a selection of all of it
-// ("12:00:00", "2025/03/04") replaces it section by section.
+// ("12:00:00", "2025/03/04") replaces it section by section. A digit the
+// part cannot take (a 2 after the 3 of a day) is refused with a message
+// that names the part and its range, and the part is chosen again.
 class CDateTimeCtrl : public QDateTimeEdit {
   Q_OBJECT
  public:
@@ -29,6 +31,8 @@ class CDateTimeCtrl : public QDateTimeEdit {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void RefuseDigit(Section section);
+
   bool m_setting = false;
   bool m_releasing = false;
   // The last digit typed filled its section and moved on to the next one,

@@ -204,6 +204,27 @@ TEST(DialogTest, EnablingRulesAreFollowedAndTheDriverCannotReachDisabledControls
   EXPECT_EQ(dialog.mixed, 2);
 }
 
+// Text left in a field that was then disabled can be neither mended nor
+// meant: OK passes it by without a word and its member keeps its value.
+TEST(DialogTest, BadTextLeftInADisabledFieldDoesNotBlockOk) {
+  CSmpDlg dialog;
+  dialog.count = 1;
+  dialog.width = 10;
+  dialog.frameWidth = 20;
+  ModalScript script;
+  script.Then(kSmpDlg, [](DialogDriver& d) {
+    d.Click(kFrameOn);
+    d.Type(kFrameWidth, "abc");
+    d.Click(kFrameOn);
+    ASSERT_FALSE(d.IsEnabled(kFrameWidth));
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_EQ(dialog.frameOn, 0);
+  EXPECT_EQ(dialog.frameWidth, 20);
+}
+
 TEST(DialogTest, NestedDialogsTakeTheNextStepsAndTheColourDialogItsResponder) {
   CSmpDlg dialog;
   dialog.name = "見本";

@@ -66,6 +66,12 @@ TEST(FieldCheckTest, MessagesNameTheLimitsAsFieldsShowNumbers) {
   EXPECT_EQ(FieldRangeMessage("高さ", 0, 100000, kDoubleDigits),
             "「高さ」には 0 から 100000 までの数値を入力してください。");
   EXPECT_EQ(TextLengthMessage(80), "80 文字以内で入力してください。");
+  // A named field's messages name it, a blank before a number.
+  EXPECT_EQ(NamedMessage("識別番号", kIntegerMessage), "「識別番号」には整数を入力してください。");
+  EXPECT_EQ(NamedMessage("名前", TextLengthMessage(32)), "「名前」には 32 文字以内で入力してください。");
+  EXPECT_EQ(NamedMessage("回数指定", IntegerRangeMessage(1, 100000)),
+            "「回数指定」には 1 から 100000 までの整数を入力してください。");
+  EXPECT_EQ(NamedMessage("", kNumberMessage), "数値を入力してください。");
   EXPECT_EQ(FormatNumber(0.333f, kFloatDigits), "0.333");
   EXPECT_EQ(FormatNumber(0.1 + 0.2, kDoubleDigits), "0.3");
   EXPECT_EQ(CountCharacters("壁の設定"), 4);

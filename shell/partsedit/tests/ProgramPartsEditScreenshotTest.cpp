@@ -142,11 +142,12 @@ TEST_F(ProgramPartsEditScreenshotTest, ATypedSizeThatIsNoNumberOrOutOfItsRangeIs
   Send("page Edit 2");
   const QJsonObject opened = Send("report");
   const QString height = Value(opened, "ValSZ");
-  const QString refused = QString::fromUtf8("「高さ」には 0 から 100000 までの数値を入力してください。");
+  const QString refused = QString::fromUtf8("「高さ」には 1 から 100000 までの数値を入力してください。");
+  // A height of 0 is not left to a note in the status bar that goes at once.
   const struct {
     const char* typed;
     const char* key;
-  } cases[] = {{"-5", "enter"}, {"abc", "tab"}, {"1e9", "enter"}, {"999999999", "tab"}};
+  } cases[] = {{"-5", "enter"}, {"0", "enter"}, {"abc", "tab"}, {"1e9", "enter"}, {"999999999", "tab"}};
   int messages = state["messages"].toArray().size();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " " + c.key);

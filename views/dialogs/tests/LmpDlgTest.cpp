@@ -90,6 +90,31 @@ TEST(LmpDlgTest, NewLampIsAPointSpotOf100Candela) {
   EXPECT_GT(lamp.m_fluxFactor, 0.0f);
 }
 
+// A refused number names its field and the field's range.
+TEST(LmpDlgTest, RefusedNumbersNameTheirField) {
+  const struct {
+    int field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {LmpD::kBrightness, "明るい", "「明るさ」には 0 から 100000 までの数値を入力してください。"},
+      {LmpD::kSpread, "200", "「広がり角」には 0 から 180 までの数値を入力してください。"},
+      {LmpD::kCut, "-1", "「ｶｯﾄ角」には 0 から 180 までの数値を入力してください。"},
+  };
+  for (const auto& c : cases) {
+    CLmpDlg dialog;
+    ModalScript script;
+    script.Then("vw::CLmpDlg", [&c](DialogDriver& d) {
+      d.Type(c.field, c.text);
+      d.Click(IDOK);
+      d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_FALSE(script.Messages().empty()) << c.text;
+    EXPECT_EQ(script.Messages().back(), c.message);
+  }
+}
+
 TEST(LmpDlgTest, SpreadAndCutAsTheyAreShown) {
   struct Case {
     uint8_t method;

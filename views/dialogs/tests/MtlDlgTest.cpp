@@ -147,8 +147,8 @@ TEST(MtlDlgTest, FieldsAreCheckedAsTheyChange) {
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
   ASSERT_EQ(script.Messages().size(), 2u);
-  EXPECT_NE(script.Messages()[0].find("100000"), std::string::npos) << script.Messages()[0];
-  EXPECT_EQ(script.Messages()[1], "数値を入力してください。");
+  EXPECT_EQ(script.Messages()[0], "「発光」には 0 から 100000 までの数値を入力してください。");
+  EXPECT_EQ(script.Messages()[1], "「反射率」には 0 から 100 までの数値を入力してください。");
   dialog.GetData(material);
   EXPECT_FLOAT_EQ(material.m_emission, 50000.0f);
   EXPECT_FLOAT_EQ(material.m_reflectance, 0.4f);

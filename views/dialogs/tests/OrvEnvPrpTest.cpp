@@ -268,13 +268,13 @@ TEST_F(OrvEnvPrpTest, RefusedNumbersKeepTheSheetOpenOnTheField) {
     std::string message;
   };
   const Case cases[] = {
-      {kWorkTab, W::kDrawRange, "999", NumberRangeMessage(1000, 1000000, kDoubleDigits)},
-      {kWorkTab, W::kAngleGrid, "91", NumberRangeMessage(1, 90, kDoubleDigits)},
-      {kWorkTab, W::kAxisSpacing, "abc", std::string(kNumberMessage)},
-      {kPolygonTab, G::kCircleDivisions, "3", IntegerRangeMessage(4, 40)},
-      {kPolygonTab, G::kCircleDivisions, "4.5", std::string(kIntegerMessage)},
-      {kPolygonTab, G::kConnectRange, "1001", NumberRangeMessage(0, 1000, kDoubleDigits)},
-      {kImageTab, I::kWidth, "10001", IntegerRangeMessage(1, 10000)},
+      {kWorkTab, W::kDrawRange, "999", FieldRangeMessage("作図範囲", 1000, 1000000, kDoubleDigits)},
+      {kWorkTab, W::kAngleGrid, "91", FieldRangeMessage("角度のｸﾞﾘｯﾄﾞ", 1, 90, kDoubleDigits)},
+      {kWorkTab, W::kAxisSpacing, "abc", FieldRangeMessage("基準線の間隔", 0, 1000000, kDoubleDigits)},
+      {kPolygonTab, G::kCircleDivisions, "3", NamedMessage("円の分割数", IntegerRangeMessage(4, 40))},
+      {kPolygonTab, G::kCircleDivisions, "4.5", NamedMessage("円の分割数", IntegerRangeMessage(4, 40))},
+      {kPolygonTab, G::kConnectRange, "1001", FieldRangeMessage("接続の範囲", 0, 1000, kDoubleDigits)},
+      {kImageTab, I::kWidth, "10001", NamedMessage("横", IntegerRangeMessage(1, 10000))},
   };
   for (const Case& c : cases) {
     state.m_sizeByPaper = 0;
@@ -307,7 +307,7 @@ TEST_F(OrvEnvPrpTest, ARefusalOnAPageBehindBringsItToTheFront) {
     d.Type(W::kDrawRange, "abc");
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(messages, std::vector<std::string>{NumberRangeMessage(0, 90, kDoubleDigits)});
+  EXPECT_EQ(messages, std::vector<std::string>{FieldRangeMessage("ｽﾑｰｼﾞﾝｸﾞ", 0, 90, kDoubleDigits)});
 }
 
 TEST_F(OrvEnvPrpTest, PolygonLaddersAndUnits) {
@@ -505,8 +505,8 @@ TEST_F(OrvEnvPrpTest, TypedPixelsShowOneMessagePerRefusedValue) {
     d.Type(I::kWidth, "640");
     d.Click(IDOK);
   });
-  EXPECT_EQ(messages, (std::vector<std::string>{std::string(kIntegerMessage), IntegerRangeMessage(1, 10000),
-                                                std::string(kIntegerMessage)}));
+  const std::string width = NamedMessage("横", IntegerRangeMessage(1, 10000));
+  EXPECT_EQ(messages, (std::vector<std::string>{width, width, width}));
   EXPECT_EQ(state.m_imageWidth, 640);
   EXPECT_EQ(state.m_imageHeight, 480);
 }

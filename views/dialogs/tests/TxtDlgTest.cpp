@@ -86,8 +86,8 @@ TEST(TxtDlgTest, AngleFieldAndSlider) {
       },
       &messages);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "数値を入力してください。");
-  EXPECT_NE(messages[1].find("-180 から 180"), std::string::npos) << messages[1];
+  EXPECT_EQ(messages[0], "「角度」には -180 から 180 までの数値を入力してください。");
+  EXPECT_EQ(messages[1], "「角度」には -180 から 180 までの数値を入力してください。");
   dialog.GetData(texture);
   EXPECT_NEAR(texture.m_angle, -std::numbers::pi / 4, 1e-12);
 }
@@ -191,8 +191,8 @@ TEST(TxtDlgTest, FieldsAreChecked) {
       },
       &messages);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "数値を入力してください。");
-  EXPECT_EQ(messages[1], "0 から 1000000 までの数値を入力してください。");
+  EXPECT_EQ(messages[0], "「幅」には 0 から 1000000 までの数値を入力してください。");
+  EXPECT_EQ(messages[1], "「幅」には 0 から 1000000 までの数値を入力してください。");
 }
 
 TEST(TxtDlgTest, SaveToListWritesTheTextureWithItsPicture) {

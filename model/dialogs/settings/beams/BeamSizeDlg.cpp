@@ -46,7 +46,7 @@ SliderRow<CBeamSizeDlg> SizeRow(const CBeamSizeDlg::Ids& ids, int i, const Slide
 void AddBeamSizeControls(DialogTemplate& t, const CBeamSizeDlg::Ids& ids, int top) {
   for (int i = 0; i < 4; ++i) {
     AddRow(t, kSizeCells, top + kRowHeight * i,
-           {{IDC_STATIC, std::string(kNames[i]) + "："}, {ids.sliders[i]}, {ids.fields[i]}, {IDC_STATIC, "㎜"}});
+           {{IDC_STATIC, FieldLabel(kNames[i])}, {ids.sliders[i]}, {ids.fields[i]}, {IDC_STATIC, "㎜"}});
   }
 }
 

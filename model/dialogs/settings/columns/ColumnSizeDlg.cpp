@@ -23,6 +23,8 @@ constexpr int kCornerSize = 14;
 enum Corner { kLowerLeft, kLowerRight, kUpperRight, kUpperLeft };
 constexpr int kSideTicks = 3;
 constexpr int kRowHeight = 18;
+// The distances A to D as their labels and messages name them.
+constexpr const char* kSideNames[] = {"寸法－A", "寸法－B", "寸法－C", "寸法－D"};
 
 // One distance row at its top y: label, field and unit.
 constexpr RowCell kSideCells[] = {
@@ -116,10 +118,9 @@ void AddColumnControls(DialogTemplate& t, const CColumnSizeDlg::Ids& ids, int to
           {ControlKind::kSlider, CColumnSizeDlg::kSliderA, "", px, py + kPictureSize + 2, kPictureSize, 14, kAutoTicks},
           {ControlKind::kCheckBox, ids.checks[kLowerRight], "", px + kPictureSize + 4, py + kPictureSize + 4, 11, 10},
       });
-  const char* labels[] = {"寸法－A：", "寸法－B：", "寸法－C：", "寸法－D："};
   for (size_t i = 0; i < 4; ++i) {
     AddRow(t, kSideCells, top + 10 + kRowHeight * static_cast<int>(i),
-           {{IDC_STATIC, labels[i]}, {ids.fields[i]}, {IDC_STATIC, "㎜"}});
+           {{IDC_STATIC, FieldLabel(kSideNames[i])}, {ids.fields[i]}, {IDC_STATIC, "㎜"}});
   }
   t.controls.insert(t.controls.end(), {
                                           {ControlKind::kDefaultButton, IDOK, "OK", 220, 7, 50, 14},
@@ -172,7 +173,7 @@ bool CColumnSizeDlg::OnInitDialog() {
 void CColumnSizeDlg::DoDataExchange(CDataExchange& dx) {
   for (size_t i = 0; i < 4; ++i) {
     dx.Check(m_ids.checks[i], m_marks[i]);
-    dx.Text(m_ids.fields[i], m_sides[i], kMinSide, kMaxSide);
+    dx.Text(m_ids.fields[i], m_sides[i], kMinSide, kMaxSide, kSideNames[i]);
   }
 }
 

@@ -19,8 +19,13 @@ const SliderRow<CMoldingDlg> kMoldingRows[] = {
 };
 
 constexpr double kMaxLength = 100000.0;
+// The four lengths as their labels and messages name them.
+constexpr char kCorniceThicknessName[] = "廻り縁の厚さ";
+constexpr char kCorniceHeightName[] = "廻り縁の高さ";
+constexpr char kSkirtingThicknessName[] = "幅木の厚さ";
+constexpr char kSkirtingHeightName[] = "幅木の高さ";
 
-void Row(DialogTemplate& t, int y, const char* label, int labelId, int slider, int field) {
+void Row(DialogTemplate& t, int y, const std::string& label, int labelId, int slider, int field) {
   t.controls.insert(t.controls.end(), {
                                           {ControlKind::kLabel, labelId, label, 12, y + 3, 56, 8},
                                           {ControlKind::kSlider, slider, "", 70, y, 80, 15, kAutoTicks},
@@ -36,12 +41,12 @@ void AddMoldingControls(DialogTemplate& t, int top) {
   const int floor = top + kMoldingGroupHeight + 5;
   t.controls.push_back({ControlKind::kGroupBox, IDC_STATIC, "天井", 5, top, 196, kMoldingGroupHeight});
   t.controls.push_back({ControlKind::kCheckBox, C::kCorniceOn, "廻り縁をつける", 12, top + 12, 80, 10});
-  Row(t, top + 26, "廻り縁の厚さ：", 1108, C::kCorniceThicknessSlider, C::kCorniceThickness);
-  Row(t, top + 43, "廻り縁の高さ：", 1109, C::kCorniceHeightSlider, C::kCorniceHeight);
+  Row(t, top + 26, FieldLabel(kCorniceThicknessName), 1108, C::kCorniceThicknessSlider, C::kCorniceThickness);
+  Row(t, top + 43, FieldLabel(kCorniceHeightName), 1109, C::kCorniceHeightSlider, C::kCorniceHeight);
   t.controls.push_back({ControlKind::kGroupBox, IDC_STATIC, "床", 5, floor, 196, kMoldingGroupHeight});
   t.controls.push_back({ControlKind::kCheckBox, C::kSkirtingOn, "幅木をつける", 12, floor + 12, 80, 10});
-  Row(t, floor + 26, "幅木の厚さ：", 1106, C::kSkirtingThicknessSlider, C::kSkirtingThickness);
-  Row(t, floor + 43, "幅木の高さ：", 1107, C::kSkirtingHeightSlider, C::kSkirtingHeight);
+  Row(t, floor + 26, FieldLabel(kSkirtingThicknessName), 1106, C::kSkirtingThicknessSlider, C::kSkirtingThickness);
+  Row(t, floor + 43, FieldLabel(kSkirtingHeightName), 1107, C::kSkirtingHeightSlider, C::kSkirtingHeight);
 }
 
 void CMoldingDlg::SetSettings(const CRoomDef& def) {
@@ -70,11 +75,11 @@ bool CMoldingDlg::OnInitDialog() {
 
 void CMoldingDlg::DoDataExchange(CDataExchange& dx) {
   dx.Check(kCorniceOn, m_corniceOn);
-  dx.Text(kCorniceThickness, m_corniceThickness, 1, kMaxLength);
-  dx.Text(kCorniceHeight, m_corniceHeight, 1, kMaxLength);
+  dx.Text(kCorniceThickness, m_corniceThickness, 1, kMaxLength, kCorniceThicknessName);
+  dx.Text(kCorniceHeight, m_corniceHeight, 1, kMaxLength, kCorniceHeightName);
   dx.Check(kSkirtingOn, m_skirtingOn);
-  dx.Text(kSkirtingThickness, m_skirtingThickness, 1, kMaxLength);
-  dx.Text(kSkirtingHeight, m_skirtingHeight, 1, kMaxLength);
+  dx.Text(kSkirtingThickness, m_skirtingThickness, 1, kMaxLength, kSkirtingThicknessName);
+  dx.Text(kSkirtingHeight, m_skirtingHeight, 1, kMaxLength, kSkirtingHeightName);
 }
 
 void CMoldingDlg::OnHScroll(int /*code*/, int pos, int id) {

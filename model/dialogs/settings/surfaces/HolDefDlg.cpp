@@ -28,11 +28,13 @@ constexpr RowCell kDepthCells[] = {
     {ControlKind::kLabel, 163, 3, 10, 8},
 };
 
-const SliderRow<C> kDepthRows[] = {{C::kDepthSlider, &kDepthScale, &C::m_depth, kDepthTicks, C::kDepth, 0, kMaxDepth}};
+constexpr char kDepthName[] = "凹凸の寸法";
+const SliderRow<C> kDepthRows[] = {{C::kDepthSlider, &kDepthScale, &C::m_depth, kDepthTicks, C::kDepth, 0, kMaxDepth,
+                                    nullptr, kNoField, kNoField, kNoField, kDepthName}};
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{.id = 136, .caption = "面の加工の初期値", .width = 232, .height = 116};
-  AddRow(t, kDepthCells, 7, {{IDC_STATIC, "凹凸の寸法："}, {C::kDepthSlider}, {C::kDepth}, {IDC_STATIC, "㎜"}});
+  AddRow(t, kDepthCells, 7, {{IDC_STATIC, FieldLabel(kDepthName)}, {C::kDepthSlider}, {C::kDepth}, {IDC_STATIC, "㎜"}});
   t.controls.insert(t.controls.end(), {
                                           {ControlKind::kRadioButton, C::kRecess, "へこませる", 10, 30, 60, 10, kGroup},
                                           {ControlKind::kRadioButton, C::kProtrude, "出っ張らせる", 10, 43, 60, 10},

@@ -20,15 +20,17 @@ inline constexpr orv::RowCell kThicknessCells[] = {
 inline constexpr int kThicknessTicks = 3;
 inline constexpr double kMinThickness = 1;
 inline constexpr double kMaxThickness = 100000;
+inline constexpr char kThicknessName[] = "厚さ";
 
 template <class Dialog>
 constexpr std::array<orv::SliderRow<Dialog>, 1> ThicknessRows() {
   return {{{Dialog::kThicknessSlider, &kLengthScale, &Dialog::m_thickness, kThicknessTicks, Dialog::kThickness,
-            kMinThickness, kMaxThickness}}};
+            kMinThickness, kMaxThickness, nullptr, orv::kNoField, orv::kNoField, orv::kNoField, kThicknessName}}};
 }
 
 inline void AddThicknessRow(orv::DialogTemplate& t, int slider, int field, int y) {
-  orv::AddRow(t, kThicknessCells, y, {{orv::IDC_STATIC, "厚さ："}, {slider}, {field}, {orv::IDC_STATIC, "㎜"}});
+  orv::AddRow(t, kThicknessCells, y,
+              {{orv::IDC_STATIC, orv::FieldLabel(kThicknessName)}, {slider}, {field}, {orv::IDC_STATIC, "㎜"}});
 }
 
 }  // namespace mdl

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -85,10 +88,18 @@ TEST(ControlsTest, AWholeDateOrTimeTypedOverAllOfAPickersTextReplacesIt) {
     CDateTimeCtrl picker(c.shows);
     picker.SetTime(start);
     picker.show();
-    picker.findChild<QLineEdit*>()->selectAll();
+    // All of it chosen with Ctrl+A, then the keys as a keyboard gives them:
+    // a separator may need Shift held, which comes as a key of its own.
+    QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QApplication::sendEvent(&picker, &all);
     for (const QChar ch : QString::fromLatin1(c.typed)) {
+      const bool shifted = ch == ':';
+      if (shifted) {
+        QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QApplication::sendEvent(&picker, &shift);
+      }
       // Digits and the separators have key codes equal to their characters.
-      QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+      QKeyEvent press(QEvent::KeyPress, ch.unicode(), shifted ? Qt::ShiftModifier : Qt::NoModifier, QString(ch));
       QApplication::sendEvent(&picker, &press);
     }
     EXPECT_EQ(picker.GetTime().GetTime(), c.expected.GetTime()) << c.typed;
@@ -121,6 +132,39 @@ TEST(ControlsTest, AClickIntoAPickersPartChoosesItForTheDigitsTyped) {
     QLineEdit* edit = picker.findChild<QLineEdit*>();
     for (int i = 0; i < c.clicks; ++i) UserClick(*edit, c.position);
     UserType(*edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(picker.GetTime().GetTime(), c.expected.GetTime()) << edit->text().toStdString();
+  }
+}
+
+// A digit that the chosen part cannot take is not dropped without a word:
+// the message names the part and its range, and the part is chosen again
+// for the digits typed next.
+TEST(ControlsTest, ADigitAPickersPartCannotTakeIsRefusedWithItsRange) {
+  using Shows = CDateTimeCtrl::Shows;
+  const CTime start(2024, 6, 21, 9, 30, 15);
+  const struct {
+    Shows shows;
+    int position;
+    const char* typed;
+    const char* message;
+    const char* retyped;
+    CTime expected;
+  } cases[] = {
+      {Shows::kDate, 9, "32", "「日」には 1 から 30 までの整数を入力してください。", "30",
+       CTime(2024, 6, 30, 9, 30, 15)},
+      {Shows::kTime, 0, "25", "「時」には 0 から 23 までの整数を入力してください。", "20",
+       CTime(2024, 6, 21, 20, 30, 15)},
+  };
+  for (const auto& c : cases) {
+    ModalScript script;
+    CDateTimeCtrl picker(c.shows);
+    picker.SetTime(start);
+    picker.show();
+    QLineEdit* edit = picker.findChild<QLineEdit*>();
+    UserClick(*edit, c.position);
+    UserType(*edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(script.Messages(), std::vector<std::string>{c.message}) << c.typed;
+    UserType(*edit, QString::fromLatin1(c.retyped));
     EXPECT_EQ(picker.GetTime().GetTime(), c.expected.GetTime()) << edit->text().toStdString();
   }
 }
