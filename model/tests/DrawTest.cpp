@@ -347,3 +347,53 @@ TEST_F(DrawTest, APickedHandleCornerShowsTheSectionsHandleAndEdgesInTheHighlight
   EXPECT_LT(count(grey), greyBefore / 10) << "the edges drawn again in the highlight";
   EXPECT_EQ(rc->selectedPart, nullptr) << "cleared after the selection";
 }
+
+// A room's ceiling chosen as the ceiling-and-floor selection chooses it and
+// turned raised: the pointer over the room pre-selects the section's face in
+// the plate, and a click selects it so. Either way the ceiling shows its work
+// plane and its outline in the highlight, the plane drawn once: its own
+// highlight draws its surface, whose highlight would draw the plane again.
+TEST_F(DrawTest, ACeilingPickedOnItsSectionIsDrawnWithItsWorkPlane) {
+  constexpr double kHalf = 2000.0;
+  constexpr double kWallHalf = 75.0;
+  std::vector<CElement*> walls;
+  const CVector2D corners[] = {{-kHalf, -kHalf}, {kHalf, -kHalf}, {kHalf, kHalf}, {-kHalf, kHalf}};
+  for (int i = 0; i < 4; ++i) walls.push_back(new CWall(CLine2D(corners[i], corners[(i + 1) % 4])));
+  std::vector<CTreeElm*> removed;
+  std::vector<CTreeElm*> added;
+  doc->RebuildStructure(walls, removed, added);
+  doc->FinishRebuild(1);
+  Look(10.0);
+  CModelState& state = doc->m_state;
+  CPC pc;
+  pc.camera = &rc->camera;
+  pc.faceFlags = CPC::kFrontFaces;
+  const CVector2D inside = pick_test::Window(rc->camera, CVector3D(500.0, 500.0, 0.0));
+  pc.SetPoint(static_cast<int>(inside.x), static_cast<int>(inside.y));
+  state.m_pickFilter = 0x1000;
+  ASSERT_EQ(doc->Select(&pc), 1);
+  ASSERT_EQ(state.m_selType, kTypeRomPlt);
+  ASSERT_EQ(COrvModelApp::SlopeChange(2), 1);
+
+  struct Pick {
+    int32_t filter;
+    void (CModelState::*draw)(CRC*);
+  };
+  for (const Pick& pick : {Pick{0x13000, &CModelState::DrawPreselection}, Pick{0x3000, &CModelState::DrawSelection}}) {
+    SCOPED_TRACE(pick.filter);
+    state.m_pickFilter = pick.filter;
+    ASSERT_EQ(doc->Select(&pc), 1);
+    const bool pre = (pick.filter & 0x10000) != 0;
+    ASSERT_EQ(pre ? state.m_preType : state.m_selType, kTypeRomPlt);
+    ASSERT_EQ(pre ? state.m_preSubKind : state.m_selSubKind, kSubKindSlpLin);
+    Clear();
+    (state.*pick.draw)(rc.get());
+    Capture();
+    const auto lit = [](const TopViewPixel& p) { return !p.IsBlack(); };
+    for (const CVector2D& side : {CVector2D(0, 1), CVector2D(1, 0), CVector2D(0, -1), CVector2D(-1, 0)}) {
+      const CVector2D face = side * (kHalf - kWallHalf);
+      EXPECT_TRUE(Around(face.x, face.y, lit)) << "the outline along the wall's face at " << face.x << "," << face.y;
+    }
+    EXPECT_EQ(rc->selectedPart, nullptr);
+  }
+}

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,18 @@ QJsonArray CarriedParts(const CParts& part, const CMatrix3D& placement) {
   return carried;
 }
 
-// Each part placed in the document: its name, position, width and height,
-// the point of the part it stands on (its attach point), and the parts
-// placed on it ("on") when there are any.
+// Which way a placement faces on the plan: the direction of its x axis, in
+// degrees from 0 up to 360.
+double Heading(const CAttach& attach) {
+  const CVector3D x = attach.m_placement.GetAxis(0);
+  double degrees = std::round(std::atan2(x.y, x.x) * 1800.0 / std::numbers::pi) / 10.0;
+  if (degrees < 0.0) degrees += 360.0;
+  return degrees >= 360.0 ? 0.0 : degrees;
+}
+
+// Each part placed in the document: its name, position, heading, width and
+// height, the point of the part it stands on (its attach point), and the
+// parts placed on it ("on") when there are any.
 QJsonArray PlacedParts(const CModelDoc& model) {
   QJsonArray placed;
   for (int i = 0; i < model.m_parts.GetSize(); ++i) {
@@ -73,6 +83,7 @@ QJsonArray PlacedParts(const CModelDoc& model) {
       const CVector3D& foot = part->m_reference;
       QJsonObject described{{"name", Q(part->GetTreeInfo()->GetName())},
                             {"at", QJsonArray{at.x, at.y, at.z}},
+                            {"heading", Heading(*attach)},
                             {"width", std::round(box.max.x - box.min.x)},
                             {"height", std::round(box.max.z - box.min.z)},
                             {"reference", QJsonArray{foot.x, foot.y, foot.z}}};

@@ -104,6 +104,19 @@ class ModellingProgramTest : public ProgramTest {
     TypeWall("3600", "2700", "0", "2700");
     return TypeWall("0", "2700", "0", "0");
   }
+  // The walls of the guide's example home typed in with the wall tool: 9000
+  // x 6000 round the origin, cut into the living room on the left (its
+  // middle at the origin), the room with the entrance on the lower right
+  // and the tatami room on the upper right.
+  QJsonObject TypeGuideHome() {
+    Send("click Model MdlWalDrw");
+    const char* walls[][4] = {{"-2500", "-3000", "6500", "-3000"}, {"6500", "-3000", "6500", "3000"},
+                              {"6500", "3000", "-2500", "3000"},   {"-2500", "3000", "-2500", "-3000"},
+                              {"2500", "-3000", "2500", "3000"},   {"2500", "0", "6500", "0"}};
+    QJsonObject state;
+    for (const auto& wall : walls) state = TypeWall(wall[0], wall[1], wall[2], wall[3]);
+    return state;
+  }
   // The colour of a picture of the main window where a point of the plan (or
   // of another view) shows.
   QColor ColourAt(const QImage& picture, const QByteArray& point, const QByteArray& view = "2") {

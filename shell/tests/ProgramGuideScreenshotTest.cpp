@@ -151,11 +151,7 @@ TEST_F(ProgramGuideScreenshotTest, TheGuidesHomeIsDrawnFurnishedRaisedLitAndWalk
   Picture("new");
 
   // The walls typed; the four views of ﾏﾙﾁﾋﾞｭｰ -> 四分割.
-  Send("click Model MdlWalDrw");
-  const char* walls[][4] = {{"-2500", "-3000", "6500", "-3000"}, {"6500", "-3000", "6500", "3000"},
-                            {"6500", "3000", "-2500", "3000"},   {"-2500", "3000", "-2500", "-3000"},
-                            {"2500", "-3000", "2500", "3000"},   {"2500", "0", "6500", "0"}};
-  for (const auto& wall : walls) state = TypeWall(wall[0], wall[1], wall[2], wall[3]);
+  state = TypeGuideHome();
   ASSERT_EQ(Window(state)["rooms"].toInt(), 4) << "three rooms and the outside: " << Dump(state);
   Send("click MltViw MltViw6");
   Picture("plan");

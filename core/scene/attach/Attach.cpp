@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Loop.h"
@@ -33,6 +34,22 @@ CMatrix3D SurfaceFrame(const CVector3D& normal, const CVector3D* x, const CVecto
   }
   frame.SetOrigin(p);
   return frame;
+}
+
+// The X direction of what a floor or ceiling carries: X of the level
+// surface's frame, tilted into the surface when it slopes. The frame of the
+// normal alone takes X across the slope, a quarter turn away from the level
+// one, so that a part would turn as soon as its floor tilted.
+std::optional<CVector3D> LevelHeading(const CTreeElm* carrier, const CVector3D& normal) {
+  if (carrier == nullptr || (carrier->m_type != kTypeFlrPnl && carrier->m_type != kTypeCelPnl)) return std::nullopt;
+  const CVector3D n = normal.GetUnit();
+  if (std::fabs(n.z) < kTolerance) return std::nullopt;
+  CMatrix3D level;
+  level.SetZAxis(CVector3D(0.0, 0.0, n.z > 0.0 ? 1.0 : -1.0));
+  const CVector3D x = level.GetAxis(0);
+  CVector3D tilted = x - n * x.Dot(n);
+  if (tilted.Normalize() < kTolerance) return std::nullopt;
+  return tilted;
 }
 
 CMatrix3D RotationZ(double angle) {
@@ -89,7 +106,8 @@ int CAttach::Place(const CVector3D& normal, const CVector3D& position, const std
 
 bool CAttach::MatrixAt(const CVector3D& normal, const CVector3D& position, CMatrix3D& placement) const {
   if (m_pElm == nullptr) return false;
-  const CMatrix3D surface = SurfaceFrame(normal, nullptr, position);
+  const std::optional<CVector3D> heading = LevelHeading(m_pCarrier, normal);
+  const CMatrix3D surface = SurfaceFrame(normal, heading ? &*heading : nullptr, position);
   if (m_pElm->m_type == kTypeBem) {
     placement = surface;
     return true;

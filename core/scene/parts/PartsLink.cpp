@@ -72,11 +72,20 @@ void SetLinkTarget(CAttach* attach, CAtcLink* link, CTreeElm* target) {
 // The carrier's outline in its own frame, for fitting a wall part to the
 // floor and ceiling lines: local y is the height.
 struct CarrierFrame {
+  CMatrix3D toWorld;
   CMatrix3D toLocal;
   std::vector<CVector2D> outline;
   CVector3D normal;
 
   CVector3D Local(const CVector3D& world) const { return toLocal.Transform(world); }
+
+  // The world height of the first edge that FirstHit finds under (forwards)
+  // or over (backwards) the world point.
+  std::optional<double> FirstHitZ(const CVector3D& point, bool forwards) const {
+    const std::optional<double> height = FirstHit(point, forwards);
+    if (!height.has_value()) return std::nullopt;
+    return toWorld.Transform(CVector3D(Local(point).x, *height, 0.0)).z;
+  }
 
   // The height of the first outline edge, walking forwards or backwards,
   // that the vertical line through the world point crosses.
@@ -111,7 +120,8 @@ std::optional<CarrierFrame> GetCarrierFrame(CTreeElm* carrier) {
   const CLoop3D* loop = panel != nullptr ? panel->GetLoop() : nullptr;
   if (loop == nullptr || loop->GetSize() == 0) return std::nullopt;
   CarrierFrame frame;
-  frame.toLocal = Inverted(*loop->CreateMatrix());
+  frame.toWorld = *loop->CreateMatrix();
+  frame.toLocal = Inverted(frame.toWorld);
   frame.normal = loop->normal;
   for (const CVector3D& p : loop->points) {
     const CVector3D local = frame.Local(p);
@@ -228,6 +238,21 @@ int CParts::FitWallFloor(CAttach* attach) {
     const std::optional<double> height = frame->FirstHit(corners->points[corner], true);
     if (!height.has_value()) return 0;
     floor = std::max(floor, *height);
+  }
+  // A part through the wall stands on the higher of the floor lines of the
+  // wall's two faces: set from the lower room, or from outside, it still
+  // fits the face of the room it opens into.
+  if (m_fixing == kFixThroughWall) {
+    auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());
+    CContainer* opposite = carrier != nullptr ? carrier->GetFacingPanel(attach->m_position) : nullptr;
+    if (const std::optional<CarrierFrame> far = GetCarrierFrame(opposite)) {
+      for (size_t corner : kLowerCorners) {
+        const CVector3D& p = corners->points[corner];
+        if (const std::optional<double> z = far->FirstHitZ(p, true)) {
+          floor = std::max(floor, frame->Local(CVector3D(p.x, p.y, *z)).y);
+        }
+      }
+    }
   }
   RaiseAttach(attach, floor - frame->Local(corners->points[kLowerCorners[0]]).y, frame->normal);
   return 1;

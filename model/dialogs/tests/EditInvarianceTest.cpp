@@ -23,6 +23,7 @@
 #include "model/dialogs/settings/rooms/RoomDlg.h"
 #include "model/dialogs/settings/walls/WallDlg.h"
 #include "model/document/doc/ModelModule.h"
+#include "model/document/state/StatusText.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/tests/DressedHome.h"
@@ -257,6 +258,18 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
   void CommonCeilingStepped() {
     COrvModelApp::SlopeSelect(doc, 1);
     ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
+  }
+  // The common floor or ceiling made a stepped one, and its line at the
+  // home's east side raised by a typed height: west of the line the surface
+  // slopes up to it, east of it it stands higher.
+  void FloorEditLineRaised() { RaiseCommonEditLine(0); }
+  void CeilingEditLineRaised() { RaiseCommonEditLine(1); }
+  void RaiseCommonEditLine(int which) {
+    ASSERT_EQ(COrvModelApp::SlopeSelect(doc, which), 1);
+    ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
+    auto* stepped = static_cast<CZigSlp*>(which == 0 ? doc->m_floorSlp.get() : doc->m_ceilingSlp.get());
+    ASSERT_EQ(stepped->m_type, kTypeZigSlp);
+    ASSERT_EQ(MoveEditLine(stepped->m_lines.GetLive(1), kUp, 200), 1);
   }
   void CommonFloorRaised() {
     COrvModelApp::SlopeSelect(doc, 0);
@@ -698,6 +711,27 @@ TEST_F(EditInvarianceTest, PartsOnTheWallsRiseWithTheCommonFloor) {
   for (const auto& [a, z] : heights) EXPECT_EQ(a->m_position.z, z) << a->m_pElm->GetTreeInfo()->GetName();
 }
 
+// A floor raised so far that the doors and windows meet the ceiling: they
+// leave with the edit, which says so, and undo puts them back where they
+// stood, the saved bytes again; redo takes them out again.
+TEST_F(EditInvarianceTest, WallPartsARaisedFloorNoLongerFitsLeaveToldAndComeBackOnUndo) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  const std::vector<uint8_t> saved = Save();
+  COrvModelApp::SlopeSelect(doc, 0);
+  doc->m_state.m_selSubKind = kSubKindSectionLine;
+  Type(COrvModelApp::SlopeEdgeMove, kTypedPoints, {Coordinate(&CModelState::m_start, 1, 1400)}, false);
+  // Three doors, the entrance door, the doorway and five windows.
+  EXPECT_TRUE(Text().ends_with(std::string("10") + kPartsLeftOutText)) << Text();
+  const Snapshot raised = Snap();
+  for (const char* gone : {"個数:ドア", "個数:玄関ドア", "個数:開口", "個数:窓"})
+    EXPECT_EQ(raised.count(gone), 0u) << gone;
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 const Edit kEdits[] = {
     // Walls.
     {"WallMovedByTheFields",
@@ -848,12 +882,32 @@ const Edit kEdits[] = {
      {"共通断面:天井", "設置:照明-", "天井:", "面:", "梁:"},
      {"設置:", "面:"},
      {{"共通断面:天井", "種類=27"}}},
-    // Doors, windows and furniture stand on the raised floor.
+    // Doors, windows and furniture stand on the raised floor, the entrance
+    // door set from outside on the floor of the room it opens into.
     {"CommonFloorRaised",
      &EditInvarianceTest::CommonFloorRaised,
      {"共通断面:床", "設置:", "梁:", "面:"},
      {"設置:", "面:"},
-     {{"共通断面:床", "高さ=100.0..100.0"}}},
+     {{"共通断面:床", "高さ=100.0..100.0"}, {"設置:玄関ドア 面:外/南壁", "@1500.0,-75.0,100.0"}}},
+    // Parts follow the floor that slopes under them and keep facing the way
+    // they did; doors stand on the higher floor of their two faces.
+    {"FloorEditLineRaised",
+     &EditInvarianceTest::FloorEditLineRaised,
+     {"共通断面:床", "床:", "設置:", "梁:", "面:"},
+     {"設置:", "面:"},
+     {{"共通断面:床", "線=[-5000.0/0.0 5000.0/200.0]"},
+      {"設置:ベッド 床:寝室", "@1200.0,1500.0,124.0 角度=0.0 向き=0.0"},
+      {"設置:ソファ 床:居間", "角度=0.0 向き=0.0"},
+      {"設置:ドア 面:寝室/西通り壁", "@2925.0,1500.0,161.5"},
+      {"設置:玄関ドア 面:外/南壁", "@1500.0,-75.0,139.0"}},
+     2},
+    // The lamps hang from the ceiling that slopes over them, facing as before.
+    {"CeilingEditLineRaised",
+     &EditInvarianceTest::CeilingEditLineRaised,
+     {"共通断面:天井", "天井:", "設置:照明-", "梁:", "面:"},
+     {"設置:", "面:"},
+     {{"共通断面:天井", "線=[-5000.0/2500.0 5000.0/2700.0]"}, {"設置:照明-居間 天井:居間", "向き=180.0"}},
+     2},
     {"ReferenceLineMovedWithItsWalls",
      &EditInvarianceTest::MoveReferenceLine,
      {"基準線:主", "壁:東壁", "壁:斜め壁", "壁:書斎北壁", "壁:中通り壁", "設置:窓 面:書斎/東壁",

@@ -56,7 +56,7 @@ std::optional<double> StandingFloor(const CLinPnl& face, const CAttach& attach) 
 
 }  // namespace
 
-CFloorStands::CFloorStands(const CModelDoc& doc) {
+CFloorStands::CFloorStands(const CModelDoc& doc, const std::vector<CAttach*>& dropped) {
   // The outer room's faces too: a window or door set on an outer wall from
   // outside stands on the floor of the room it opens into, which it meets
   // through the wall; a part on the outside alone meets no floor.
@@ -69,7 +69,10 @@ CFloorStands::CFloorStands(const CModelDoc& doc) {
         if (face == nullptr || !face->IsAlive()) continue;
         for (CAttach* attach : face->GetAttaches()) {
           // Beams hang from above and leave with their own faces.
-          if (attach->GetCarrier() != face || !attach->IsAlive() || !attach->IsNotBeam()) continue;
+          if (attach->GetCarrier() != face || !attach->IsNotBeam()) continue;
+          const bool wasDropped = attach->m_pElm != nullptr && attach->m_pElm->IsAlive() &&
+                                  std::find(dropped.begin(), dropped.end(), attach) != dropped.end();
+          if (!attach->IsAlive() && !wasDropped) continue;
           if (const std::optional<double> floor = StandingFloor(*face, *attach)) {
             m_stands.push_back({face, attach, *floor});
           }
@@ -79,14 +82,14 @@ CFloorStands::CFloorStands(const CModelDoc& doc) {
   }
 }
 
-int CFloorStands::Follow() const {
-  int moved = 0;
+std::vector<CAttach*> CFloorStands::Follow() const {
+  std::vector<CAttach*> unfit;
   for (const Stand& stand : m_stands) {
     if (!stand.face->IsAlive() || stand.attach->GetCarrier() != stand.face) continue;
     const std::optional<double> floor = StandingFloor(*stand.face, *stand.attach);
-    if (!floor || std::fabs(*floor - stand.floor) < kTolerance) continue;
-    stand.face->LiftAttachment(stand.attach, *floor - stand.floor);
-    ++moved;
+    const double rise = floor && std::fabs(*floor - stand.floor) >= kTolerance ? *floor - stand.floor : 0.0;
+    if (rise != 0.0 || !stand.attach->IsAlive()) stand.face->LiftAttachment(stand.attach, rise);
+    if (!stand.attach->IsAlive()) unfit.push_back(stand.attach);
   }
-  return moved;
+  return unfit;
 }

@@ -14,14 +14,21 @@ class CModelDoc;
 // floor it meets. The places are noted before the rebuild and followed after
 // it, as the edit, its undo and its redo rebuild the floors. A part set on
 // an outer wall from outside stands on the floor of the room it opens into.
+//
+// A part that no longer fits where the floor takes it (the floor raised so
+// far that a window meets the ceiling) leaves the model with the edit. The
+// edit's undo notes it again as dropped, so that it follows the floor back
+// down and stands where it stood.
 class CFloorStands {
  public:
   // Notes each live part on a face of a live room, with the height of the
-  // floor it stands on.
-  explicit CFloorStands(const CModelDoc& doc);
+  // floor it stands on, and each of the dropped parts that still has its
+  // face.
+  explicit CFloorStands(const CModelDoc& doc, const std::vector<CAttach*>& dropped = {});
   // Moves each noted part by as much as the floor under it moved, and checks
-  // it again where it now stands. Returns how many moved.
-  int Follow() const;
+  // it again where it now stands (a dropped one also where the floor stayed).
+  // Returns the noted parts that do not fit there.
+  std::vector<CAttach*> Follow() const;
 
  private:
   struct Stand {

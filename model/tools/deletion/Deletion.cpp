@@ -72,7 +72,7 @@ void CDelRec::Do(CModelDoc* doc) {
 
 int CDelRec::Undo(CModelDoc* doc) {
   std::optional<CFloorStands> stands;
-  if (m_elementType == kTypeSlpEdg) stands.emplace(*doc);
+  if (m_elementType == kTypeSlpEdg) stands.emplace(*doc, DroppedPlacements(m_removed));
   CUndoRec::Undo(doc);
   doc->m_state.m_info = 1;
   Apply(doc, Mode::kUndo, stands ? &*stands : nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
 #include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
@@ -78,10 +79,23 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   // A part that no new surface takes stays with the replaced one, for undo
   // to bring back; the designer is told rather than left to find it gone.
   if (refused > 0) doc->m_state.SetStatusText(std::to_string(refused) + kPartsLeftOutText);
-  stands.Follow();
+  const std::vector<CAttach*> unfit = stands.Follow();
   doc->FinishRebuild(1);
   removed.insert(removed.end(), gone.begin(), gone.end());
   added.insert(added.end(), made.begin(), made.end());
+  // Doors and windows that no longer fit their faces leave with the edit,
+  // which names them; its undo puts them back.
+  for (CAttach* attach : unfit) {
+    if (std::find(removed.begin(), removed.end(), attach) == removed.end()) removed.push_back(attach);
+  }
+}
+
+std::vector<CAttach*> DroppedPlacements(const std::vector<CTreeElm*>& removed) {
+  std::vector<CAttach*> dropped;
+  for (CTreeElm* element : removed) {
+    if (element != nullptr && element->m_type == kTypePnlAtc) dropped.push_back(static_cast<CAttach*>(element));
+  }
+  return dropped;
 }
 
 void TakeOutLine(CModelDoc* doc, CSlpEdg* line) {
@@ -138,7 +152,7 @@ CSlpEdgAddRec::~CSlpEdgAddRec() {
 }
 
 int CSlpEdgAddRec::Undo(CModelDoc* doc) {
-  const CFloorStands stands(*doc);
+  const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
   TakeOutLine(doc, m_line);
   RebuildAfterSection(doc, stands);
@@ -163,7 +177,7 @@ CSlpFrmAddRec::~CSlpFrmAddRec() {
 }
 
 int CSlpFrmAddRec::Undo(CModelDoc* doc) {
-  const CFloorStands stands(*doc);
+  const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
   TakeOutLine(doc, m_frame->m_lines[0]);
   RebuildAfterSection(doc, stands);
@@ -205,7 +219,7 @@ void CSlpChgRec::Swap(CModelDoc* doc) {
 }
 
 int CSlpChgRec::Undo(CModelDoc* doc) {
-  const CFloorStands stands(*doc);
+  const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
   Swap(doc);
   RebuildAfterSection(doc, stands);
@@ -230,7 +244,7 @@ int CSlpEdgMovRec::Place(double position, double height) const {
 }
 
 int CSlpEdgMovRec::Undo(CModelDoc* doc) {
-  const CFloorStands stands(*doc);
+  const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
   Place(m_oldPos, m_oldHeight);
   RebuildAfterSection(doc, stands);
@@ -248,7 +262,7 @@ int CSlpEdgMovRec::Redo(CModelDoc* doc) {
 }
 
 int CSlpHgtRec::Undo(CModelDoc* doc) {
-  const CFloorStands stands(*doc);
+  const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
   m_section->SetHeight(m_oldHeight);
   RebuildAfterSection(doc, stands);
@@ -266,7 +280,7 @@ int CSlpHgtRec::Redo(CModelDoc* doc) {
 }
 
 int CSlpAglRec::Undo(CModelDoc* doc) {
-  const CFloorStands stands(*doc);
+  const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
   m_section->SetAngle(m_oldAngle);
   RebuildAfterSection(doc, stands);

@@ -148,10 +148,14 @@ class DressedHomeTest : public ToolTest {
       for (int i = 0; i < CBeam::kFaceCount; ++i) Drop(beam->GetFace(i), timber);
     }
 
-    // Doors between rooms, an open doorway, windows in the outer walls.
-    door = WallPart("ドア", 800, 2000, CParts::kFixThroughWall);
+    // Doors between rooms standing on the floor as the library's doors do,
+    // an entrance door set from outside, an open doorway, windows in the
+    // outer walls.
+    door = FloorDoor("ドア", 800, 2000);
+    entrance = FloorDoor("玄関ドア", 900, 2000);
     doorway = WallPart("開口", 900, 2100, CParts::kFixThroughWall);
     window = WallPart("窓", 1200, 1000, CParts::kFixThroughWall);
+    EXPECT_NE(DropOn(entrance.get(), OuterFaceOf("南壁"), {1500, -kHalfWall, 0}), nullptr);
     PlaceOnWall(door.get(), "寝室", "西通り壁", {3000, 1500}, 0);
     PlaceOnWall(door.get(), "子供部屋", "中通り壁", {1500, 3000}, 0);
     PlaceOnWall(door.get(), "書斎", "中通り壁", {7000, 3000}, 0);
@@ -277,6 +281,15 @@ class DressedHomeTest : public ToolTest {
       footprint->CalcNormal();
       part->m_attachLoops.push_back(std::move(footprint));
     }
+    return part;
+  }
+  // A door through the wall standing on the floor, as the library's doors
+  // do: fitted to the floor line, with a footprint of its own on the far
+  // face for a part touching the floor.
+  static std::unique_ptr<CParts> FloorDoor(const char* name, double width, double height) {
+    auto part = WallPart(name, width, height, CParts::kFixThroughWall);
+    part->m_contact = CParts::kContactFloor;
+    part->m_attachLoops.push_back(std::make_unique<CLoop3D>(*part->m_attachLoops.front()));
     return part;
   }
   static std::unique_ptr<CParts> Block(const std::string& name, double side, uint8_t carrier) {
@@ -431,6 +444,13 @@ class DressedHomeTest : public ToolTest {
     return nullptr;
   }
   CLinPnl* FaceOf(const std::string& room, const std::string& wall) const { return FaceOf(Room(room), wall); }
+  // The wall's face on the outside of the home.
+  CLinPnl* OuterFaceOf(const std::string& wall) const {
+    for (CRoom* room : doc->m_rooms) {
+      if (room->IsAlive() && room->IsOuter()) return FaceOf(room, wall);
+    }
+    return nullptr;
+  }
 
   home::Snapshot Snap() const { return home::SnapOf(*doc); }
 
@@ -445,6 +465,6 @@ class DressedHomeTest : public ToolTest {
     return reopened;
   }
 
-  std::unique_ptr<CParts> door, doorway, window;
+  std::unique_ptr<CParts> door, entrance, doorway, window;
   std::vector<std::unique_ptr<CParts>> hostParts;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,14 +161,25 @@ inline std::string SizeText(const CAttachElm* element) {
   return " 寸法=" + Num(x1 - x0) + "x" + Num(y1 - y0);
 }
 
-// Where the placement stands, how it is turned and scaled, how deep it
-// cuts and how big it is; on a wall or column face also its height on the
-// face (its place along the face counts from the face's middle, which moves
-// whenever the face grows or shrinks, and the world point says it).
+// Which way the placed part faces on the plan: the direction of its
+// placement's x axis, in degrees from 0 up to 360.
+inline std::string HeadingText(const CAttach& a) {
+  const CVector3D x = a.m_placement.GetAxis(0);
+  double degrees = std::atan2(x.y, x.x) * 180.0 / std::numbers::pi;
+  if (degrees < 0.0) degrees += 360.0;
+  if (degrees >= 359.95) degrees = 0.0;
+  return " 向き=" + Num(degrees);
+}
+
+// Where the placement stands, how it is turned, which way it faces and how
+// it is scaled, how deep it cuts and how big it is; on a wall or column face
+// also its height on the face (its place along the face counts from the
+// face's middle, which moves whenever the face grows or shrinks, and the
+// world point says it).
 inline std::string Placement(const CAttach& a) {
   const CVector3D& p = a.GetPosition();
   std::string text = "@" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " 角度=" + Num(a.m_angle * 1000) +
-                     " 倍率=" + Num(a.m_scale * 1000) + " 奥=" + Num(a.m_depth) + SizeText(a.m_pElm);
+                     HeadingText(a) + " 倍率=" + Num(a.m_scale * 1000) + " 奥=" + Num(a.m_depth) + SizeText(a.m_pElm);
   if (dynamic_cast<const CLinPnl*>(a.GetCarrier()) != nullptr) text += " 面高=" + Num(a.m_offset.y);
   if (const auto* part = dynamic_cast<const CParts*>(a.m_pElm)) {
     for (int i = 0; i < part->m_lamps.GetSize(); ++i) text += " 灯=" + part->m_lamps[i]->GetTreeInfo()->GetName();

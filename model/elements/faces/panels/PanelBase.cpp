@@ -236,10 +236,11 @@ void CPanelBase::Draw(CRC* rc) {
     if (m_pOutline == nullptr) return;
     rc->displayState = display;
     // With a picked part of the selection the panel shows its work plane
-    // under a thinner outline.
+    // under a thinner outline. The plane alone: its own highlight would draw
+    // this panel again, and the panel its plane, without end.
     const bool detail = rc->selectedPart != nullptr;
     if (detail) {
-      if (CPln* plane = GetPlane(0)) plane->Draw(rc, 0);
+      if (auto* plane = dynamic_cast<CSurfacePln*>(GetPlane(0))) plane->DrawOverSurface(rc, 0);
     }
     const int mode = rc->SetDrawMode(0);
     glLineWidth(detail                                          ? kOutlineLineWidth

@@ -225,6 +225,10 @@ int CBasPln::FitView(CRC* rc, int keepContext, int fit) {
 void CSurfacePln::Draw(CRC* rc, int flag) {
   if (m_pSurface != nullptr && !m_pSurface->IsAlive()) return;
   if (IsPickOrHighlight(rc) && m_pSurface != nullptr) static_cast<CDspObj*>(m_pSurface)->Draw(rc);
+  DrawOverSurface(rc, flag);
+}
+
+void CSurfacePln::DrawOverSurface(CRC* rc, int flag) {
   rc->SetDrawMode(kDrawFlat);
   m_matrix.PushGL();
   glColor3fv(rc->GetDrawColor(0));

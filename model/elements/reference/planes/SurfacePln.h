@@ -10,7 +10,10 @@ class CSurfacePln : public CPln {
   // Takes itself off the surface that owns it as its plane.
   ~CSurfacePln() override;
 
+  // In a highlight the surface is drawn first, then the plane over it.
   void Draw(CRC* rc, int flag) override;
+  // The plane alone, over its surface: its extents, grid and lines.
+  void DrawOverSurface(CRC* rc, int flag);
   CContainer* GetSurface() const override { return m_pSurface; }
 
   CContainer* m_pSurface = nullptr;  // not owned
