@@ -74,6 +74,17 @@ TEST_F(UndoTest, UndoAndRedoFlipTheElementsAndTheirTreeEntries) {
   EXPECT_EQ(doc->m_state.m_treeDelete, (std::vector<CTreeElm*>{removed}));
 }
 
+// A save clears the mark; undoing or redoing a step afterwards changes what
+// the file holds, so closing must ask again.
+TEST_F(UndoTest, UndoAndRedoAfterASaveMarkTheDocumentModified) {
+  doc->Commit(std::make_unique<RecordingRec>(log, 1));
+  for (int (CModelDoc::*step)() : {&CModelDoc::Undo, &CModelDoc::Redo}) {
+    doc->m_state.m_modified = 0;
+    EXPECT_EQ((doc->*step)(), 1);
+    EXPECT_EQ(doc->m_state.m_modified, 1);
+  }
+}
+
 TEST_F(UndoTest, DiscardedRecordsFreeOnlyTheirDeadAddedElements) {
   int removals = 0;
   auto* panel = new OwnedPanel(removals);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -493,8 +494,30 @@ void CBarControl::ClickTool(CBarTool& tool) {
   emit ToolClick(&tool);
 }
 
+namespace {
+
+// The key pressed is the shortcut of one of the bar's tools (Ctrl+Z, Ctrl+Y ...).
+bool IsBarShortcut(const QKeyEvent& press) {
+  const int key = ToolKeyCode(press.key());
+  const int shift = ToolShiftState(press.modifiers());
+  const auto shortcuts = BarLayoutShortcuts();
+  return key != 0 && std::any_of(shortcuts.begin(), shortcuts.end(), [key, shift](const BarShortcutEntry& entry) {
+           return entry.key == key && entry.shift == shift;
+         });
+}
+
+// The focus comes back to a field with its window (a message box or another
+// program closed) or after a popup closed: the entry goes on, none begins.
+bool FocusComesBack(const QEvent& event) {
+  const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 bool CBarControl::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusIn) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::ShortcutOverride) {
     return QObject::eventFilter(watched, event);
   }
   const auto field =
@@ -505,10 +528,13 @@ bool CBarControl::eventFilter(QObject* watched, QEvent* event) {
   if (field->first != field->second->m_widget && QApplication::focusWidget() != watched) {
     return false;
   }
-  if (event->type() == QEvent::FocusIn) {
-    emit GotFocus(field->second);
+  if (type == QEvent::FocusIn) {
+    if (!FocusComesBack(*event)) emit GotFocus(field->second);
     return false;
   }
+  // The program's shortcuts go before a field's own use of the keys: Ctrl+Z
+  // in a field undoes the document's last step, not the field's typing.
+  if (type == QEvent::ShortcutOverride) return IsBarShortcut(*static_cast<QKeyEvent*>(event));
   const auto* press = static_cast<QKeyEvent*>(event);
   const int key = ToolKeyCode(press->key());
   if (key == 0) {

@@ -266,6 +266,9 @@ void CDocFrame::closeEvent(QCloseEvent* event) {
     if (m_activeFrame) {
       m_activeFrame = false;
       BandRefresh();
+      // The status bar no longer speaks of the closed document; the window
+      // activated next shows its own text.
+      m_main.SetStatusText({});
     }
   }
   Unload();

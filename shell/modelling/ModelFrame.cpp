@@ -72,8 +72,14 @@ void CModelFrame::LoadDocument(const QString& docType, const QString& /*docName*
 
 void CModelFrame::WireEvents(CModelCtrl& view) {
   connect(&view, &CModelCtrl::Update, this, &CModelFrame::RefreshStdBands);
-  connect(&view, qOverload<bool>(&CModelCtrl::UpdateValue), this, &CModelFrame::UpdateValueTools);
-  connect(&view, &CModelCtrl::UpdateEnter, this, &CModelFrame::UpdateEnterTools);
+  connect(&view, qOverload<bool>(&CModelCtrl::UpdateValue), this, [this](bool enter) {
+    NoteEntry(enter);
+    UpdateValueTools(enter);
+  });
+  connect(&view, &CModelCtrl::UpdateEnter, this, [this](bool enter) {
+    NoteEntry(enter);
+    UpdateEnterTools(enter);
+  });
   connect(&view, &CModelCtrl::UpdateMsrValue, this, &CModelFrame::UpdateMsrTools);
   connect(&view, &CModelCtrl::UpdateMenu, this, &CModelFrame::UpdateBands);
   connect(&view, &CModelCtrl::EditParts, this, [this](int id) { Main().EditParts(id); });
@@ -273,6 +279,7 @@ void CModelFrame::PrevValue() {
 void CModelFrame::EnterSlot(ValueSlot slot) {
   const CBarTool* tool = m_slots.Tool(slot);
   if (tool == nullptr || !tool->IsEnabled()) return;
+  m_entryWaits = false;
   ModelView(0).EnterValue();
   UpdateBands();
 }
@@ -409,6 +416,11 @@ void CModelFrame::FillMsrTools() {
   if (CBarTool* angle = m_slots.Tool(ValueSlot::ValueAgl)) {
     angle->SetText((first.ValueAgl() + QString::fromUtf8(kDegree)).toStdString());
   }
+}
+
+void CModelFrame::NoteEntry(bool enter) {
+  m_entryWaits = enter;
+  m_entryCommand = m_curCmd;
 }
 
 void CModelFrame::UpdateValueTools(bool enter) {

@@ -67,6 +67,11 @@ class CModelFrame : public CDocFrame {
 
  private:
   void WireEvents(CModelCtrl& view);
+  // What view 1's value events say of a typed entry: whether the running
+  // tool holds values ready to enter (the events' Enter flag).
+  void NoteEntry(bool enter);
+  // A typed entry of the running tool waits for Enter.
+  bool EntryWaits() const { return m_entryWaits && m_entryCommand == m_curCmd; }
   // The toolbar's value tools from view 1, and the Enter tools' state.
   void UpdateValueTools(bool enter);
   void UpdateMsrTools(bool enter);
@@ -123,4 +128,8 @@ class CModelFrame : public CDocFrame {
   // While the toolbar hands the keyboard focus back to the field that lost
   // it to a refresh: the field's focus is no new entry.
   bool m_refocusing = false;
+  // Values typed for the running command wait for Enter: a band refresh
+  // meanwhile (a display switch, a view layout) leaves Enter able to enter them.
+  bool m_entryWaits = false;
+  QString m_entryCommand;
 };

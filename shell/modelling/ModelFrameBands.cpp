@@ -100,6 +100,9 @@ void CModelFrame::UpdateBands() {
       if (tool->Kind() == BarToolKind::Text && !tool->IsEnabled()) tool->SetText({});
     }
   }
+  // The pages leave the Enter tools disabled; values typed for the running
+  // tool and not yet entered can still be entered.
+  if (EntryWaits()) UpdateEnterTools(true);
   Bar().Refresh();
   if (typing != nullptr && typing->isEnabled() && typing->isVisible() && QApplication::focusWidget() != typing) {
     m_refocusing = true;

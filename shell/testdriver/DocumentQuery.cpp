@@ -23,7 +23,9 @@
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/sections/sections/Slp.h"
+#include "model/elements/sections/sections/SlpEdg.h"
 #include "model/elements/sections/sections/UneSlp.h"
+#include "model/elements/sections/sections/ZigSlp.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/rooms/RomLop.h"
@@ -129,8 +131,9 @@ QJsonArray CarryingWall(const CBeam& beam) {
 // Beams and ceilings: each live beam's name, kind, sizes, where its
 // placement stands and the wall that carries it; each live inner room's
 // ceiling: the type of the section it follows, whether the section is its
-// own, the section's frames, the lowest and highest points of the room's
-// ceiling surfaces and the name of each one's material.
+// own, the section's frames or edit lines (each its place and height), the
+// lowest and highest points of the room's ceiling surfaces and the name of
+// each one's material.
 QJsonArray Beams(const CModelDoc& model) {
   QJsonArray beams;
   for (const CBeam* beam : model.m_beams) {
@@ -146,12 +149,14 @@ QJsonArray Beams(const CModelDoc& model) {
   return beams;
 }
 
+// Each live column's name, centre and turn (radians).
 QJsonArray Columns(const CModelDoc& model) {
   QJsonArray columns;
   for (const CColumn* column : model.m_columns) {
     if (!column->IsAlive()) continue;
     columns.append(QJsonObject{{"name", Q(column->GetTreeInfo()->GetName())},
-                               {"at", QJsonArray{column->m_center.x, column->m_center.y}}});
+                               {"at", QJsonArray{column->m_center.x, column->m_center.y}},
+                               {"angle", column->m_angle}});
   }
   return columns;
 }
@@ -226,10 +231,19 @@ QJsonArray Ceilings(const CModelDoc& model) {
     if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
       for (const auto& frame : raised->m_frames.m_frames) frames += frame->IsAlive() ? 1 : 0;
     }
+    // A stepped section's live edit lines, each as its place and height.
+    QJsonArray lines;
+    if (const auto* stepped = dynamic_cast<const CZigSlp*>(section)) {
+      for (int i = 0; i < stepped->m_lines.GetSize(); ++i) {
+        const CSlpEdg* line = stepped->m_lines[i];
+        if (line->IsAlive()) lines.append(QJsonArray{line->m_pos, line->m_height});
+      }
+    }
     ceilings.append(QJsonObject{{"name", Q(room->GetTreeInfo()->GetName())},
                                 {"type", section != nullptr ? section->m_type : 0},
                                 {"own", room->m_ceiling.m_pSlp != nullptr},
                                 {"frames", frames},
+                                {"lines", lines},
                                 {"low", low},
                                 {"high", high},
                                 {"materials", materials}});

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -53,6 +54,10 @@
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
                                       Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
                                       Qt::KeyboardModifiers mods, int timestamp);
+// The same for a key: the window system's way to the widget with the focus,
+// the program's shortcuts tried first.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool repeat, ushort count);
 
 namespace {
 
@@ -249,6 +254,7 @@ bool CTestDriver::Run(const QString& line) {
   }
   if (command == "type" && words.size() >= 4) return Type(words);
   if (command == "key" && words.size() == 2) return Key(words[1]);
+  if (command == "userkey" && words.size() == 2) return UserKey(words[1]);
   if (command == "keys" && words.size() >= 2) {
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr) return false;
@@ -530,6 +536,52 @@ bool CTestDriver::Key(const QString& key) {
   } else {
     return false;
   }
+  return true;
+}
+
+namespace {
+
+// The window that takes the keys: the one with the focus, else a modal one
+// shown over the program, else the active one.
+QWindow* KeyWindow() {
+  QWidget* taker = QApplication::focusWidget();
+  if (taker == nullptr) taker = QApplication::activeModalWidget();
+  if (taker == nullptr) taker = QApplication::activeWindow();
+  return taker != nullptr ? taker->window()->windowHandle() : nullptr;
+}
+
+}  // namespace
+
+bool CTestDriver::UserKey(const QString& key) {
+  QWindow* window = KeyWindow();
+  if (window == nullptr) return false;
+  static const QHash<QString, int> kKeys = {
+      {"tab", Qt::Key_Tab},     {"enter", Qt::Key_Return}, {"escape", Qt::Key_Escape},
+      {"up", Qt::Key_Up},       {"down", Qt::Key_Down},    {"left", Qt::Key_Left},
+      {"right", Qt::Key_Right}, {"f2", Qt::Key_F2},        {"delete", Qt::Key_Delete}};
+  Qt::KeyboardModifiers held;
+  QString name = key;
+  for (const auto& [prefix, modifier] : {std::pair<QString, Qt::KeyboardModifier>{"ctrl+", Qt::ControlModifier},
+                                         std::pair<QString, Qt::KeyboardModifier>{"shift+", Qt::ShiftModifier}}) {
+    if (name.startsWith(prefix)) {
+      held |= modifier;
+      name.remove(0, prefix.size());
+    }
+  }
+  int code = kKeys.value(name, 0);
+  QString text;
+  if (code == 0 && name.size() == 1 && name[0].isLetterOrNumber()) {
+    code = name[0].toUpper().unicode();
+    text = name;
+    // A letter typed with Ctrl gives its control character, as a keyboard's does.
+    if (held.testFlag(Qt::ControlModifier)) text = name[0].isLetter() ? QString(QChar(code - 'A' + 1)) : QString();
+  }
+  if (code == Qt::Key_Return) text = "\r";
+  if (code == 0) return false;
+  qt_handleKeyEvent(window, QEvent::KeyPress, code, held, text, false, 1);
+  // The press may have closed the window or moved the focus: the release
+  // goes where the focus is now.
+  if (QWindow* now = KeyWindow()) qt_handleKeyEvent(now, QEvent::KeyRelease, code, held, text, false, 1);
   return true;
 }
 

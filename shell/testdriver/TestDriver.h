@@ -32,6 +32,11 @@ class QWidget;
 //   key tab|backtab|ctrl+tab|ctrl+shift+tab|ctrl+a|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
+//   userkey [ctrl+][shift+]<tab|enter|escape|up|down|left|right|f2|delete|letter|digit>
+//                                  the key pressed and let go as the window
+//                                  system delivers a user's: to the window
+//                                  with the focus, the program's shortcuts
+//                                  tried first, then the focused widget
 //   mouse <view> [shift+]<down|up|move|rdown|rup|double> <x> <y> [<z> | <dx> <dy>]
 //                                  the left or right button (double: two
 //                                  clicks of the left) over the point
@@ -101,7 +106,9 @@ class QWidget;
 //   clickon <class> <id> [<n>]     the same button, or a field, clicked with
 //                                  the mouse: the press gives the focus first
 //   dialog <class> live            dialogs of the class run modally as for a
-//                                  user, worked by the commands that follow;
+//                                  user, worked by the commands that follow
+//                                  (QMessageBox: the message boxes, shown as
+//                                  the program shows them, still recorded);
 //                                  the command that opened one is answered
 //                                  once it shows, and a report of its own
 //                                  follows when it has ended
@@ -142,6 +149,7 @@ class CTestDriver : public QObject {
   bool Click(const QString& band, const QString& tool);
   bool Type(const QStringList& words);
   bool Key(const QString& key);
+  bool UserKey(const QString& key);
   bool Mouse(const QStringList& words);
   // A mouse event at a point of a widget as the window system delivers a
   // user's: through the widget's top-level window. False without one.

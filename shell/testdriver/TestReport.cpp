@@ -47,6 +47,9 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The class of the program's message boxes, as "dialog <class> live" names it.
+constexpr char kMessageBoxClass[] = "QMessageBox";
+
 // Takes the files and addresses the program hands to the desktop in place of
 // the desktop, so that no browser or viewer starts under a test: a file by
 // its path, an address whole.
@@ -201,8 +204,16 @@ std::unique_ptr<CTestReport> CTestReport::FromEnvironment() {
 CTestReport::CTestReport(QString folder)
     : m_folder(std::move(folder)), m_desktop(std::make_unique<CDesktopRecorder>(m_opened)) {
   QDir().mkpath(m_folder);
-  orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned flags) {
+  orv::SetMessageBoxResponder([this](const std::string& text, const std::string& caption, unsigned flags) {
     m_messages << Q(text);
+    if (m_liveDialogs.contains(kMessageBoxClass)) {
+      // Shown as the program shows it without a test: the box runs modally
+      // (through the modal hook, as a live dialog), worked by the commands
+      // that follow.
+      const orv::MessageBoxBackend backend = orv::SetMessageBoxBackend({});
+      orv::SetMessageBoxBackend(backend);
+      if (backend) return backend(text, caption, flags);
+    }
     return m_messageAnswers.isEmpty() ? orv::DefaultButton(flags) : m_messageAnswers.takeFirst();
   });
   orv::SetModalHook([this](QDialog& dialog) {

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 // What a dialog's OK ends with, and the message box answers.
 constexpr int kOk = 1;
+constexpr int kYes = 6;
 constexpr int kNo = 7;
 // The ids of the stage dialog's browse buttons: stage file, lighting file.
 constexpr int kBrowseStage = 1144;
@@ -138,6 +139,46 @@ TEST_F(ProgramSavingScreenshotTest, AStageGetsANewNameAndNothingIsWrittenOverWit
             QString::fromUtf8("【ｽﾃｰｼﾞ保存終了】 ") + QString::fromStdString(stage.string()));
   Send("shot stage_saved");
   Keep("stage_saved.png", "saving_stage_saved.png");
+}
+
+// A chair placed and saved, then undone: the document differs from its file
+// again, so closing asks, and Yes saves it without the chair. On the way the
+// room's rename box left with its name as it was keeps the redo steps, and
+// the closed window's text leaves the status bar.
+TEST_F(ProgramSavingScreenshotTest, AnUndoAfterASaveIsAskedForOnClosingAndSaved) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  QJsonObject state = Send(QString::fromUtf8("drag 1 /椅子/ダイニングチェア 2 1800 1350").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << "the chair is not placed";
+  const fs::path saved = m_folder.Path() / "chair.kvm";
+  Send("file " + QByteArray::fromStdString(saved.string()));
+  state = Send("click Standard save");
+  ASSERT_FALSE(Window(state)["modified"].toBool());
+
+  state = Send("click Standard Undo");
+  EXPECT_TRUE(Window(state)["placed"].toArray().isEmpty());
+  EXPECT_TRUE(Window(state)["modified"].toBool()) << "the document no longer holds what was saved";
+  Send("expand");
+  Send(QString::fromUtf8("rename 部屋/部屋 部屋").toUtf8());
+  state = Send("click Standard Redo");
+  EXPECT_EQ(Window(state)["placed"].toArray().size(), 1) << "the redo step is still there";
+  state = Send("click Standard Undo");
+  ASSERT_TRUE(Window(state)["placed"].toArray().isEmpty());
+  ASSERT_FALSE(state["status"].toString().isEmpty());
+
+  const int messages = state["messages"].toArray().size();
+  Send("answer " + QByteArray::number(kYes));
+  state = Send("close");
+  ASSERT_EQ(state["messages"].toArray().size(), messages + 1) << "closing did not ask";
+  EXPECT_EQ(LastMessage(state),
+            QString::fromStdString(saved.string()) + QString::fromUtf8(" への変更を保存しますか？"));
+  EXPECT_TRUE(state["windows"].toArray().isEmpty());
+  EXPECT_EQ(state["status"].toString(), "") << "the closed document's text stays";
+
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  EXPECT_TRUE(Window(state)["placed"].toArray().isEmpty()) << "the file keeps the undone chair";
 }
 
 }  // namespace

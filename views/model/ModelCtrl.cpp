@@ -292,6 +292,8 @@ QString CModelCtrl::NewDoc(const QString& docType, const QString& docName) {
 
 QString CModelCtrl::Command(const QString& command) {
   if (m_doc == nullptr) return {};
+  // The command clears the info flag: a status text not yet reported goes first.
+  PollInfo();
   CModelViewGUI* gui = GUI();
   gui->m_pRC = GetRC();
   m_mode = m_doc->m_mode;
@@ -299,7 +301,9 @@ QString CModelCtrl::Command(const QString& command) {
   std::string result;
   switch (gui->Command(name)) {
     case kCommandKeepsMode:
-      result = m_mode;
+      // The running tool, unless the command ended it (an undo that takes
+      // back typed values ends the tool that held them).
+      if (gui->m_tool != 0) result = m_mode;
       break;
     case kCommandSetsMode:
       result = name;
@@ -324,12 +328,14 @@ QString CModelCtrl::Command(const QString& command) {
 
 void CModelCtrl::UpdateValue() {
   if (m_doc == nullptr) return;
+  PollInfo();
   SendInput(kInputValueTyped, 0, 0, 0);
   if (const CModelState* state = State()) emit UpdateEnter(state->m_entryChanged != 0);
 }
 
 void CModelCtrl::EnterValue() {
   if (m_doc == nullptr) return;
+  PollInfo();
   SendInput(kInputValueEntered, 0, 0, 0);
   PollValues();
 }

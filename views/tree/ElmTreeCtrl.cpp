@@ -554,7 +554,9 @@ bool CElmTreeCtrl::OnBeginLabelEdit(HTREEITEM item) const {
 void CElmTreeCtrl::OnEndLabelEdit(HTREEITEM item, const std::string& text) {
   if (!IsItem(item) || !OnBeginLabelEdit(item) || text.empty()) return;
   CTreeInfo* info = ElementOf(item)->GetTreeInfo();
-  if (info == nullptr) return;
+  // A rename box left with the name as it was changes nothing: the redo
+  // steps stay.
+  if (info == nullptr || text == info->GetName()) return;
   info->SetName(text);
   SetItemText(item, info->GetName());
   // A new name is a change of the document that saving must keep.

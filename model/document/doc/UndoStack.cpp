@@ -54,6 +54,9 @@ int CModelDoc::Undo() {
   CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
   rec.Undo(this);
   ShowOperation(this, rec, kToolTextUndone);
+  // The document no longer holds what was saved, even when the undone step
+  // came before the save.
+  m_state.m_modified = 1;
   m_state.m_canUndo = m_undoIndex > 0;
   m_state.m_canRedo = m_undoIndex < GetUndoCount();
   return 1;
@@ -65,6 +68,7 @@ int CModelDoc::Redo() {
   CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
   rec.Redo(this);
   ShowOperation(this, rec, kToolTextRedone);
+  m_state.m_modified = 1;
   ++m_undoIndex;
   m_state.m_canUndo = m_undoIndex > 0;
   m_state.m_canRedo = m_undoIndex < GetUndoCount();

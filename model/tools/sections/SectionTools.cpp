@@ -28,6 +28,7 @@ namespace {
 
 constexpr char kLineHeading[] = "断面の編集線の追加";
 constexpr char kLineFailed[] = "断面の編集線を追加できない場所です";
+constexpr char kLineThrough[] = "天井と床が交わる高さには追加できません";
 constexpr char kFrameHeading[] = "断面の編集枠の追加";
 constexpr char kFrameFailed[] = "断面の編集枠を追加できない場所です";
 constexpr char kMoveHeading[] = "断面の編集線の移動";
@@ -225,6 +226,13 @@ CSlp* GetTargetSection(CModelDoc* doc, CRomPlt** plate) {
 std::unique_ptr<CSlpEdgAddRec> BuildEditLineRecord(CModelDoc* doc, CSlp* section, double position,
                                                    const double* height) {
   auto* stepped = dynamic_cast<CZigSlp*>(section);
+  // A typed height may not take a ceiling down to the floor or a floor up to
+  // the ceiling.
+  const CSlp* other = GetCounterpart(*section, doc);
+  if (stepped != nullptr && height != nullptr && other != nullptr && !other->IsClear(*height)) {
+    ToolText(doc, kLineHeading, kLineThrough, kToolTextFailed);
+    return nullptr;
+  }
   CSlpEdg* line = nullptr;
   if (stepped != nullptr) {
     line = height != nullptr ? stepped->AddLine(position, *height) : stepped->AddLineAt(position);

@@ -103,6 +103,32 @@ TEST_F(SectionToolTest, AVerticalStepTakesALineAtEachEdgeAndTheOuterLineRaised) 
   for (const auto& h : heights) EXPECT_NEAR(stepped->GetZ({h.x, 0}), h.z, 1e-6) << h.x;
 }
 
+// A typed height that takes a ceiling's new line down to the floor, or a
+// floor's up to the ceiling, is refused with the reason; the line of a
+// height typed on the way is taken back, so Enter adds nothing.
+TEST_F(SectionToolTest, ATypedLineIsRefusedWhereCeilingAndFloorWouldMeet) {
+  const struct {
+    int which;
+    double fine;
+    double crossing;
+  } cases[] = {{kSlopeCeiling, 2400.0, -100.0}, {kSlopeFloor, 100.0, 2600.0}};
+  for (const auto& c : cases) {
+    COrvModelApp::SlopeSelect(doc, c.which);
+    ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
+    auto* stepped = static_cast<CZigSlp*>(c.which == kSlopeCeiling ? doc->m_ceilingSlp.get() : doc->m_floorSlp.get());
+    EdgeAdd(kToolBegin);
+    doc->m_state.m_start.Set(CVector3D(1800, c.fine, 0));
+    EdgeAdd(kToolTyped);
+    ASSERT_NE(GetPendingRec(), nullptr) << c.which;
+    doc->m_state.m_start.Set(CVector3D(1800, c.crossing, 0));
+    EdgeAdd(kToolTyped);
+    EXPECT_EQ(Text(), "【断面の編集線の追加】 天井と床が交わる高さには追加できません") << c.which;
+    EXPECT_EQ(GetPendingRec(), nullptr) << c.which;
+    EXPECT_EQ(EdgeAdd(kToolCommit), 0) << c.which;
+    EXPECT_EQ(stepped->m_lines.GetLiveCount(), 2) << c.which;
+  }
+}
+
 TEST_F(SectionToolTest, EditFrameSnapsToTheGrid) {
   auto* raised = static_cast<CUneSlp*>(CeilingOf(2));
   ASSERT_EQ(raised->m_type, kTypeUneSlp);

@@ -203,7 +203,11 @@ TEST_F(BarControlTest, ValueFieldsReportTabEnterFocusAndEdits) {
   window.resize(1200, 400);
   window.show();
   QApplication::setActiveWindow(&window);
-  combo->Widget()->setFocus();
+  QApplication::processEvents();
+  // Focused as a click focuses it: the focus the window's activation gave
+  // begins no entry.
+  combo->Widget()->clearFocus();
+  combo->Widget()->setFocus(Qt::MouseFocusReason);
   QApplication::processEvents();
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   EXPECT_EQ(focused.back(), combo) << QApplication::focusWidget()->metaObject()->className() << " "
@@ -215,6 +219,30 @@ TEST_F(BarControlTest, ValueFieldsReportTabEnterFocusAndEdits) {
   EXPECT_EQ(keys, comboKeys);
   EXPECT_EQ(combo->Text(), "7");
   EXPECT_EQ(changed.back(), combo);
+}
+
+// Ctrl+Z and Ctrl+Y in a field are the program's undo and redo, not the
+// field's; the field keeps its other keys. A focus that comes back with the
+// window (a message box closed) or after a popup begins no new entry.
+TEST_F(BarControlTest, AFieldLeavesTheProgramItsShortcutsAndBeginsNothingWhenItsFocusComesBack) {
+  QWidget* edit = bar->Band("Model")->Page(0)->Tool("Val0")->Widget();
+  const auto claimed = [edit](int key) {
+    QKeyEvent shortcut(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+    shortcut.ignore();
+    QApplication::sendEvent(edit, &shortcut);
+    return shortcut.isAccepted();
+  };
+  EXPECT_FALSE(claimed(Qt::Key_Z));
+  EXPECT_FALSE(claimed(Qt::Key_Y));
+  EXPECT_TRUE(claimed(Qt::Key_A)) << "Ctrl+A still selects the field's text";
+  for (const Qt::FocusReason back : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+    QFocusEvent focusIn(QEvent::FocusIn, back);
+    QApplication::sendEvent(edit, &focusIn);
+  }
+  EXPECT_TRUE(focused.empty());
+  QFocusEvent clicked(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(edit, &clicked);
+  EXPECT_EQ(focused.size(), 1u);
 }
 
 TEST_F(BarControlTest, TheDocumentBarsShowOnePageAtATime) {

@@ -210,6 +210,29 @@ TEST_F(ModelFrameTest, WallsTypedIntoTheFieldsWithTabAndEnterAreBuiltAndUndone) 
   EXPECT_EQ(Walls(), 4);
 }
 
+// A band refresh between the typing and Enter (a display switch, a layout
+// of the views, the fit to the model) leaves the typed wall to be entered:
+// it is drawn, and Enter must not leave it without an undo step.
+TEST_F(ModelFrameTest, ValuesTypedBeforeABandRefreshAreStillEntered) {
+  main->NewModel();
+  Click("Model", "MdlWalDrw");
+  const std::pair<const char*, const char*> refreshes[] = {{"Cam", "DspShd"}, {"MltViw", "MltViw6"}, {"Cam", "CamSnp"}};
+  int walls = 0;
+  for (const auto& [band, tool] : refreshes) {
+    SCOPED_TRACE(tool);
+    Type("Val0", "0");
+    Type("Val1", std::to_string(1000 * walls).c_str());
+    Type("Val2", "3600");
+    Type("Val3", std::to_string(1000 * walls).c_str());
+    Click(band, tool);
+    EXPECT_TRUE(Tool("Model", "Ent").IsEnabled());
+    Frame().EnterValue();
+    EXPECT_EQ(Walls(), ++walls);
+    EXPECT_EQ(Engine().m_undoIndex, walls);
+    EXPECT_FALSE(Tool("Model", "Ent").IsEnabled()) << "one Enter enters once";
+  }
+}
+
 // The view keeps one set mark for the coordinates of a point: an end whose x
 // is typed and whose y is still empty shows no wall, where it was taken at
 // y 0 and could extend a wall that ends there.

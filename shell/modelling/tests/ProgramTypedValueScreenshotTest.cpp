@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <filesystem>
 
 #include "shell/tests/ModellingProgram.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr char kWallPage[] = "0";
 constexpr char kColumnPage[] = "1";
 constexpr char kBeamPage[] = "2";
+constexpr char kCeilingPage[] = "4";
 constexpr char kAxisPage[] = "5";
 constexpr char kMeasurePage[] = "6";
 // The inner face of the room's far wall (y = 2700, 150 thick) as the
@@ -33,6 +35,11 @@ class ProgramTypedValueScreenshotTest : public program_test::ModellingProgramTes
   // A click of the left button at a plan point of the top view.
   QJsonObject ClickPlan(const QByteArray& at) { return ClickView(kTopView, at); }
   static QJsonObject FirstBeam(const QJsonObject& state) { return Window(state)["beams"][0].toObject(); }
+  // The edit lines of the room's ceiling, each its place and height.
+  static QJsonArray CeilingLines(const QJsonObject& state) {
+    return Window(state)["ceilings"][0].toObject()["lines"].toArray();
+  }
+  static int Undo(const QJsonObject& state) { return Window(state)["undo"].toInt(); }
   // The text a value field of the Model band shows.
   static QString Field(const QJsonObject& state, const char* field) {
     return state["texts"].toObject()[QString("Model/") + field].toString();
@@ -159,6 +166,127 @@ TEST_F(ProgramTypedValueScreenshotTest, APlacedPartsTypedMeasurePutsItThatFarFro
   EXPECT_DOUBLE_EQ(at[1].toDouble(), placedAt[1].toDouble());
   Send("shot part-measure-typed");
   Keep("part-measure-typed.png", "part-measure-typed.png");
+}
+
+// The guide's stepped ceiling: the room's ceiling on 段差面, a line's place
+// and height typed, and the views' layout changed before Enter, as a user
+// looks at the line first. Enter makes it an undo step, another tool keeps
+// it, undo and redo take it away and bring it back, and the saved file holds
+// it. A height that takes the ceiling down to the floor is refused with the
+// reason, and Enter adds nothing.
+TEST_F(ProgramTypedValueScreenshotTest, ATypedEditLineEnteredAfterTheLayoutChangedIsAnUndoStepAndSaved) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  Send(QByteArray("page Model ") + kCeilingPage);
+  Send("click Model MdlRomSel");
+  ASSERT_EQ(Window(ClickPlan("1800 1350"))["selTyp"].toString(), "RomPlt");
+  Send("click MdlCel MdlCelZig");
+  Send("click Model MdlEdgAdd");
+  QJsonObject state = TypeInto(kCeilingPage, "Val0", "1800");
+  Send("key tab");
+  state = Send("keys 2500");
+  const QJsonArray typed{QJsonArray{-5000, 2500}, QJsonArray{1800, 2500}, QJsonArray{5000, 2500}};
+  ASSERT_EQ(CeilingLines(state), typed) << "the typed line is shown: " << Dump(state);
+  const int undo = Undo(state);
+  Send("click MltViw MltViw1");
+  Send("click MltViw MltViw6");
+  state = Send("userkey enter");
+  EXPECT_EQ(Undo(state), undo + 1) << "Enter made the line an undo step";
+  EXPECT_EQ(CeilingLines(state), typed);
+  Send("shot edit-line-typed");
+  Keep("edit-line-typed.png", "edit-line-typed.png");
+
+  TypeInto(kCeilingPage, "Val0", "2500");
+  Send("key tab");
+  state = Send("keys -100");
+  EXPECT_EQ(state["status"].toString(),
+            QString::fromUtf8("【断面の編集線の追加】 天井と床が交わる高さには追加できません"));
+  state = Send("userkey enter");
+  EXPECT_EQ(Undo(state), undo + 1);
+  EXPECT_EQ(CeilingLines(state), typed) << "no line through the floor";
+
+  state = Send("click Model MdlRomSel");
+  EXPECT_EQ(CeilingLines(state), typed) << "another tool keeps the line";
+  state = Send("click Standard Undo");
+  EXPECT_EQ(CeilingLines(state).size(), 2) << Dump(state);
+  state = Send("click Standard Redo");
+  EXPECT_EQ(CeilingLines(state), typed);
+
+  const std::filesystem::path saved = m_folder.Path() / "stepped.kvm";
+  Send("file " + QByteArray::fromStdString(saved.string()));
+  Send("click Standard save");
+  ASSERT_EQ(Send("close")["windows"].toArray().size(), 0);
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << Dump(state);
+  EXPECT_EQ(CeilingLines(state), typed) << "the file holds the line";
+}
+
+// Ctrl+Z and Ctrl+Y pressed in a value field undo and redo the document's
+// last step, as everywhere else in the window, not the field's typing; an
+// undo that takes back typed values ends the tool that held them, and the
+// toolbar shows no tool running.
+TEST_F(ProgramTypedValueScreenshotTest, CtrlZAndCtrlYInAFieldUndoAndRedoTheLastStep) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  QJsonObject state = TypeRoom();
+  ASSERT_EQ(Walls(state), 4);
+  ASSERT_EQ(state["focus"].toString(), "Val3");
+  state = Send("userkey ctrl+z");
+  EXPECT_EQ(Walls(state), 3) << Dump(state);
+  EXPECT_EQ(state["focus"].toString(), "Val3") << "the field keeps the focus";
+  state = Send("userkey ctrl+y");
+  EXPECT_EQ(Walls(state), 4) << Dump(state);
+
+  TypeInto(kWallPage, "Val0", "1800");
+  Send("key tab");
+  Send("keys 0");
+  Send("key tab");
+  Send("keys 1800");
+  Send("key tab");
+  state = Send("keys 2700");
+  ASSERT_EQ(Walls(state), 5) << "the typed wall is shown";
+  state = Send("userkey ctrl+z");
+  EXPECT_EQ(Walls(state), 4) << Dump(state);
+  EXPECT_EQ(Window(state)["curCmd"].toString(), "") << "the wall tool ended with its typed wall";
+  EXPECT_FALSE(state["checked"].toObject()["Model"].toObject()["MdlWalDrw"].toBool());
+}
+
+// A value refused with the field's range message keeps the tool it was typed
+// for: the focus coming back from the message box begins nothing, so the
+// angle typed next turns the chosen column.
+TEST_F(ProgramTypedValueScreenshotTest, ARangeMessageKeepsTheToolTheValueWasTypedFor) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  Send(QByteArray("page Model ") + kColumnPage);
+  Send("click Model MdlClm");
+  ClickPlan("1800 1350");
+  Send("click Standard Select");
+  QJsonObject state = ClickPlan("1800 1350");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "Clm") << Dump(state);
+  const int undo = Undo(state);
+  const int messages = state["messages"].toArray().size();
+
+  Send("dialog QMessageBox live");
+  Send(QByteArray("page Model ") + kMeasurePage);
+  TypeInto(kMeasurePage, "ValAgl", "999");
+  // The box's own report comes once it shows, Enter's once it has closed.
+  state = Send("userkey enter");
+  ASSERT_EQ(state["messages"].toArray().size(), messages + 1) << Dump(state);
+  EXPECT_EQ(LastMessage(state), QString::fromUtf8("「角度」には -360 から 360 までの数値を入力してください。"));
+  const QString running = Window(state)["curCmd"].toString();
+  Send("press QMessageBox 1");
+  WaitForReport(++m_reports);
+  // The focus comes back to the field with the window.
+  state = Send("report");
+  EXPECT_EQ(state["focus"].toString(), "ValAgl");
+  EXPECT_EQ(Window(state)["curCmd"].toString(), running) << "the tool runs on";
+
+  TypeInto(kMeasurePage, "ValAgl", "45");
+  state = Send("userkey enter");
+  EXPECT_EQ(Undo(state), undo + 1) << "the typed angle turned the column";
+  ASSERT_EQ(Window(state)["columns"].toArray().size(), 1);
+  EXPECT_NEAR(Window(state)["columns"][0]["angle"].toDouble(), 0.7853981633974483, 1e-9) << Dump(state);
 }
 
 }  // namespace

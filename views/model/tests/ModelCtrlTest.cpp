@@ -213,6 +213,49 @@ TEST_F(ModelCtrlTest, CommandsReportTheEnginesFlags) {
   EXPECT_EQ(Ids(), (std::vector<orv::DISPID>{kUpdateActive, kUpdateValue}));
 }
 
+namespace {
+
+// A wall typed into the fields, not yet entered.
+void TypeWall(CModelCtrl& view) {
+  view.SetValueX0("0");
+  view.SetValueY0("0");
+  view.SetValueX1("1000");
+  view.SetValueY1("0");
+  view.UpdateValue();
+}
+
+}  // namespace
+
+// The typed values' text waits for the timer; the command that comes first
+// (the focus moving on to the next field begins one) reports it before it
+// clears the flag, so the status bar never keeps the text of an earlier key.
+TEST_F(ModelCtrlTest, AStatusTextOfTypedValuesIsReportedBeforeACommandClearsItsFlag) {
+  CModelCtrl* view = ModelWithView();
+  ASSERT_NE(view, nullptr);
+  view->Command("MdlWalDrw");
+  TypeWall(*view);
+  // What the wall tool says of the typed wall.
+  CModelState& state = *view->GetDocument()->GetState();
+  state.SetStatusText("【壁の作成】 長さ=1000.000 : 角度=0.000 ");
+  events.clear();
+  view->Command("MdlEdgDir");
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front().first, kUpdateInfo);
+  EXPECT_EQ(state.m_info, 0);
+}
+
+// Undo while typed values wait takes them back and ends the tool that held
+// them: the command answers that no tool runs, so the toolbar shows none.
+TEST_F(ModelCtrlTest, AnUndoThatEndsTheRunningToolAnswersThatNoneRuns) {
+  CModelCtrl* view = ModelWithView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
+  TypeWall(*view);
+  EXPECT_EQ(view->Command("Undo"), "");
+  EXPECT_FALSE(view->cmdMode());
+  EXPECT_EQ(view->mode(), "");
+}
+
 TEST_F(ModelCtrlTest, ARightClickOnNothingSelectsNothingAndShowsNoMenu) {
   CModelCtrl* view = ModelWithView();
   ASSERT_NE(view, nullptr);

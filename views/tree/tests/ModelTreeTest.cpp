@@ -278,6 +278,10 @@ TEST_F(TreeTest, RenamingAnElementRenamesItAndMarksTheDocumentModified) {
   ASSERT_EQ(ChangeMaterial(&engine, engine.m_materials.GetAt(0), std::move(edited)), 1);
   ASSERT_EQ(COrvModelApp::Undo(&engine), 1);
   state.m_modified = 0;
+  // The box left with the name as it was changes nothing: the step stays.
+  Tree()->OnEndLabelEdit(item, "西の部屋");
+  EXPECT_EQ(state.m_canRedo, 1);
+  EXPECT_EQ(state.m_modified, 0);
 
   // Through the view's editor, as the user types it.
   const QModelIndex index = Tree()->model()->index(item->row, 0, Tree()->model()->index(0, 0, {}));
