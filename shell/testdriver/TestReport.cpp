@@ -161,6 +161,7 @@ QJsonObject DescribeEditWindow(const QWidget& frame) {
   // The edited part's lamps, by name, and its size as drawn.
   if (const std::optional<QJsonArray> lamps = EditedPartLamps(first)) state["lamps"] = *lamps;
   if (const std::optional<QJsonArray> size = EditedPartSize(first)) state["partSize"] = *size;
+  if (const std::optional<QJsonArray> faces = EditedSelectedFaces(first)) state["selFaces"] = *faces;
   return state;
 }
 
