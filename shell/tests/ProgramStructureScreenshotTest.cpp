@@ -287,4 +287,32 @@ TEST_F(ProgramStructureScreenshotTest, TheCeilingOfOneRoomIsRaisedByATypedHeight
   Keep("ceiling-dragged.png", "ceiling-dragged.png");
 }
 
+// A room given a raised ceiling of its own, then divided by a wall typed
+// across it: both halves keep a raised ceiling, each the part of it over
+// its floor.
+TEST_F(ProgramStructureScreenshotTest, BothHalvesOfARoomDividedByAWallKeepItsRaisedCeiling) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  Send(QByteArray("page Model ") + kCeilingPage);
+  Send("click Model MdlRomSel");
+  QJsonObject state = ClickView(2, "1800 1350");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "RomPlt") << Dump(state);
+  state = Send("click MdlCel MdlCelUne");
+  ASSERT_EQ(Ceiling(state, true)["type"].toInt(), kRaisedSection) << Dump(state);
+
+  Send("page Model 0");
+  Send("click Model MdlWalDrw");
+  state = TypeWall("1800", "0", "1800", "2700");
+  ASSERT_EQ(Window(state)["rooms"].toInt(), 3) << "two rooms and the outside " << Dump(state);
+  const QJsonArray ceilings = Window(state)["ceilings"].toArray();
+  ASSERT_EQ(ceilings.size(), 2) << Dump(state);
+  for (const QJsonValue ceiling : ceilings) {
+    EXPECT_TRUE(ceiling["own"].toBool()) << Dump(state);
+    EXPECT_EQ(ceiling["type"].toInt(), kRaisedSection) << Dump(state);
+  }
+  Send("shot ceiling-divided");
+  Keep("ceiling-divided.png", "ceiling-divided.png");
+}
+
 }  // namespace
