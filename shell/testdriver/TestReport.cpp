@@ -112,6 +112,7 @@ QJsonObject ViewState(const QWidget& frame, const QWidget& view) {
 QJsonObject DescribeModelWindow(const QWidget& frame) {
   QJsonObject state = FrameState(frame);
   state["selTyp"] = Property(frame, "SelTyp");
+  state["selPrt"] = Property(frame, "SelPrt");
   QJsonArray views;
   const std::vector<QWidget*> controls = Views(frame, kModelViews);
   for (const QWidget* view : controls) {

@@ -315,4 +315,36 @@ TEST_F(ProgramStructureScreenshotTest, BothHalvesOfARoomDividedByAWallKeepItsRai
   Keep("ceiling-divided.png", "ceiling-divided.png");
 }
 
+// A raised ceiling's edit line picked in the top view shows in the
+// selection's colour, and the section's other lines plainly beside it: the
+// user sees which line a drag or a typed height moves.
+TEST_F(ProgramStructureScreenshotTest, APickedEditLineOfARaisedCeilingShowsInTheSelectionColour) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  Send(QByteArray("page Model ") + kCeilingPage);
+  Send("click Model MdlRomSel");
+  ClickView(2, "1800 1350");
+  Send("click MdlCel MdlCelUne");
+  Send("click Model MdlEdgAdd");
+  QJsonObject state = ClickView(2, "600 600");
+  ASSERT_EQ(Ceiling(state, true)["frames"].toInt(), 2) << Dump(state);
+
+  // The frame's right line (x 600) picked.
+  Send("click Model MdlRomSel");
+  state = ClickView(2, "600 300");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "RomPlt") << Dump(state);
+  ASSERT_EQ(Window(state)["selPrt"].toString(), "SlpEdg") << Dump(state);
+  Send("mouse 2 move 2400 2000");
+  const QImage picture = Shot("edit-line-picked");
+  Keep("edit-line-picked.png", "edit-line-picked.png");
+  const auto yellow = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 80; };
+  const QColor picked = ColourAt(picture, "600 150");
+  const QColor other = ColourAt(picture, "300 600");
+  EXPECT_TRUE(yellow(picked)) << picked.name().toStdString();
+  EXPECT_FALSE(yellow(other)) << other.name().toStdString();
+  EXPECT_GT(other.red() + other.green() + other.blue(), 600)
+      << "the frame's other lines show white " << other.name().toStdString();
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/AtcLink.h"
@@ -239,7 +240,11 @@ void CPanelBase::Draw(CRC* rc) {
     // under a thinner outline.
     const bool detail = rc->selectedPart != nullptr;
     if (detail) {
+      // The plane outlines this panel again: plainly, or the two would draw
+      // each other without end.
+      const void* picked = std::exchange(rc->selectedPart, nullptr);
       if (CPln* plane = GetPlane(0)) plane->Draw(rc, 0);
+      rc->selectedPart = picked;
     }
     const int mode = rc->SetDrawMode(0);
     glLineWidth(detail                                          ? kOutlineLineWidth
