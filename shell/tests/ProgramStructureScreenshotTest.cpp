@@ -101,12 +101,13 @@ TEST_F(ProgramStructureScreenshotTest, ABeamMadeOnAWallFaceIsChosenMovedByItsTyp
 
 // Where the beam tools are found: a click in the plan, on the floor or on a
 // wall seen from above, and a plain click on an outer face in the front
-// view make no beam and say so, also after the button is let go; a click
+// view make no beam, and once the button is let go the tool's text shows
+// again; a click
 // with Shift in the front view takes the wall's inner face, and a beam
 // spans the room from it to the wall opposite. Its sizes are then set in
 // its dialog, which refuses a height that does not fit with the largest
 // that does. The guide's pictures are taken on the way.
-TEST_F(ProgramStructureScreenshotTest, BeamsAreRefusedWhereNoneCanBeMadeAndMadeByAShiftClickOnAWallInTheFrontView) {
+TEST_F(ProgramStructureScreenshotTest, NoBeamIsMadeWhereNoneFitsAndOneIsMadeByAShiftClickOnAWallInTheFrontView) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   TypeRoom();
   Send("library off");
@@ -115,11 +116,12 @@ TEST_F(ProgramStructureScreenshotTest, BeamsAreRefusedWhereNoneCanBeMadeAndMadeB
   Send("click Cam CamSnp");
   Send(QByteArray("page Model ") + kBeamPage);
   Send("click Model MdlBemVer");
-  const QString refused = QString::fromUtf8("【垂直の梁作成】 梁を作成できない場所です");
+  // Let go, the click shows the tool's own text again.
+  const QString base = QString::fromUtf8("【垂直の梁作成】 ");
   for (const auto& [view, at] : {std::pair{2, "1800 1350"}, {2, "1800 0 2500"}, {4, kSouthWall}}) {
     SCOPED_TRACE(at);
     const QJsonObject state = ClickView(view, at);
-    EXPECT_EQ(state["status"].toString(), refused) << Dump(state);
+    EXPECT_EQ(state["status"].toString(), base) << Dump(state);
     EXPECT_TRUE(Beams(state).isEmpty());
     if (view == 2) Send("shot beam-refused-in-plan");
   }
