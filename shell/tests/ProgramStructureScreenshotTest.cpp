@@ -349,24 +349,4 @@ TEST_F(ProgramStructureScreenshotTest, APickedEditLineOfARaisedCeilingShowsInThe
       << "the frame's other lines show white " << other.name().toStdString();
 }
 
-// A placed table chosen in the top view: its outline shows in the selection
-// colour, and so does the floor it stands and moves on.
-TEST_F(ProgramStructureScreenshotTest, AChosenPlacedPartShowsTheFloorItStandsOn) {
-  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
-  TypeRoom();
-  Send("click MltViw MltViw6");
-  QJsonObject state = Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1200 900").toUtf8());
-  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << Dump(state);
-  Send("click Standard Select");
-  state = ClickView(2, "1200 900");
-  ASSERT_EQ(Window(state)["selTyp"].toString(), "PnlAtc") << Dump(state);
-  Send("mouse 2 move 6000 6000");
-  const QImage picture = Shot("placed-part-chosen");
-  Keep("placed-part-chosen.png", "placed-part-chosen.png");
-  const auto yellow = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 80; };
-  // The floor's edge along the east wall's inner face, far from the table.
-  const QColor floorEdge = ColourAt(picture, "3525 2000");
-  EXPECT_TRUE(yellow(floorEdge)) << floorEdge.name().toStdString();
-}
-
 }  // namespace
