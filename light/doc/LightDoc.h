@@ -34,9 +34,10 @@ struct CalcEnd {
 // direct light is done. A continue does nothing then until it is changed.
 bool EndConditionMet(int32_t stopMode, float energyThreshold, float remaining);
 
-// What the end of a calculation tells the user: that it ended (or that it
-// calculated nothing), and when light is left to distribute, how much and
-// how to go on: "計算の継続" goes on only once a met end condition is changed.
+// What the end of a calculation that calculated nothing tells the user, with
+// how much light is left and how to go on: "計算の継続" goes on only once
+// the met end condition is changed. Empty for one that ran: the view shows
+// its own end message then.
 std::string EndOfCalcText(const CalcEnd& end);
 
 // The lighting engine's document: the light scene built from a model (its

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr char kFinishedText[] = "照明計算が終了しました。";
 constexpr char kIndirectLeftText[] = "\n間接光のｴﾈﾙｷﾞｰがまだ %.1f%% 残っています。";
 constexpr char kDirectLeftText[] = "\n直接光の計算がまだ終わっていません。";
 constexpr char kNotCalculatedText[] = "終了条件に達しているので、計算しませんでした。";
@@ -88,7 +87,9 @@ bool EndConditionMet(int32_t stopMode, float energyThreshold, float remaining) {
 }
 
 std::string EndOfCalcText(const CalcEnd& end) {
-  std::string text = end.calculated ? kFinishedText : kNotCalculatedText;
+  // A calculation that ran ends with the module's own "照明計算が終了しました。".
+  if (end.calculated) return {};
+  std::string text = kNotCalculatedText;
   if (end.remaining < 0.0f) return text + kDirectLeftText + kContinueText;
   // As the status line rounds it: a share that it shows as 0.0 is no light left.
   const float tenths = std::trunc(end.remaining * kTenths + kHalf);

@@ -94,8 +94,7 @@ TEST_F(LightDocTest, TheCalculationRecordIsMadeFromTheSetupWithoutOverrides) {
   EXPECT_EQ(record->gamma, 2.2);
 }
 
-TEST(LightDocEndTest, TheEndOfACalculationTellsHowMuchLightIsLeftAndHowToGoOn) {
-  const std::string finished = "照明計算が終了しました。";
+TEST(LightDocEndTest, OnlyACalculationThatCalculatedNothingTellsMoreThanItsEnd) {
   const std::string nothing = "終了条件に達しているので、計算しませんでした。";
   const std::string goOn =
       "\n「計算の継続」で続きを計算できます。終了条件は「照明計算の設定」の「終了条件」で変えられます。";
@@ -112,19 +111,16 @@ TEST(LightDocEndTest, TheEndOfACalculationTellsHowMuchLightIsLeftAndHowToGoOn) {
     CalcEnd end;
     std::string text;
   } cases[] = {
-      {{0.0f, kEnergy, 50.0f, true}, finished},
-      {{0.04f, kEnergy, 50.0f, true}, finished},  // shown as 0.0 %
-      {{0.05f, kEnergy, 0.0f, true}, finished + "\n間接光のｴﾈﾙｷﾞｰがまだ 0.1% 残っています。" + goOn},
-      // Stopped by the energy rule: a continue goes on only once it is changed.
-      {{49.84f, kEnergy, 50.0f, true}, finished + left + energyMet},
+      // A calculation that ran: the view's own end message alone.
+      {{0.0f, kEnergy, 50.0f, true}, ""},
+      {{49.84f, kEnergy, 50.0f, true}, ""},
+      {{-1.0f, kEnergy, 50.0f, true}, ""},
+      // A continue under a met end condition calculated nothing, and says why.
       {{49.84f, kEnergy, 50.0f, false}, nothing + left + energyMet},
-      {{49.84f, CLgtClc::kStopDirect, 50.0f, true}, finished + left + directMet},
-      // Paused above the threshold, or stopped by count or time: a continue goes on.
-      {{49.84f, kEnergy, 20.0f, true}, finished + left + goOn},
-      {{49.84f, CLgtClc::kStopCount, 50.0f, true}, finished + left + goOn},
-      {{49.84f, CLgtClc::kStopTime, 50.0f, true}, finished + left + goOn},
-      {{-1.0f, kEnergy, 50.0f, true}, finished + direct + goOn},
-      {{-100.0f, CLgtClc::kStopDirect, 50.0f, true}, finished + direct + goOn},
+      {{49.84f, CLgtClc::kStopDirect, 50.0f, false}, nothing + left + directMet},
+      {{0.04f, kEnergy, 50.0f, false}, nothing},  // shown as 0.0 %
+      {{49.84f, CLgtClc::kStopCount, 50.0f, false}, nothing + left + goOn},
+      {{-1.0f, kEnergy, 50.0f, false}, nothing + direct + goOn},
   };
   for (const auto& c : cases) EXPECT_EQ(EndOfCalcText(c.end), c.text) << c.end.remaining << " " << c.end.stopMode;
 }

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
+#include "edit/pick/SelectPick.h"
+#include "edit/state/EditState.h"
 #include "light/app/LightApp.h"
 #include "light/dialogs/EmtCtlDlg.h"
 #include "light/scene/LgtPanel.h"
@@ -329,6 +332,26 @@ std::optional<QJsonArray> EditedPartSize(const QObject& view) {
   const CBox3D box = part->GetBox();
   return QJsonArray{std::round(box.max.x - box.min.x), std::round(box.max.y - box.min.y),
                     std::round(box.max.z - box.min.z)};
+}
+
+std::optional<QJsonArray> EditedSelectedFaces(const QObject& view) {
+  const auto* control = qobject_cast<const CEditCtrl*>(&view);
+  const CEditViewDoc* doc = control != nullptr ? control->GetDocument() : nullptr;
+  const CEditState* state = doc != nullptr ? COrvEditApp::GetState(doc->m_engine) : nullptr;
+  if (state == nullptr || state->m_selKind != edt::kSelFaces) return std::nullopt;
+  QJsonArray heights;
+  for (size_t i = 0; i < state->m_selList.size() && i < state->m_selPolys.size(); ++i) {
+    const auto* polygon = static_cast<const CPolygon*>(state->m_selList[i]);
+    // The faces before it are passed over to reach its first index.
+    int position = 0;
+    CQuad3D quad;
+    std::array<CVector3F, CQuad3D::kCornerCount> normals{};
+    for (int face = 0; face <= state->m_selPolys[i]; ++face) polygon->GetFace(quad, face, &position, nullptr, normals);
+    double z = 0.0;
+    for (const CVector3D& corner : quad.corners) z += corner.z / CQuad3D::kCornerCount;
+    heights.append(std::round(z));
+  }
+  return heights;
 }
 
 std::optional<QJsonArray> EditedPartLamps(const QObject& view) {

@@ -21,6 +21,9 @@ void AddModelDocument(const QObject& view, QJsonObject& state);
 // The lamps of the part an Edit view's document edits, by name; none while
 // it edits none.
 std::optional<QJsonArray> EditedPartLamps(const QObject& view);
+// The heights (mean z of the corners, in whole millimetres) of the faces
+// chosen in an Edit view's document; none while no faces are chosen.
+std::optional<QJsonArray> EditedSelectedFaces(const QObject& view);
 // The size of the part a parts-editor view shows, as it is drawn (a typed
 // size's preview included), in whole millimetres.
 std::optional<QJsonArray> EditedPartSize(const QObject& view);

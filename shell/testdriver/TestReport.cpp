@@ -115,6 +115,7 @@ QJsonObject ViewState(const QWidget& frame, const QWidget& view) {
 QJsonObject DescribeModelWindow(const QWidget& frame) {
   QJsonObject state = FrameState(frame);
   state["selTyp"] = Property(frame, "SelTyp");
+  state["selPrt"] = Property(frame, "SelPrt");
   QJsonArray views;
   const std::vector<QWidget*> controls = Views(frame, kModelViews);
   for (const QWidget* view : controls) {
@@ -164,6 +165,7 @@ QJsonObject DescribeEditWindow(const QWidget& frame) {
   // The edited part's lamps, by name, and its size as drawn.
   if (const std::optional<QJsonArray> lamps = EditedPartLamps(first)) state["lamps"] = *lamps;
   if (const std::optional<QJsonArray> size = EditedPartSize(first)) state["partSize"] = *size;
+  if (const std::optional<QJsonArray> faces = EditedSelectedFaces(first)) state["selFaces"] = *faces;
   return state;
 }
 

@@ -66,8 +66,10 @@ TEST_F(ProgramDragScreenshotTest, APartDraggedInThePlanFollowsThePointerAndLooks
   QJsonObject state = Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1200 1350").toUtf8());
   ASSERT_EQ(Window(state)["placed"].toArray().size(), 1);
   const QRect area = Area(state);
-  // The room in the plan, where its highlights are looked for.
-  const QRect room = QRect(Where(-500, 3200), Where(4100, -500)).normalized();
+  // The room's floor in the plan, inside the floor's own outline (which the
+  // chosen table's highlight shows too), where the table's highlight is
+  // looked for.
+  const QRect room = QRect(Where(200, 2500), Where(3400, 200)).normalized();
   const QPoint from = Where(1200, 1350);
   const QPoint to = Where(2400, 1350);
 

@@ -110,7 +110,7 @@ TEST_F(ProgramDrawingScreenshotTest, ATypedValueThatIsNoNumberOrOutOfItsRangeIsR
   EXPECT_EQ(Window(state)["walls"].toArray(), QJsonArray({QJsonValue(QJsonArray({0, 0, 3600, 0}))}));
 }
 
-TEST_F(ProgramDrawingScreenshotTest, AClickOnAPlacedPartHighlightsThePartAlone) {
+TEST_F(ProgramDrawingScreenshotTest, AClickOnAPlacedPartHighlightsThePartAndTheFloorItStandsOn) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   ASSERT_EQ(Walls(TypeRoom()), 4);
   FourViews();
@@ -123,10 +123,11 @@ TEST_F(ProgramDrawingScreenshotTest, AClickOnAPlacedPartHighlightsThePartAlone) 
   Press("1800 1350");
   const QImage picked = Shot("part_picked");
   Keep("part_picked.png", "placed_part_picked.png");
-  // The table's outline is highlighted; the floor it stands on is not.
+  // The table's outline is highlighted, and so is the floor it stands and
+  // moves on, along its edges far from the table.
   EXPECT_TRUE(IsHighlight(ColourAt(picked, QByteArray::number(1800 - half) + " 1350")));
   for (const char* floorEdge : {"75 1350", "1800 75", "3525 1350"}) {
-    EXPECT_FALSE(IsHighlight(ColourAt(picked, floorEdge))) << floorEdge;
+    EXPECT_TRUE(IsHighlight(ColourAt(picked, floorEdge))) << floorEdge;
   }
 }
 

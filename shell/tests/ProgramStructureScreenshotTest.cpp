@@ -101,12 +101,13 @@ TEST_F(ProgramStructureScreenshotTest, ABeamMadeOnAWallFaceIsChosenMovedByItsTyp
 
 // Where the beam tools are found: a click in the plan, on the floor or on a
 // wall seen from above, and a plain click on an outer face in the front
-// view make no beam and say so, also after the button is let go; a click
+// view make no beam, and once the button is let go the tool's text shows
+// again; a click
 // with Shift in the front view takes the wall's inner face, and a beam
 // spans the room from it to the wall opposite. Its sizes are then set in
 // its dialog, which refuses a height that does not fit with the largest
 // that does. The guide's pictures are taken on the way.
-TEST_F(ProgramStructureScreenshotTest, BeamsAreRefusedWhereNoneCanBeMadeAndMadeByAShiftClickOnAWallInTheFrontView) {
+TEST_F(ProgramStructureScreenshotTest, NoBeamIsMadeWhereNoneFitsAndOneIsMadeByAShiftClickOnAWallInTheFrontView) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   TypeRoom();
   Send("library off");
@@ -115,11 +116,12 @@ TEST_F(ProgramStructureScreenshotTest, BeamsAreRefusedWhereNoneCanBeMadeAndMadeB
   Send("click Cam CamSnp");
   Send(QByteArray("page Model ") + kBeamPage);
   Send("click Model MdlBemVer");
-  const QString refused = QString::fromUtf8("【垂直の梁作成】 梁を作成できない場所です");
+  // Let go, the click shows the tool's own text again.
+  const QString base = QString::fromUtf8("【垂直の梁作成】 ");
   for (const auto& [view, at] : {std::pair{2, "1800 1350"}, {2, "1800 0 2500"}, {4, kSouthWall}}) {
     SCOPED_TRACE(at);
     const QJsonObject state = ClickView(view, at);
-    EXPECT_EQ(state["status"].toString(), refused) << Dump(state);
+    EXPECT_EQ(state["status"].toString(), base) << Dump(state);
     EXPECT_TRUE(Beams(state).isEmpty());
     if (view == 2) Send("shot beam-refused-in-plan");
   }
@@ -285,6 +287,66 @@ TEST_F(ProgramStructureScreenshotTest, TheCeilingOfOneRoomIsRaisedByATypedHeight
   EXPECT_DOUBLE_EQ(Ceiling(state, false)["high"].toDouble(), 2500.0);
   Send("shot ceiling-dragged");
   Keep("ceiling-dragged.png", "ceiling-dragged.png");
+}
+
+// A room given a raised ceiling of its own, then divided by a wall typed
+// across it: both halves keep a raised ceiling, each the part of it over
+// its floor.
+TEST_F(ProgramStructureScreenshotTest, BothHalvesOfARoomDividedByAWallKeepItsRaisedCeiling) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  Send(QByteArray("page Model ") + kCeilingPage);
+  Send("click Model MdlRomSel");
+  QJsonObject state = ClickView(2, "1800 1350");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "RomPlt") << Dump(state);
+  state = Send("click MdlCel MdlCelUne");
+  ASSERT_EQ(Ceiling(state, true)["type"].toInt(), kRaisedSection) << Dump(state);
+
+  Send("page Model 0");
+  Send("click Model MdlWalDrw");
+  state = TypeWall("1800", "0", "1800", "2700");
+  ASSERT_EQ(Window(state)["rooms"].toInt(), 3) << "two rooms and the outside " << Dump(state);
+  const QJsonArray ceilings = Window(state)["ceilings"].toArray();
+  ASSERT_EQ(ceilings.size(), 2) << Dump(state);
+  for (const QJsonValue ceiling : ceilings) {
+    EXPECT_TRUE(ceiling["own"].toBool()) << Dump(state);
+    EXPECT_EQ(ceiling["type"].toInt(), kRaisedSection) << Dump(state);
+  }
+  Send("shot ceiling-divided");
+  Keep("ceiling-divided.png", "ceiling-divided.png");
+}
+
+// A raised ceiling's edit line picked in the top view shows in the
+// selection's colour, and the section's other lines plainly beside it: the
+// user sees which line a drag or a typed height moves.
+TEST_F(ProgramStructureScreenshotTest, APickedEditLineOfARaisedCeilingShowsInTheSelectionColour) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  Send(QByteArray("page Model ") + kCeilingPage);
+  Send("click Model MdlRomSel");
+  ClickView(2, "1800 1350");
+  Send("click MdlCel MdlCelUne");
+  Send("click Model MdlEdgAdd");
+  QJsonObject state = ClickView(2, "600 600");
+  ASSERT_EQ(Ceiling(state, true)["frames"].toInt(), 2) << Dump(state);
+
+  // The frame's right line (x 600) picked.
+  Send("click Model MdlRomSel");
+  state = ClickView(2, "600 300");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "RomPlt") << Dump(state);
+  ASSERT_EQ(Window(state)["selPrt"].toString(), "SlpEdg") << Dump(state);
+  Send("mouse 2 move 2400 2000");
+  const QImage picture = Shot("edit-line-picked");
+  Keep("edit-line-picked.png", "edit-line-picked.png");
+  const auto yellow = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 80; };
+  const QColor picked = ColourAt(picture, "600 150");
+  const QColor other = ColourAt(picture, "300 600");
+  EXPECT_TRUE(yellow(picked)) << picked.name().toStdString();
+  EXPECT_FALSE(yellow(other)) << other.name().toStdString();
+  EXPECT_GT(other.red() + other.green() + other.blue(), 600)
+      << "the frame's other lines show white " << other.name().toStdString();
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ int CCamGUI::Command(const std::string& name) {
   return kCommandKeepsMode;
 }
 
+void CCamGUI::SetHitOrder() { m_pc.faceFlags = (m_keyFlags & orv::MK_SHIFT) ? CPC::kBackFaces : CPC::kFrontFaces; }
+
 void CCamGUI::StoreInput(unsigned keyFlags, int x, int y, CRC* rc) {
   m_keyFlags = keyFlags;
   m_x = x;

@@ -107,6 +107,8 @@ class CCamGUI {
  protected:
   // Stores the input and points the pick context's camera at the context's.
   void StoreInput(unsigned keyFlags, int x, int y, CRC* rc);
+  // The pick takes back faces first while Shift is held, front faces otherwise.
+  void SetHitOrder();
 
  private:
   int CameraTool();

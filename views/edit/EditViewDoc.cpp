@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "edit/app/EditApp.h"
 #include "edit/state/EditState.h"
 #include "model/app/ModelApp.h"
+#include "model/document/state/ModelState.h"
 #include "platform/io/Archive.h"
 #include "platform/io/Path.h"
 #include "platform/io/ReplaceFile.h"
@@ -61,6 +63,8 @@ constexpr int kThumbBlurRadius = 1;
 
 constexpr float kProgressEndStep = 0.001f;
 
+constexpr char kEditDropped[] = "【設置部品の編集】 部品が編集を始めたときと変わっているので、編集を反映しませんでした";
+
 CEditViewDoc::WriteBack& WriteBackSlot() {
   static CEditViewDoc::WriteBack writeBack;
   return writeBack;
@@ -88,6 +92,15 @@ int EngineWriteBack(QWidget* parent, void* owner, CAttach* placement, CParts* so
     return COrvEditApp::UpdateEdit(parent, owner, placement, source, edited);
   }
   return 1;
+}
+
+// Tells in the owner's status text that the edit was not written back.
+void SayEditDropped(const CViewDoc& owner) {
+  if (owner.GetKind() == CViewDoc::kModel) {
+    if (CModelState* state = COrvModelApp::GetState(owner.m_engine)) state->SetStatusText(kEditDropped);
+  } else if (owner.GetKind() == CViewDoc::kEdit) {
+    if (CEditState* state = COrvEditApp::GetState(owner.m_engine)) state->SetInfo(kEditDropped);
+  }
 }
 
 }  // namespace
@@ -224,8 +237,15 @@ int CEditViewDoc::SaveModified(const std::string& name, int /*id*/) {
 int CEditViewDoc::WriteBackToOwner() {
   CEditState* state = GetState();
   // The owner was closed first: the edit goes with the window.
-  if (ViewDocOfEngine(state->m_ownerDoc) == nullptr) return 1;
+  const CViewDoc* ownerDoc = ViewDocOfEngine(state->m_ownerDoc);
+  if (ownerDoc == nullptr) return 1;
   const CAttach* placement = state->m_ownerAttach;
+  // The owner's undo put another part on the placement: the part opened may
+  // be freed with the undone record, so the edit goes, and the owner says so.
+  if (placement != nullptr && placement->m_pElm != state->m_sourcePart) {
+    SayEditDropped(*ownerDoc);
+    return 1;
+  }
   if (placement != nullptr && COrvModelApp::CheckAttach(state->m_ownerDoc, state->m_ownerAttach) == 0 &&
       COrvEditApp::CheckAttach(state->m_ownerDoc, state->m_ownerAttach) == 0) {
     return 1;

@@ -236,6 +236,7 @@ void CEditViewGUI::SelectWith(int filter) {
   const SelectFilter* entry = FilterOf(m_tool);
   m_pc.attachFlags = entry != nullptr ? entry->attachFlags : 0;
   m_pc.SetPoint(m_x, m_y);
+  SetHitOrder();
   state->m_pickMask = filter;
   COrvEditApp::Select(m_pDoc->m_engine, &m_pc);
   m_pDoc->RedrawAll();

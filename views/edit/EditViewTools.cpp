@@ -183,6 +183,7 @@ int CEditViewGUI::DropTool() {
     case kInputMove: {
       clear();
       m_pc.SetPoint(m_x, m_y);
+      SetHitOrder();
       state->m_pickMask = tool == kEditToolDropPart ? kFilterDropPart : kFilterDropOther;
       COrvEditApp::Select(engine, &m_pc);
       CElement* hovered = state->m_hoverList.empty() ? nullptr : state->m_hoverList.front();

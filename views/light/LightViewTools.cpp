@@ -10,16 +10,13 @@ namespace {
 // Pick filters: select, or only highlight what lies under the pointer.
 constexpr int32_t kFilterSelect = 0x1;
 constexpr int32_t kFilterHighlight = 0x10001;
-// Hit orders of the pick context: front faces first, or back faces with Shift.
-constexpr uint8_t kHitFront = 1;
-constexpr uint8_t kHitBack = 2;
 
 }  // namespace
 
 void CLightViewGUI::SelectWith(int32_t filter) {
   CLightState* state = State();
   if (state == nullptr) return;
-  m_pc.faceFlags = (m_keyFlags & orv::MK_SHIFT) ? kHitBack : kHitFront;
+  SetHitOrder();
   state->pickFlags = filter;
   COrvLightApp::Select(m_pDoc->m_engine, &m_pc);
   m_pDoc->RedrawAll();
@@ -92,7 +89,7 @@ int CLightViewGUI::DropTool() {
       attach(kDragStart);
       break;
     case kInputMove: {
-      m_pc.faceFlags = (m_keyFlags & orv::MK_SHIFT) ? kHitBack : kHitFront;
+      SetHitOrder();
       clear();
       state->pickFlags = kFilterHighlight;
       COrvLightApp::Select(engine, &m_pc);

@@ -35,10 +35,7 @@ constexpr int kFilterBeamPoint = 0x10001;
 constexpr int kFilterDrop = 0x1001F;
 constexpr int kFilterPlacedParts = 0x10100;
 
-// Pick context values: which faces a pick takes first, and which plane
-// tool input lands on.
-constexpr uint8_t kHitFront = 1;
-constexpr uint8_t kHitBack = 2;
+// Pick context values: which plane tool input lands on.
 constexpr uint8_t kPlaneOfSelection = 2;
 constexpr uint8_t kPlaneOfDrop = 3;
 
@@ -512,8 +509,6 @@ int CModelViewGUI::Execute() {
   return CCamGUI::Execute();
 }
 
-void CModelViewGUI::SetHitOrder() { m_pc.faceFlags = (m_keyFlags & orv::MK_SHIFT) ? kHitBack : kHitFront; }
-
 void CModelViewGUI::ClearPointerPick() {
   if (CModelState* state = State()) {
     state->m_preType = 0;
@@ -798,7 +793,7 @@ int CModelViewGUI::MeasureSelectTool() {
       break;
     case kInputLButtonDown:
       m_selecting = true;
-      m_pc.faceFlags = kHitFront;
+      m_pc.faceFlags = CPC::kFrontFaces;
       select(kFilterMeasure);
       break;
     case kInputLButtonUp:

@@ -74,8 +74,6 @@ class CModelViewGUI : public CCamGUI {
   int DropTool();
   // The pick of the select tools: `filter` into the state, then Select.
   void Pick(int filter);
-  // Hit order by Shift: back faces first with it.
-  void SetHitOrder();
   // Forgets the pointer pick: the pre-selection and its type.
   void ClearPointerPick();
   // What a dragged part goes onto: a part for floors onto the face of a

@@ -43,16 +43,24 @@ void CAttach::DrawFirstLinkFrame(CRC* rc) const {
 }
 
 // The selected outline, or the first drawn, takes the highlight colour; the
-// others drawn after it are dimmed. Only the placement is marked: its
-// carrier (a whole floor or wall) is not part of what was picked.
+// others drawn after it are dimmed, and the markers of the one before show
+// again in the highlight colour over them. The placement then becomes the
+// context's current element and its carrier is drawn in the highlight: the
+// surface it stands and moves on.
 void CAttach::DrawHighlighted(CRC* rc) {
   rc->SetDrawMode(kDrawOutlines);
   const bool selected = (rc->highlightMode & kHighlightSelected) != 0;
   glColor4fv(selected || rc->currentElement == nullptr ? rc->highlightColor : rc->dimColor);
   glLineWidth(selected ? kSelectedLineWidth : kLineWidth);
   DrawFirstLinkFrame(rc);
+  if (const auto* current = dynamic_cast<const CAttach*>(rc->currentElement);
+      current != nullptr && current != this && !current->m_links.empty()) {
+    glColor4fv(rc->highlightColor);
+    current->m_links.front()->m_outline.DrawVertices(rc);
+  }
   glLineWidth(kThinLineWidth);
   rc->currentElement = this;
+  if (m_pCarrierDspObj != nullptr) m_pCarrierDspObj->Draw(rc);
 }
 
 // A beam is drawn in world coordinates; every other element in its own

@@ -165,7 +165,11 @@ void CModelDoc::DrawElements(CRC* rc, const CDrawRegion* region) {
 }
 
 void CModelDoc::DrawOver(CRC* rc) {
+  // A placement drawn highlighted is the context's current element for the
+  // rest of the frame's highlights only: it may be gone by the next frame.
+  rc->currentElement = nullptr;
   m_state.DrawSelection(rc);
   m_state.DrawPreselection(rc);
+  rc->currentElement = nullptr;
   m_state.DrawToolFeedback(rc);
 }

@@ -8,13 +8,14 @@
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
 
-namespace {
+namespace {}  // namespace
 
-// Undoing or redoing a committed record names its operation in the status text.
 void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
   const std::string name = rec.GetOperationName();
   if (rec.IsDone() && !name.empty()) SetToolText(doc, name, kind);
 }
+
+namespace {
 
 // The redo tail goes, top first.
 void DropRedoTail(std::vector<std::unique_ptr<CUndoRec>>& undo, int index) {
@@ -53,7 +54,7 @@ int CModelDoc::Undo() {
   --m_undoIndex;
   CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
   rec.Undo(this);
-  ShowOperation(this, rec, kToolTextUndone);
+  if (!rec.WritesUndoText()) ShowOperation(this, rec, kToolTextUndone);
   // The document no longer holds what was saved, even when the undone step
   // came before the save.
   m_state.m_modified = 1;

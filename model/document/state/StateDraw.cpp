@@ -11,6 +11,7 @@
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/sections/sections/Slp.h"
+#include "model/elements/sections/sections/SlpEdg.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/rooms/Room.h"
@@ -43,6 +44,13 @@ const void* PickedPart(int type, int subKind, const void* item, const CElement* 
   }
 }
 
+// A section's picked edit line (the second element), in the highlight over
+// the section's lines, which show plain: the line a drag or a typed value moves.
+void DrawPickedLine(CRC* rc, int subKind, const std::vector<CElement*>& elements) {
+  if (subKind != kSubKindSlpEdg || elements.size() < 2) return;
+  if (auto* line = dynamic_cast<CSlpEdg*>(elements[1])) line->Draw(rc);
+}
+
 // Draws the selected or pre-selected element in the context's highlight.
 void DrawPicked(CRC* rc, int type, int subKind, const void* item, const std::vector<CElement*>& elements,
                 const CMatrix3D* snapPlane) {
@@ -55,11 +63,15 @@ void DrawPicked(CRC* rc, int type, int subKind, const void* item, const std::vec
     case kTypeBem:
       if (auto* shown = dynamic_cast<CDspObj*>(first)) shown->Draw(rc);
       break;
-    case kTypeRomPlt:
-      for (CContainer* surface : static_cast<CRomPlt*>(first)->m_surfaces) {
+    case kTypeRomPlt: {
+      auto* plate = static_cast<CRomPlt*>(first);
+      for (CContainer* surface : plate->m_surfaces) {
         if (surface->IsAlive()) static_cast<CDspObj*>(surface)->Draw(rc);
       }
+      plate->Draw(rc);
+      DrawPickedLine(rc, subKind, elements);
       break;
+    }
     case kTypeWalPnl:
       if (CContainer* panel = AsPanel(first)) {
         if (CPln* plane = panel->GetWalPln()) plane->Draw(rc, 0);
@@ -89,6 +101,7 @@ void DrawPicked(CRC* rc, int type, int subKind, const void* item, const std::vec
     case kTypeZigSlp:
     case kTypeUneSlp:
       static_cast<CSlp*>(first)->Draw(rc);
+      DrawPickedLine(rc, subKind, elements);
       break;
     case kTypePnlAtc:
       static_cast<CAttach*>(first)->Draw(rc);
@@ -124,6 +137,12 @@ void CModelState::DrawPreselection(CRC* rc) {
   rc->SetHighlight(gray ? kHighlightGray : kHighlightPreselect);
   rc->SetDrawMode(0);
   DrawPicked(rc, m_preType, m_preSubKind, m_preItem, m_preselection, m_pSnapPlane);
+  // The pointer over the selected section drew its lines plainly again: the
+  // picked one shows in the selection's colour still.
+  if (!m_selection.empty() && !m_preselection.empty() && m_preselection.front() == m_selection.front()) {
+    rc->SetHighlight(kHighlightSelected);
+    DrawPickedLine(rc, m_selSubKind, m_selection);
+  }
   rc->SetHighlight(0);
 }
 

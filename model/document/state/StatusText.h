@@ -10,6 +10,7 @@ class CBeam;
 class CLine2D;
 class CColumn;
 class CModelDoc;
+class CUndoRec;
 class CPln;
 class CRoom;
 class CSlp;
@@ -42,6 +43,9 @@ enum ToolTextKind {
 // Writes the text of the kind for a tool family's operation; `detail` holds
 // the values (kind 2) or the failure text (kind 99).
 void SetToolText(CModelDoc* doc, const std::string& operation, int kind, const std::string& detail = {});
+// The undo (kToolTextUndone) or redo text of a committed record's operation;
+// nothing for a record still pending or one without an operation.
+void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind);
 
 // Told after the count of parts that an edit took out because no new floor
 // or ceiling surface holds their places.

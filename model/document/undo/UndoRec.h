@@ -39,6 +39,10 @@ class CUndoRec {
   // writes it into the status text when it undoes or redoes a committed
   // record. Empty for records that leave the text alone.
   virtual std::string GetOperationName() const { return {}; }
+  // Whether the record's Undo writes its own undo text, before it updates
+  // the selection (a selected element's text then stays), so that the stack
+  // writes none after it.
+  virtual bool WritesUndoText() const { return false; }
 
   bool IsDone() const { return m_done != 0; }
 

@@ -25,9 +25,6 @@ constexpr uint8_t kPointOfPlacement = 130;
 
 // Set by every beam made since the create tool began; commit needs it.
 int g_beamMade = 0;
-// Set while the last click of the create tool made no beam: its refusal
-// stays shown after the button is let go.
-bool g_clickRefused = false;
 
 bool IsHorizontal(const CModelDoc* doc) { return doc->m_state.m_command == kCmdBeamHorizontal; }
 
@@ -133,25 +130,14 @@ int BeamCreateTool(CModelDoc* doc, CPC* pc, int event) {
   steps.status = [doc](int code) { BeamStatus(doc, code); };
   steps.begin = [&] {
     g_beamMade = 0;
-    g_clickRefused = false;
     ResetPointTool(doc, pc, CPC::kPlaneOfKeptElement);
     return 0;
   };
   steps.move = [&] { return TrackStartPoint(doc, pc); };
-  // The click places the beam at once; a drag moves it on. A click that
-  // makes none, off a wall or column surface too, says so: nothing else
-  // would tell the user where beams are made.
-  steps.click = [&] {
-    bool made = false;
-    const int result = ClickPlaces(doc, pc, [&](const COptVector3D&) {
-      auto rec = BeamFromPointer(doc);
-      made = rec != nullptr;
-      return rec;
-    });
-    g_clickRefused = !made;
-    if (g_clickRefused) BeamStatus(doc, kToolTextFailed);
-    return result;
-  };
+  // The click places the beam at once; a drag moves it on. A click off a
+  // wall or column surface makes none and says nothing; a surface that
+  // refuses the beam says so.
+  steps.click = [&] { return ClickPlaces(doc, pc, [&](const COptVector3D&) { return BeamFromPointer(doc); }); };
   steps.drag = [&] {
     const COptVector3D p = SnapInput(doc, pc, 0);
     if (SamePoint(p, state.m_start)) return 0;
@@ -167,10 +153,7 @@ int BeamCreateTool(CModelDoc* doc, CPC* pc, int event) {
   steps.commit = [doc] {
     ForgetStart(doc);
     auto* pending = dynamic_cast<CBemAddRec*>(GetPendingRec());
-    if (GetPendingRec() == nullptr) {
-      if (g_clickRefused) BeamStatus(doc, kToolTextFailed);
-      return 0;
-    }
+    if (GetPendingRec() == nullptr) return 0;
     if (g_beamMade == 1 && pending != nullptr) {
       if (auto* carrier = pending->m_pAttach->GetCarrierHolder()) carrier->SetOutline(pending->m_pBeam, 0);
       CommitPendingRec(doc);
@@ -236,7 +219,8 @@ int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
   steps.commit = [&] {
     const auto moved = [](const CBemMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };
     if (!CommitDrag<CBemMovRec>(doc, moved)) return 0;
-    // The beam stays chosen: its fields show where it stands now.
+    // The beam stays chosen: its fields show where it stands now (left
+    // unset, they stayed empty for the chosen beam, even when clicked again).
     state.m_start = PlacementInPlane(beam, plane);
     return 1;
   };

@@ -27,6 +27,7 @@ int CClmAddRec::Undo(CModelDoc* doc) {
     doc->m_state.QueueDelete(column, 0);
   }
   doc->RebuildAfterEdit(AsElements(m_columns));
+  ShowOperation(doc, *this, kToolTextUndone);
   doc->UpdateActive(0);
   return 1;
 }

@@ -19,6 +19,7 @@ class CClmAddRec : public CUndoRec {
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;
   std::string GetOperationName() const override { return "柱の作成"; }
+  bool WritesUndoText() const override { return true; }
 
   std::vector<CColumn*> m_columns;
 };

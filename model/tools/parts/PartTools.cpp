@@ -69,6 +69,18 @@ CVector2D Facing(const CAttach* attach) {
   return box.IsValid() ? CVector2D(0.0, box.max.y - part->m_reference.y) : CVector2D();
 }
 
+// The point offset for the part's link: a floor part that reaches the
+// ceiling stands upright, with the lowest point of its footprint on a
+// sloped carrier at the point's height.
+CVector3D LinkOffsetPoint(const CAttach* attach, CVector3D point) {
+  const auto* part = dynamic_cast<const CParts*>(attach->m_pElm);
+  auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());
+  if (part == nullptr || carrier == nullptr || carrier->GetOutline() == nullptr) return point;
+  CVector3D normal = carrier->GetOutline()->normal;
+  part->GetLinkOffset(&point, &normal);
+  return point;
+}
+
 }  // namespace
 
 std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach, const CVector3D& point,
@@ -83,7 +95,7 @@ std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach,
   rec->m_oldPoint = attach->GetPosition();
   rec->m_oldPos = attach->m_offset;
   rec->m_oldAngle = attach->m_angle;
-  SetPanelPoint(attach, point);
+  SetPanelPoint(attach, LinkOffsetPoint(attach, point));
   attach->m_angle = g_moveAngle;
   if (!PlaceHolds(doc, attach)) {
     SetPanelPoint(attach, rec->m_oldPoint);

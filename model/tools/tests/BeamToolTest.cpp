@@ -119,18 +119,23 @@ TEST_F(BeamToolTest, PointerBeamOnTheSurfaceUnderThePointer) {
 // let go, as the host sends a commit then; the next click that makes one
 // brings the tool's own text back, a second release (of a double click)
 // included.
-TEST_F(BeamToolTest, AClickThatMakesNoBeamSaysSoAfterTheButtonIsLetGo) {
+// A click off a wall or column surface makes no beam and says nothing; a
+// surface that refuses the beam says so; letting the button go shows the
+// tool's own text again.
+TEST_F(BeamToolTest, AClickThatMakesNoBeamSaysWhyOnlyWhereASurfaceRefusesIt) {
   FaceSouthWall();
+  const std::string base = "【垂直の梁作成】 ";
   const std::string refused = "【垂直の梁作成】 梁を作成できない場所です";
   const struct {
     const char* what;
     CContainer* under;
     CVector3D at;
+    std::string told;
   } cases[] = {
-      {"nothing under the pointer", nullptr, {2000, 75, 1800}},
-      {"the floor", Floor(), {2000, 1500, 0}},
+      {"nothing under the pointer", nullptr, {2000, 75, 1800}, base},
+      {"the floor", Floor(), {2000, 1500, 0}, base},
       // Outside the room no face stands opposite to end a perpendicular beam.
-      {"a face the beam cannot span from", SouthOutside(), {2000, -75, 1800}},
+      {"a face the beam cannot span from", SouthOutside(), {2000, -75, 1800}, refused},
   };
   doc->m_state.m_command = 209;
   for (const auto& c : cases) {
@@ -140,9 +145,9 @@ TEST_F(BeamToolTest, AClickThatMakesNoBeamSaysSoAfterTheButtonIsLetGo) {
     PointAtWorld(c.at);
     Beam(kToolMove);
     EXPECT_EQ(Beam(kToolClick), 1);
-    EXPECT_EQ(Text(), refused);
+    EXPECT_EQ(Text(), c.told);
     EXPECT_EQ(Beam(kToolCommit), 0);
-    EXPECT_EQ(Text(), refused);
+    EXPECT_EQ(Text(), base);
     EXPECT_EQ(GetPendingRec(), nullptr);
     EXPECT_EQ(doc->GetUndoCount(), undoBase);
   }

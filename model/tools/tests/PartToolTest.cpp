@@ -13,6 +13,7 @@
 #include "core/scene/surface/Material.h"
 #include "model/document/doc/ModelModule.h"
 #include "model/document/undo/PendingRec.h"
+#include "model/elements/sections/sections/ZigSlp.h"
 #include "model/props/PrpDrivers.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "model/tools/parts/PartRecords.h"
@@ -548,4 +549,47 @@ TEST_F(PartToolTest, APartOnAFaceThatGrowsStandsWhereItStoodExactly) {
     EXPECT_EQ(std::memcmp(&placed->GetPosition(), &at, sizeof at), 0);
     if (std::string(step) == "thicker") ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   }
+}
+
+// A floor part that reaches the ceiling moved over a floor that slopes
+// down to the west stands upright with the lowest corner of its footprint
+// at the slope's height under the pointer, not floating there on its
+// middle; the move undoes to where it stood.
+TEST_F(PartToolTest, AFloorToCeilingPartMovedOverASlopeStandsOnTheLowestCornerOfItsFootprint) {
+  CRoom* room = InnerRooms().front();
+  // Level at 0 to x 1000, rising 400 to x 3000 (a slope of 1 in 5), level after.
+  auto section = std::make_unique<CZigSlp>(&doc->m_basPln, 0.0, CModelDoc::kSlpFloor);
+  section->AddLine(1000.0, 0.0);
+  section->AddLine(3000.0, 400.0);
+  room->m_floor.m_pSlp = std::move(section);
+  room->SetState(CRoom::kStateChanged);
+  std::vector<CTreeElm*> changed;
+  ASSERT_EQ(room->UpdateSlopeMesh(changed), 1);
+  CRomPnl* slope = nullptr;
+  for (CContainer* surface : room->m_floor.m_surfaces) {
+    if (surface->IsAlive() && std::fabs(surface->GetOutline()->normal.GetUnit().z) < 0.999) {
+      slope = static_cast<CRomPnl*>(surface);
+    }
+  }
+  ASSERT_NE(slope, nullptr);
+
+  std::unique_ptr<CParts> shelf = MakeBlock("本棚", 600);
+  shelf->m_contact = CParts::kContactCeiling;
+  CAttach* placed = DropPart(shelf.get(), slope, {1500, 1500, 100});
+  ASSERT_NE(placed, nullptr);
+  const CVector3D before = placed->GetPosition();
+
+  std::unique_ptr<CPrtMovRec> rec = BuildPartMoveRecord(doc, placed, {2000, 1500, 200}, false);
+  ASSERT_NE(rec, nullptr);
+  const CVector3D at = placed->GetPosition();
+  EXPECT_NEAR(at.x, 2000, 1e-6);
+  EXPECT_NEAR(at.y, 1500, 1e-6);
+  // Half the footprint's diagonal reaches 424 down the slope at most: 85 lower.
+  EXPECT_LT(at.z, 200.0 - 1.0);
+  EXPECT_GT(at.z, 200.0 - 300.0 * std::sqrt(2.0) / 5.0 - 1e-6);
+  // Upright: the part stands along the world's z whatever the floor's slope.
+  EXPECT_NEAR(placed->m_placement.GetAxis(2).GetUnit().z, 1.0, 1e-9);
+  doc->Commit(std::move(rec));
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_TRUE(placed->GetPosition().IsEqual(before));
 }

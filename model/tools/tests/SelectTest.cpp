@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/scene/render/handles/MsrElm.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/reference/planes/Axs.h"
@@ -288,4 +290,60 @@ TEST_F(SelectTest, MeasuringDimensionIsPreselectedAndTakenForDraggingWithoutChan
   // Away from the dimension: nothing, and the drag it began ends.
   EXPECT_EQ(Select(kFilterMeasure, 3000, -3000), 0);
   EXPECT_EQ(State().m_pMsrDim, nullptr);
+}
+
+// A dimension drawn on a wall's surface plane is picked where it is drawn:
+// within the grid spacing of its line, at its arrow heads, and nowhere else.
+TEST_F(SelectTest, AMeasuringDimensionOnAWallPlaneIsPickedWhereItIsDrawn) {
+  DrawRoom(0, 0, 4000, 3000);
+  // Looking along +y from inside the room at the top wall's inner face.
+  pick_test::Aim(camera, {2000.0, 500.0, 1200.0}, {2000.0, 3000.0, 1200.0}, {0.0, 0.0, 1.0}, kViewSize);
+  doc->m_state.m_pickFilter = kFilterPanelPlanes;
+  pc.faceFlags = CPC::kFrontFaces;
+  pc.point.Set(kViewSize / 2, kViewSize / 2);
+  ASSERT_EQ(COrvModelApp::Select(doc, &pc), 1);
+  ASSERT_EQ(State().m_selType, kTypeWalPln);
+  auto* plane = static_cast<CSurfacePln*>(State().m_selection.front());
+  // The line along the face's foot; a dimension 1000 up from it in the middle.
+  CAxsMsr* measure = plane->SetMeasureAxis(CLine2D({plane->m_xmin, plane->m_ymin}, {plane->m_xmax, plane->m_ymin}));
+  ASSERT_NE(measure, nullptr);
+  const double middle = (plane->m_xmin + plane->m_xmax) / 2;
+  const CVector2D foot(middle, plane->m_ymin);
+  const CVector2D top(middle, plane->m_ymin + 1000);
+  measure->m_dimension.Set(measure->GetLine(), foot, top, 0.0);
+  measure->m_foot = foot;
+  measure->m_measured = top;
+  measure->m_hasMeasure = 1;
+  const double grid = plane->GetGridSpacing();
+
+  struct Case {
+    const char* where;
+    CVector2D at;
+    bool picked;
+  };
+  const Case cases[] = {
+      {"on its line", {middle, plane->m_ymin + 500}, true},
+      {"within the grid spacing", {middle + 0.8 * grid, plane->m_ymin + 500}, true},
+      {"beyond it", {middle + 2 * grid, plane->m_ymin + 500}, false},
+      {"on its upper head", {middle, plane->m_ymin + 1000 - 10}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    PointAt(plane->ToWorld(c.at));
+    pc.ResetHit();
+    CMsrElm* hit = measure->HitDimension(&pc);
+    EXPECT_EQ(hit, c.picked ? &measure->m_dimension : nullptr);
+    if (!c.picked) continue;
+    // The screen's travel along the dimension gives the plane's: the pick
+    // holds the plane length of one pixel along it.
+    const CVector3D a = camera.WorldToScreen(plane->ToWorld(foot));
+    const CVector3D b = camera.WorldToScreen(plane->ToWorld(top));
+    EXPECT_NEAR(pc.snapDir.GetLength() * std::hypot(b.x - a.x, b.y - a.y), 1000.0, 1e-6);
+  }
+
+  // The general selection's pick takes it for dragging too.
+  PointAt(plane->ToWorld({middle, plane->m_ymin + 500}));
+  doc->m_state.m_pickFilter = kFilterGeneral;
+  ASSERT_EQ(COrvModelApp::Select(doc, &pc), 1);
+  EXPECT_EQ(State().m_pMsrDim, &measure->m_dimension);
 }

@@ -323,3 +323,37 @@ TEST_F(WallToolTest, TypedEndsOrATypedMeasureMoveTheChosenWall) {
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);  // the wall's drawing
   }
 }
+
+// Undoing a wall's or a column's creation writes its undo text and then
+// shows the selection: a chosen wall keeps its own text, and with nothing
+// chosen the undo text stays.
+TEST_F(WallToolTest, UndoingACreationLeavesAChosenWallsTextAndOtherwiseItsOwn) {
+  DrawWalls({{0, 0}, {3000, 0}});
+  CWall* chosen = LiveWalls().front();
+  doc->m_gui.m_moveMode = 0;
+  Wall(kToolBegin);
+  Wall(kToolMove, 0, 2000);
+  Wall(kToolClick, 0, 2000);
+  Wall(kToolMove, 3000, 2000);
+  Wall(kToolClick, 3000, 2000);
+  Wall(kToolEnd);
+  ASSERT_EQ(LiveWalls().size(), 2u);
+  doc->m_gui.m_moveMode = 0;
+  Send(COrvModelApp::Column, kToolBegin);
+  Send(COrvModelApp::Column, kToolClick, 1500, 1000);
+  ASSERT_EQ(Send(COrvModelApp::Column, kToolCommit), 1);
+  for (const char* expected : {"【柱の作成の取り消し】", "【壁の作成の取り消し】"}) {
+    SCOPED_TRACE(expected);
+    doc->m_state.m_selType = kTypeWal;
+    doc->m_state.m_selection = {chosen, chosen};
+    doc->UpdateActive(0);
+    const std::string wallText = Text();
+    ASSERT_EQ(wallText.rfind("【壁】", 0), 0u) << wallText;
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(Text(), wallText) << "the chosen wall's text stays";
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    COrvModelApp::UnSelect(doc);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(Text(), expected) << "nothing chosen: the undo text";
+  }
+}

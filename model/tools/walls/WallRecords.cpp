@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/walls/Wall.h"
 #include "model/tools/common/RecordSupport.h"
@@ -65,6 +66,7 @@ int CWallNewRec::Undo(CModelDoc* doc) {
   }
   MarkRoomPanels(m_removed);
   doc->RebuildAfterEdit(AsElements(m_walls));
+  ShowOperation(doc, *this, kToolTextUndone);
   doc->UpdateActive(0);
   return 1;
 }
@@ -143,6 +145,7 @@ int CWallRectRec::Undo(CModelDoc* doc) {
   m_changed.Apply(false);
   MarkRoomPanels(m_removed);
   doc->RebuildAfterEdit(GetElements());
+  ShowOperation(doc, *this, kToolTextUndone);
   doc->UpdateActive(0);
   return 1;
 }

@@ -39,6 +39,7 @@ class CWallNewRec : public CUndoRec {
   int Redo(CModelDoc* doc) override;
   void Hide(int hide) override;
   std::string GetOperationName() const override { return "壁の作成"; }
+  bool WritesUndoText() const override { return true; }
 
   std::vector<CWall*> m_walls;
 
@@ -77,6 +78,7 @@ class CWallRectRec : public CUndoRec {
   int Redo(CModelDoc* doc) override;
   void Hide(int hide) override;
   std::string GetOperationName() const override { return "矩形の壁の作成"; }
+  bool WritesUndoText() const override { return true; }
 
   // Every wall the record touches, for the rebuild.
   std::vector<CElement*> GetElements() const;

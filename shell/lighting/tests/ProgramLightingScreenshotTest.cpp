@@ -129,10 +129,11 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   EXPECT_FALSE(Tool(state, "ClcPas"));
   EXPECT_FALSE(Tool(state, "ClcBrk"));
 
-  // The pause ends the run with light left: its end tells how to go on.
+  // The pause ends the run: its end says so, and no more.
+  const QString finished = QString::fromUtf8("照明計算が終了しました。");
   state = UntilEndMessage(0);
   ASSERT_FALSE(EndMessages(state).isEmpty()) << Dump(state);
-  EXPECT_TRUE(EndMessages(state).last().contains(QString::fromUtf8("「計算の継続」"))) << Dump(state);
+  EXPECT_EQ(EndMessages(state).last(), finished) << Dump(state);
 
   // Continued to the stop rule.
   const qsizetype told = EndMessages(state).size();
@@ -141,13 +142,10 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   light = Window(state, 1);
   EXPECT_FALSE(light["calc"].toBool()) << Dump(state);
   EXPECT_TRUE(light["info"].toString().startsWith(QString::fromUtf8("【計算終了】"))) << Dump(state);
-  // Stopped by the default rule, with half the indirect light left: the end says how much and how to go on.
+  // Stopped by the default rule, with half the indirect light left.
   state = UntilEndMessage(told);
   ASSERT_GT(EndMessages(state).size(), told) << Dump(state);
-  const QString end = EndMessages(state).last();
-  EXPECT_TRUE(end.contains(QString::fromUtf8("残っています。"))) << Dump(state);
-  EXPECT_TRUE(end.contains(QString::fromUtf8("「計算の継続」"))) << Dump(state);
-  EXPECT_TRUE(end.contains(QString::fromUtf8("「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。"))) << Dump(state);
+  EXPECT_EQ(EndMessages(state).last(), finished) << Dump(state);
   // Continued again under the met rule: nothing is calculated, and the user is told what to change.
   const QString info = light["info"].toString();
   const QString notCalculated = QString::fromUtf8("終了条件に達しているので、計算しませんでした。");
@@ -157,6 +155,9 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   state = Until([&](const QJsonObject& now) { return !MessagesStarting(now, notCalculated).isEmpty(); });
   ASSERT_FALSE(MessagesStarting(state, notCalculated).isEmpty()) << Dump(state);
   EXPECT_EQ(EndMessages(state).size(), told + 1) << Dump(state);
+  // It says how much light is left and what to change.
+  EXPECT_TRUE(MessagesStarting(state, notCalculated).last().contains(QString::fromUtf8("残っています。")))
+      << Dump(state);
   EXPECT_TRUE(MessagesStarting(state, notCalculated)
                   .last()
                   .contains(QString::fromUtf8("「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。")))

@@ -460,3 +460,77 @@ TEST_F(ProgramPartsEditScreenshotTest, ALampDroppedOnThePartsLampInTheTreeReplac
 }
 
 }  // namespace
+
+// A table edited in the parts editor and opened there again; the model then
+// undoes the first edit, so that the table no longer stands on the part the
+// editor holds. Closing the editor with 反映 drops its edit and says so: the
+// table stays as the undo left it, and undo and redo go on over the first
+// edit alone.
+TEST_F(ProgramPartsEditScreenshotTest, AnEditOfAPartTheModelHasSinceUndoneIsDroppedAtTheClose) {
+  ASSERT_EQ(StartOnARoom()["windows"].toArray().size(), 1);
+  QJsonObject state = Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1200 900").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  const double width = Window(state)["placed"][0]["width"].toDouble();
+  ASSERT_NE(width, 700.0);
+  const auto openTable = [this] {
+    Send("popup " + QString::fromUtf8("設定").toUtf8());
+    Send("mouse 2 rdown 1200 900");
+    const QJsonObject opened = Send("mouse 2 rup 1200 900");
+    Send("popup none");
+    Send("page Edit 2");
+    return opened;
+  };
+  const auto typeWidth = [this](const char* text) {
+    Send(QByteArray("type Edit 2 ValSX ") + text);
+    return Send("key enter");
+  };
+  Send("dialog mdl::CPrtEdtDlg " + QByteArray::number(kOk));
+
+  ASSERT_EQ(openTable()["windows"].toArray().size(), 2);
+  typeWidth("700");
+  state = Send("close");
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  ASSERT_EQ(Window(state)["placed"][0]["width"].toDouble(), 700.0) << QJsonDocument(state).toJson().constData();
+
+  ASSERT_EQ(openTable()["windows"].toArray().size(), 2);
+  Send("activate 0");
+  state = Send("click Standard Undo");
+  ASSERT_EQ(Window(state)["placed"][0]["width"].toDouble(), width) << QJsonDocument(state).toJson().constData();
+  Send("activate 1");
+  typeWidth("600");
+  state = Send("close");
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  EXPECT_EQ(Window(state)["placed"][0]["width"].toDouble(), width) << QJsonDocument(state).toJson().constData();
+  EXPECT_EQ(state["status"].toString(),
+            QString::fromUtf8("【設置部品の編集】 部品が編集を始めたときと変わっているので、編集を反映しませんでした"));
+  Send("shot edit_dropped");
+  Keep("edit_dropped.png", "partsedit_edit_dropped.png");
+
+  for (const auto& [step, expected] : {std::pair{"Redo", 700.0}, {"Undo", width}, {"Redo", 700.0}}) {
+    state = Send(QByteArray("click Standard ") + step);
+    ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << step << QJsonDocument(state).toJson().constData();
+    EXPECT_EQ(Window(state)["placed"][0]["width"].toDouble(), expected) << step;
+  }
+}
+
+// The top of an imported box (700 high) clicked in the 3-D view with the
+// polygon selection: its top face is chosen, and with Shift held a face
+// behind it, below the top.
+TEST_F(ProgramPartsEditScreenshotTest, ShiftChoosesTheFaceBehindThePointerInThePartsEditor) {
+  ASSERT_EQ(StartOnImportedBox()["windows"].toArray().size(), 1);
+  Send("page Edit 5");
+  Send("click Edit EdtPgnSel");
+  const auto choose = [this](const QByteArray& keys) {
+    Send("mouse 1 move 500 300 700");
+    Send("mouse 1 " + keys + "down 500 300 700");
+    const QJsonObject state = Send("mouse 1 " + keys + "up 500 300 700");
+    const QJsonArray faces = Window(state)["selFaces"].toArray();
+    EXPECT_EQ(faces.size(), 1) << QJsonDocument(state).toJson().constData();
+    Send("click Standard UnSelect");
+    return faces.isEmpty() ? -1.0 : faces[0].toDouble();
+  };
+  EXPECT_EQ(choose(""), 700.0);
+  const double behind = choose("shift+");
+  EXPECT_GE(behind, 0.0);
+  EXPECT_LT(behind, 700.0);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -115,7 +116,30 @@ TEST_F(AttachDrawTest, HighlightedAttachmentShowsItsOutlineInsteadOfItsElement) 
   EXPECT_TRUE(At(-70, 0).Is(CColor::Yellow));
   EXPECT_TRUE(At(-50, -20).Is(CColor::Yellow));
   EXPECT_TRUE(At(-50, 0).IsBlack());  // a live place has no diagonals
-  EXPECT_EQ(floor.draws, 0) << "the carrier is not highlighted with it";
+  EXPECT_EQ(floor.draws, 1) << "the carrier is drawn in the highlight with it";
+  EXPECT_EQ(rc->currentElement, placed);
+}
+
+// Two placements highlighted in one pointer pass: the second, over the
+// first's corner, is dimmed, and the first's corner markers show again in
+// the highlight colour over it.
+TEST_F(AttachDrawTest, APlacementHighlightedAfterAnotherIsDimmedUnderTheFirstOnesMarkers) {
+  CAttach* first = PlaceOnCarrier(part, floor, kUp, {-50, 0, 0});
+  CAttach* second = PlaceOnCarrier(part, floor, kUp, {-30, 0, 0});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  rc->SetHighlight(kHighlightDimmed);
+  const CColor highlight = rc->highlightColor;
+  first->Draw(rc.get());
+  second->Draw(rc.get());
+  Capture();
+  const auto shows = [](const TopViewPixel& p, const CColor& c) {
+    const auto near = [](int channel, float value) { return std::abs(channel - static_cast<int>(value * 255)) <= 2; };
+    return near(p.r, c.r) && near(p.g, c.g) && near(p.b, c.b);
+  };
+  EXPECT_TRUE(shows(At(-10, 0), rc->dimColor)) << "the second's far edge";
+  EXPECT_TRUE(shows(At(-30, 20), highlight)) << "the first's corner over the second's edge";
+  EXPECT_EQ(rc->currentElement, second);
 }
 
 // A part whose drawing deletes another attachment, as a tool's handler may.

@@ -5,7 +5,6 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/context/RenderContext.h"
-#include "core/scene/render/pick/PickContext.h"
 
 namespace {
 
@@ -99,18 +98,4 @@ void CMsrElm::Draw(CRC* rc, const CMatrix3D* placement) {
 
   if (placement) CMatrix3D::PopGL();
   glLineWidth(1.0f);
-}
-
-int CMsrElm::HitTest(CPC* pc) {
-  if (!IsAlive()) return 0;
-  const bool hit = m_heads[kStartHead].HitTest(pc, true) || m_heads[kEndHead].HitTest(pc, true) ||
-                   m_drawLine.HitTest(pc);
-  if (!hit) return 0;
-  // The world length of one pixel along the measurement, for dragging it.
-  const CVector3D a = pc->camera->WorldToScreen(CVector3D(m_line.start));
-  const CVector3D b = pc->camera->WorldToScreen(CVector3D(m_line.end));
-  const CVector2D screen(b.x - a.x, b.y - a.y);
-  const double screenLength = screen.GetLength();
-  pc->snapDir = screenLength < kTolerance ? CVector2D() : screen.GetNormalized(m_line.GetLength() / screenLength);
-  return kTypeArw2D;
 }

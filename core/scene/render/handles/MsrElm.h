@@ -8,7 +8,6 @@
 #include "core/scene/element/Element.h"
 
 class CMatrix3D;
-class CPC;
 class CRC;
 
 // The dimension arrow of a measuring reference line: the measured segment in
@@ -31,8 +30,6 @@ class CMsrElm : public CElement {
   void Update();
 
   void Draw(CRC* rc, const CMatrix3D* placement = nullptr);
-  // The measurement's type code when the pick hits it, else 0.
-  int HitTest(CPC* pc);
 
   CLine2D m_line;   // measured segment in the plan
   CVector2D m_dir;  // unit direction of the arrow

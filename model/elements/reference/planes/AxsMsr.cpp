@@ -7,10 +7,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/geometry/primitives/Plane.h"
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/geometry/primitives/Tolerance.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "core/scene/render/pick/PickContext.h"
+#include "core/scene/render/pick/PrimitivePick.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/reference/planes/Pln.h"
 
@@ -85,9 +88,26 @@ COptVector3D CAxsMsr::GetMovePoint(const COptDouble& distance, CVector3D* move) 
 }
 
 CMsrElm* CAxsMsr::HitDimension(CPC* pc) {
-  if (!IsAlive() || !m_dimension.IsAlive() || pc == nullptr || pc->camera == nullptr) return nullptr;
-  if (!m_dimension.HitTest(pc)) return nullptr;
-  // A dimension seen end on cannot be dragged.
-  if (pc->snapDir.GetLength() < kTolerance) return nullptr;
+  if (!IsAlive() || !m_dimension.IsAlive() || pc == nullptr || pc->camera == nullptr || m_pOwner == nullptr) {
+    return nullptr;
+  }
+  // The pointer where the dimension is drawn: on its plane, at its height.
+  const CMatrix3D& toWorld = m_pOwner->m_matrix;
+  const auto world = [&](const CVector2D& p) { return toWorld.Transform(CVector3D(p.x, p.y, m_dimension.m_height)); };
+  CVector3D hit;
+  const CLine3D ray = pc->camera->ScreenToWorld(pc->point);
+  if (IntersectPickRay(ray, CPlane3D(world({}), m_pOwner->GetNormal()), hit) >= CPlane3D::kNoHit) return nullptr;
+  const CVector2D p = m_pOwner->ToPlane(hit);
+  const bool onHead = CTriangle2D(m_dimension.m_heads[CMsrElm::kStartHead]).IsInside(p, pc) ||
+                      CTriangle2D(m_dimension.m_heads[CMsrElm::kEndHead]).IsInside(p, pc);
+  if (!onHead && !m_dimension.m_line.IsNear(p, m_pOwner->GetGridSpacing())) return nullptr;
+  // The world length of one pixel along the dimension, for dragging it; a
+  // dimension seen end on cannot be dragged.
+  const CVector3D a = pc->camera->WorldToScreen(world(m_dimension.m_line.start));
+  const CVector3D b = pc->camera->WorldToScreen(world(m_dimension.m_line.end));
+  const CVector2D screen(b.x - a.x, b.y - a.y);
+  const double screenLength = screen.GetLength();
+  if (screenLength < kTolerance) return nullptr;
+  pc->snapDir = screen.GetNormalized(m_dimension.m_line.GetLength() / screenLength);
   return &m_dimension;
 }

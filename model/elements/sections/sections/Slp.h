@@ -51,7 +51,8 @@ class CSlp : public CElement {
   // The record from its type byte on.
   virtual void Write(CArchive& ar) const;
   virtual void Draw(CRC* rc);
-  // Only the edit lines (none on a flat section), each under the placement.
+  // Only the edit lines (none on a flat section), under the placement and
+  // without the context's highlight, as the section's own drawing shows them.
   virtual void DrawEditLines(CRC* /*rc*/) {}
   // The handle and the edit lines, else the surface: 1 when hit.
   int HitTest(CPC* pc);

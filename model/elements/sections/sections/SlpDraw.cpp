@@ -127,7 +127,10 @@ void CZigSlp::Draw(CRC* rc) {
 }
 
 void CZigSlp::DrawEditLines(CRC* rc) {
-  for (int i = 0; i < m_lines.GetSize(); ++i) m_lines[i]->Draw(rc);
+  if (!IsAlive()) return;
+  m_placement.PushGL();
+  DrawLines(rc, m_lines);
+  CMatrix3D::PopGL();
 }
 
 int CZigSlp::HitHandleOrLines(CPC* pc) { return IsAlive() && (HitHandle(pc) || HitLines(this, m_lines, pc)) ? 1 : 0; }
@@ -142,9 +145,11 @@ void CUneSlp::Draw(CRC* rc) {
 }
 
 void CUneSlp::DrawEditLines(CRC* rc) {
-  for (const CSlpEdgAry* lines : {&m_xLines, &m_yLines}) {
-    for (int i = 0; i < lines->GetSize(); ++i) lines->GetAt(i)->Draw(rc);
-  }
+  if (!IsAlive()) return;
+  m_placement.PushGL();
+  DrawLines(rc, m_xLines);
+  DrawLines(rc, m_yLines);
+  CMatrix3D::PopGL();
 }
 
 int CUneSlp::HitHandleOrLines(CPC* pc) {

@@ -143,8 +143,12 @@ void CRoom::InheritFrom(const CRoom& before) {
   GetTreeInfo()->SetName(before.GetTreeInfo()->GetName());
   GetTreeInfo()->SetDisplay(before.GetTreeInfo()->GetDisplay());
   SetDef(before.m_def);
-  for (auto [plate, from] : {std::pair{&m_floor, &before.m_floor}, std::pair{&m_ceiling, &before.m_ceiling}}) {
-    if (const CSlp* own = from->GetSlope(1)) plate->m_pSlp = own->Clone();
+  InheritSections(before);
+}
+
+void CRoom::InheritSections(const CRoom& from) {
+  for (auto [plate, source] : {std::pair{&m_floor, &from.m_floor}, std::pair{&m_ceiling, &from.m_ceiling}}) {
+    if (const CSlp* own = source->GetSlope(1)) plate->m_pSlp = own->Clone();
   }
   m_dirty = 1;
 }

@@ -139,6 +139,8 @@ class CRoom : public CStructElm, public CPanelHolder {
   // A room formed in place of the one before it takes its name, display
   // byte, settings and copies of its own sections.
   void InheritFrom(const CRoom& before);
+  // Copies of the room's own floor and ceiling sections.
+  void InheritSections(const CRoom& from);
   // Faces point back to the room and the loops' points follow the faces.
   void AttachRoom();
   // Display state for a live room with a tree item, passed to its faces and surfaces.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,24 @@ void ForEachStructureFace(const CModelContext& doc, F f) {
       for (const auto& panel : plate.GetPanels()) f(panel.get());
     }
   }
+}
+
+// The first room of the pass's dropped ones, of the same kind, that shares
+// a face with the new room's boundary.
+const CRoom* FirstReplacedNeighbour(const CRoom& room, const std::vector<CTreeElm*>& changed) {
+  if (room.GetLoopCount() == 0) return nullptr;
+  std::unordered_set<const CLinPnl*> boundary;
+  const CRomLop& first = *room.GetLoop(0);
+  for (int i = 0; i < first.GetCount(); ++i) boundary.insert(first.GetPnl(i));
+  for (const CTreeElm* element : changed) {
+    if (element->m_category != kCategoryRom || element == &room) continue;
+    const auto* old = static_cast<const CRoom*>(element);
+    if (old->IsOuter() != room.IsOuter()) continue;
+    bool shares = false;
+    ForEachLoopFace(*old, [&](const CLinPnl* face) { shares = shares || boundary.count(face) != 0; });
+    if (shares) return old;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -419,8 +438,14 @@ CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
 }
 
 void CRoomFormer::FinishRoom(CRoom& room, const CRoom* before, const std::vector<CTreeElm*>& changed) {
-  // What the user gave the room it replaces carries over.
-  if (before != nullptr) room.InheritFrom(*before);
+  // What the user gave the room it replaces carries over; a room that does
+  // not go on in it, as the other half of a room a wall divides, still keeps
+  // the shape of its floor and ceiling.
+  if (before != nullptr) {
+    room.InheritFrom(*before);
+  } else if (const CRoom* replaced = FirstReplacedNeighbour(room, changed)) {
+    room.InheritSections(*replaced);
+  }
   room.BuildSurfaces(nullptr);
   TakeReplacedFinishes(room, changed);
   room.SetState(CRoom::kStateNew);

@@ -15,10 +15,6 @@ namespace {
 
 constexpr char kJpegRefused[] = "このJPEGﾌｧｲﾙはﾌﾟﾛｸﾞﾚｯｼﾌﾞ形式\nなので利用できません。\n";
 constexpr char kBmpRefused[] = "このBMPﾌｧｲﾙはWindows形式の非圧縮\n24ﾋﾞｯﾄﾌﾙｶﾗｰではないため利用できません。\n";
-// Files of another kind would otherwise be refused without a word, and the
-// wizard's Next would seem to do nothing.
-constexpr char kKindRefused[] =
-    "この画像ﾌｧｲﾙは利用できません。\n下絵に使えるのはBMPﾌｧｲﾙ(*.bmp)とJPEGﾌｧｲﾙ(*.jpg)です。\n";
 
 // A size whose base-2 logarithm has a fractional part above this is not a
 // power of two.
@@ -122,7 +118,7 @@ int CImageView::LoadPicture(const std::string& path) {
       }
       break;
     default:
-      orv::MessageBox(kKindRefused, {}, orv::MB_OK);
+      // Another kind of file, or a path without an extension: refused without a word.
       return 0;
   }
   const UnderlaySize size = GetUnderlaySize(picture->m_width, picture->m_height);

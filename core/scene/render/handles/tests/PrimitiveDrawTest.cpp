@@ -169,7 +169,7 @@ TEST_F(PrimitiveDrawTest, AxesInTheirColoursAndTheNamedHandleHighlighted) {
 }
 
 // A measurement across the middle of the view, one world unit a pixel.
-TEST_F(PrimitiveDrawTest, MeasurementIsDrawnAndPickedAlongItsLine) {
+TEST_F(PrimitiveDrawTest, MeasurementIsDrawnAlongItsLine) {
   CMsrElm measure;
   measure.Set(CLine2D(CVector2D(-150, 0), CVector2D(150, 0)), CVector2D(-150, 0), CVector2D(150, 0), 0.0);
   ASSERT_TRUE(measure.IsAlive());
@@ -178,19 +178,6 @@ TEST_F(PrimitiveDrawTest, MeasurementIsDrawnAndPickedAlongItsLine) {
   EXPECT_TRUE(MatchesExpected(kPrimitiveImages / "measurement.png", 4));
   EXPECT_TRUE(At(kPrimitiveCentre, kPrimitiveCentre).IsWhite());
   EXPECT_TRUE(At(kPrimitiveCentre, kPrimitiveCentre - 50).IsBlack());
-
-  CPC pc;
-  pc.camera = &rc->camera;
-  pc.SetPoint(kPrimitiveCentre, kPrimitiveCentre);
-  pc.ResetHit();
-  EXPECT_EQ(measure.HitTest(&pc), kTypeArw2D);
-  // One pixel along the measurement is one world unit.
-  EXPECT_NEAR(pc.snapDir.x, 1.0, 1e-9);
-  EXPECT_NEAR(pc.snapDir.y, 0.0, 1e-9);
-
-  pc.SetPoint(kPrimitiveCentre, kPrimitiveCentre - 50);
-  pc.ResetHit();
-  EXPECT_EQ(measure.HitTest(&pc), 0);
 }
 
 // A dimmed measurement takes the highlight colour, unless a placed part's

@@ -91,10 +91,11 @@ TEST_F(RoomDrawTest, APlateInHighlightShowsTheRoomsOutlineAndItsSectionsLines) {
   rc->SetHighlight(0);
   Capture();
   EXPECT_TRUE(MatchesExpected(kRoomImages / "plate_highlight.png", 2));
-  // The inner faces' line along the bottom wall and the edit line, not the room's middle.
+  // The inner faces' line along the bottom wall in the highlight and the
+  // edit line plainly, white, not the room's middle.
   EXPECT_FALSE(AtWorld(1800, 0).IsBlack());
   EXPECT_FALSE(AtWorld(3600 - 10, 1350).IsBlack());
-  EXPECT_FALSE(AtWorld(1000, 1350).IsBlack());
+  EXPECT_TRUE(AtWorld(1000, 1350).IsWhite());
   EXPECT_TRUE(AtWorld(1800, 1350).IsBlack());
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   GLint depth = 0;

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr char kJpegRefused[] = "このJPEGﾌｧｲﾙはﾌﾟﾛｸﾞﾚｯｼﾌﾞ形式\nなので利用できません。\n";
-constexpr char kKindRefused[] =
-    "この画像ﾌｧｲﾙは利用できません。\n下絵に使えるのはBMPﾌｧｲﾙ(*.bmp)とJPEGﾌｧｲﾙ(*.jpg)です。\n";
 constexpr char kBmpRefused[] = "このBMPﾌｧｲﾙはWindows形式の非圧縮\n24ﾋﾞｯﾄﾌﾙｶﾗｰではないため利用できません。\n";
 
 TEST(UnderlaySizeTest, PictureAndTextureSizes) {
@@ -134,12 +132,15 @@ TEST_F(PictureLoaderTest, RefusalsShowTheirMessageAndKeepThePreviousPicture) {
   const Case cases[] = {
       {"grey.bmp", kBmpRefused},    {"rle.bmp", kBmpRefused},     {"table.bmp", kBmpRefused},
       {"missing.bmp", kBmpRefused}, {"broken.jpg", kJpegRefused}, {"missing.jpg", kJpegRefused},
-      {"good.jpeg", kKindRefused},  {"plan.png", kKindRefused},   {"noextension", kKindRefused},
+      {"good.jpeg", nullptr},       {"plan.png", nullptr},        {"noextension", nullptr},
   };
   for (const Case& c : cases) {
     messages.texts.clear();
     EXPECT_EQ(view.LoadPicture(Path(c.name)), 0) << c.name;
-    EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.name;
+    // Other kinds of file go without a message.
+    const std::vector<std::string> told = c.message != nullptr ? std::vector<std::string>{c.message}
+                                                               : std::vector<std::string>{};
+    EXPECT_EQ(messages.texts, told) << c.name;
     EXPECT_EQ(view.m_picture.GetPicture(), kept) << c.name;
     EXPECT_EQ(view.m_square.corners[2], keptSquare.corners[2]) << c.name;
   }
