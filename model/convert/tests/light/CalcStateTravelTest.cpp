@@ -179,7 +179,7 @@ TEST_F(CalcStateTravelTest, ACalculationRunsWithTheOverridesAndGivesTheSettingsB
   EXPECT_EQ(Settings(light), before);
 }
 
-TEST_F(CalcStateTravelTest, TheWizardsDefaultsRunToTheirStopRuleAndTheEndTellsWhatIsLeftAndHowToGoOn) {
+TEST_F(CalcStateTravelTest, TheWizardsDefaultsRunToTheirStopRuleAndAContinueThatCalculatesNothingTellsHowToGoOn) {
   // The wizard's set-up as it comes, with its lighting window calculating at once.
   const CLightSetup wizard;
   doc->m_state.m_lightQuality = wizard.quality;
@@ -193,12 +193,12 @@ TEST_F(CalcStateTravelTest, TheWizardsDefaultsRunToTheirStopRuleAndTheEndTellsWh
   EXPECT_GE(left, 0.0f);
   EXPECT_LE(left, threshold);
   EXPECT_EQ(light.state.calcFinished, 1);
-  EXPECT_EQ(light.state.endText, EndOfCalcText({left, CLgtClc::kStopEnergy, threshold, true}));
-  // The end condition is met: continuing needs it changed first, and the end says so.
-  const std::string changeFirst = "「照明計算の設定」の「終了条件」で「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。";
-  EXPECT_NE(light.state.endText.find(changeFirst), std::string::npos) << light.state.endText;
+  // A calculation that ran leaves the end to the view's own message.
+  EXPECT_EQ(light.state.endText, "");
 
-  // A continue under the same end condition shoots nothing, and tells so.
+  // A continue under the same end condition shoots nothing, and tells so: the
+  // end condition is met, and continuing needs it changed first.
+  const std::string changeFirst = "「照明計算の設定」の「終了条件」で「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。";
   const std::string info = light.state.info;
   light.state.calcFinished = 0;
   ASSERT_EQ(COrvLightApp::Calc(&light, 0, 0), 1);
@@ -213,5 +213,5 @@ TEST_F(CalcStateTravelTest, TheWizardsDefaultsRunToTheirStopRuleAndTheEndTellsWh
   ASSERT_EQ(COrvLightApp::Calc(&light, 0, 0), 1);
   EXPECT_LT(light.clc->remainingAtEnd, left);
   EXPECT_NE(light.state.info, info);
-  EXPECT_TRUE(light.state.endText.starts_with("照明計算が終了しました。")) << light.state.endText;
+  EXPECT_EQ(light.state.endText, "");
 }

@@ -159,12 +159,9 @@ TEST_F(LightViewTest, TheCalculationRunsInsideItsCommandWhileTicksAndAPauseArriv
   ASSERT_NE(ended, events.end());
   EXPECT_LT(running, paused);
   EXPECT_LT(paused, ended);
-  // Paused with light left: the end tells so and how to go on.
-  const auto told = std::find_if(messages.begin(), messages.end(),
-                                 [](const std::string& text) { return text.starts_with(kFinished); });
-  ASSERT_NE(told, messages.end());
-  EXPECT_EQ(*told, State(*view).endText);
-  EXPECT_NE(told->find("「計算の継続」"), std::string::npos) << *told;
+  // Paused: the end says so with the view's own message, and no more.
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), kFinished), 1);
+  EXPECT_EQ(State(*view).endText, "");
   EXPECT_EQ(view->Command("ClcCnt"), "") << "a paused calculation continues";
 }
 
