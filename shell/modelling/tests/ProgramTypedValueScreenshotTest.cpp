@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <filesystem>
+#include <utility>
 
 #include "shell/tests/ModellingProgram.h"
 
@@ -249,6 +250,25 @@ TEST_F(ProgramTypedValueScreenshotTest, CtrlZAndCtrlYInAFieldUndoAndRedoTheLastS
   EXPECT_EQ(Walls(state), 4) << Dump(state);
   EXPECT_EQ(Window(state)["curCmd"].toString(), "") << "the wall tool ended with its typed wall";
   EXPECT_FALSE(state["checked"].toObject()["Model"].toObject()["MdlWalDrw"].toBool());
+}
+
+// A point whose field holds no number shows in no field of the view, and
+// the view reports its values as the other point is typed: the toolbar
+// keeps what was typed in every field, and no wall is drawn until the field
+// holds a number.
+TEST_F(ProgramTypedValueScreenshotTest, APointsFieldWithoutANumberLeavesEveryFieldAsTyped) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  Send("click Model MdlWalDrw");
+  const std::pair<const char*, const char*> typed[] = {
+      {"Val0", "1000"}, {"Val1", "north"}, {"Val2", "2000"}, {"Val3", "500"}};
+  QJsonObject state;
+  for (const auto& [field, keys] : typed) state = TypeInto(kWallPage, field, keys);
+  EXPECT_TRUE(Window(state)["walls"].toArray().isEmpty()) << Dump(state);
+  for (const auto& [field, keys] : typed) EXPECT_EQ(Field(state, field), keys) << Dump(state);
+
+  state = TypeInto(kWallPage, "Val1", "500");
+  ASSERT_EQ(Window(state)["walls"].toArray().size(), 1) << Dump(state);
+  EXPECT_EQ(FirstWall(state), (QJsonArray{1000, 500, 2000, 500})) << Dump(state);
 }
 
 // A value refused with the field's range message keeps the tool it was typed
