@@ -1,6 +1,7 @@
 #include "light/app/LightApp.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "light/scene/SceneCopy.h"
 #include "light/solver/driver/LgtClc.h"
 #include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/MessagePump.h"
 
@@ -681,10 +683,15 @@ void COrvLightApp::Serialize(void* doc, CArchive& ar) {
       StoreKvr(*found, ar);
       return;
     }
-    // A damaged file leaves the document empty and its error with the host.
+    // A damaged file leaves the document empty and its error, in the words
+    // shown to the user, with the host.
     const orv::BusyGuard busy(found->busy);
     ForgetDialogs(*found);
-    LoadKvr(*found, ar);
+    try {
+      LoadKvr(*found, ar);
+    } catch (const std::exception& e) {
+      Exports().Keep(ReadFailureReason(e).c_str());
+    }
   });
 }
 int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings) {

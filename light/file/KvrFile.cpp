@@ -223,7 +223,7 @@ void CKvrScene::StorePart(CArchive& ar, const CLgtAtc& part) {
 }
 
 void CKvrScene::LoadPart(CArchive& ar, CLgtPanel& panel) {
-  const ArchiveRecordScope reading(ar, "placed part");
+  const ArchiveRecordScope reading(ar, "設置部品");
   const auto category = Get<int8_t>(ar);
   const auto type = Get<int8_t>(ar);
   auto part = std::make_unique<CLgtAtc>(category, type);
@@ -257,7 +257,7 @@ void CKvrScene::StorePanel(CArchive& ar, const CLgtPanel& panel) {
 }
 
 void CKvrScene::LoadPanel(CArchive& ar, CLgtRoom& room) {
-  const ArchiveRecordScope reading(ar, "light panel");
+  const ArchiveRecordScope reading(ar, "照明の面");
   auto panel = std::make_unique<CLgtPanel>(Get<int8_t>(ar));
   panel->room = &room;
   LoadName(ar, *panel);
@@ -298,7 +298,7 @@ void CKvrScene::StoreRoom(CArchive& ar, const CLgtRoom& room) {
 }
 
 std::unique_ptr<CLgtRoom> CKvrScene::LoadRoom(CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "light room");
+  const ArchiveRecordScope reading(ar, "照明の部屋");
   const auto type = Get<int8_t>(ar);
   auto room = std::make_unique<CLgtRoom>(&m_doc, 0);
   room->m_type = type;
@@ -335,7 +335,7 @@ void StoreLampItem(CArchive& ar, const CLampItem& item, size_t index, const CLig
 }
 
 CLampItem LoadLampItem(CArchive& ar, const CLightDoc& doc, const CLgtClc& clc) {
-  const ArchiveRecordScope reading(ar, "lamp");
+  const ArchiveRecordScope reading(ar, "照明器具");
   CLampItem item;
   int32_t lamp = -1;
   int32_t room = -1;
@@ -477,7 +477,7 @@ void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
 }
 
 void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "light document");
+  const ArchiveRecordScope reading(ar, "照明ﾃﾞｰﾀ");
   doc.state.ratioChanged = 1;
   doc.state.progress = 0.0f;
   orv::PumpMessages();

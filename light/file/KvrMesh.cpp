@@ -258,7 +258,7 @@ void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists) {
 }
 
 std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
-  const ArchiveRecordScope reading(ar, "mesh");
+  const ArchiveRecordScope reading(ar, "ﾒｯｼｭ");
   auto mesh = std::make_unique<CLgtMsh>();
   const int32_t materialCount = ar.ReadCount();
   if (materialCount > 0) {

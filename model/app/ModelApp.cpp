@@ -35,6 +35,7 @@
 #include "model/io/ModelFile.h"
 #include "model/tools/common/ToolSupport.h"
 #include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/DocHandles.h"
 
@@ -641,7 +642,7 @@ void COrvModelApp::Serialize(void* doc, CArchive& ar) {
   try {
     CModelFile(*found).Read(ar);
   } catch (const std::exception& e) {
-    mdl::Exports().Keep(e.what());
+    mdl::Exports().Keep(ReadFailureReason(e).c_str());
     DestroyDoc(found);
   }
 }

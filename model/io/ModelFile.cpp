@@ -74,30 +74,31 @@ bool InPlan(double value) {
 void CheckWall(const CWall& wall) {
   const CLine2D& line = wall.m_line;
   if (!InPlan(line.start.x) || !InPlan(line.start.y) || !InPlan(line.end.x) || !InPlan(line.end.y)) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "its centre line is not in the plan");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "壁の中心線が平面図の範囲外です");
   }
   if (!InPlan(wall.m_def.m_thickness)) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "its thickness is not a size");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "壁の厚さが正しい寸法ではありません");
   }
   // A wall thinner than the geometry's tolerance has faces that coincide.
   if (!(wall.m_def.m_thickness >= kTolerance)) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "it is thinner than the geometry's tolerance");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "壁の厚さが許容誤差より小さいです");
   }
 }
 
 void CheckColumn(const CColumn& column) {
   if (!InPlan(column.m_center.x) || !InPlan(column.m_center.y) || !std::isfinite(column.m_angle)) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "its position or angle is not in the plan");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "柱の位置か角度が平面図の範囲外です");
   }
   const auto& sides = column.m_def.m_sides;
   for (double side : sides) {
-    if (!InPlan(side)) throw CArchiveException::Refusal(CArchiveException::badSchema, "a side's size is not a size");
+    if (!InPlan(side))
+      throw CArchiveException::Refusal(CArchiveException::badSchema, "柱の辺の寸法が正しい寸法ではありません");
   }
   // A column narrower than the geometry's tolerance has opposite faces that
   // coincide and faces across it without length, which close into rooms of
   // nothing; a negative width turns its faces into its body.
   if (!(sides[kSideA] + sides[kSideC] >= kTolerance && sides[kSideB] + sides[kSideD] >= kTolerance)) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "it is narrower than the geometry's tolerance");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "柱の幅が許容誤差より小さいです");
   }
 }
 
@@ -144,10 +145,10 @@ void WriteTagged(CArchive& ar, int32_t tag, const auto& payload) {
 // 2, format versions up to the one written.
 void CheckVersion(const CArcVersion& version) {
   if (version.appMajor != kArcAppMajor || version.fileKind != kArcKindModelDocument) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "it is not a model document");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "ﾓﾃﾞﾙﾃﾞｰﾀのﾌｧｲﾙではありません");
   }
   if (version.fileVersion > kArcVersionModelDocument) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "its format is newer than this program's");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "このﾌﾟﾛｸﾞﾗﾑより新しい形式のﾌｧｲﾙです");
   }
 }
 
@@ -259,7 +260,7 @@ void CModelFile::Write(CArchive& ar, const CLightCalcState* calcState, const CBM
 void CModelFile::Read(CArchive& ar) {
   CModelDoc& doc = m_doc;
   const LoadScope loading(doc);
-  const ArchiveRecordScope reading(ar, "model document");
+  const ArchiveRecordScope reading(ar, "ﾓﾃﾞﾙﾃﾞｰﾀ");
   doc.PublishProgress(0.0f);
   const uint64_t start = ar.GetPosition();
   const float length = static_cast<float>(start + ar.Remaining());
@@ -289,14 +290,14 @@ void CModelFile::Read(CArchive& ar) {
   ReadLibraries(ar, publishPosition);
   const int32_t cameraCount = ar.ReadCount(kCameraRecordMin);
   for (int32_t i = 0; i < cameraCount; ++i) {
-    const ArchiveRecordScope cameraRecord(ar, "camera");
+    const ArchiveRecordScope cameraRecord(ar, "ｶﾒﾗ");
     auto camera = std::make_unique<CCameraElm>();
     camera->Read(ar);
     doc.m_cameras.Add(std::move(camera));
   }
   const int32_t viewCount = ar.ReadCount(kCameraRecordMin);
   for (int32_t i = 0; i < viewCount; ++i) {
-    const ArchiveRecordScope viewRecord(ar, "view");
+    const ArchiveRecordScope viewRecord(ar, "視点");
     auto view = std::make_unique<CViewState>();
     view->Read(ar);
     doc.m_viewStates.Add(std::move(view));
@@ -314,7 +315,7 @@ void CModelFile::ReadLibraries(CArchive& ar, const std::function<void()>& publis
   doc.m_parts.TakeAll();
   const int32_t partCount = ar.ReadCount(kVersionedRecordMin);
   for (int32_t i = 0; i < partCount; ++i) {
-    const ArchiveRecordScope partRecord(ar, "part");
+    const ArchiveRecordScope partRecord(ar, "部品");
     auto part = std::make_unique<CParts>();
     ReadPartsRecord(ar, *part);
     part->m_pDoc = &doc;
@@ -329,10 +330,10 @@ void CModelFile::ReadLibraries(CArchive& ar, const std::function<void()>& publis
   // The first ten are the default materials, which the rest of the reader
   // and every later rebuild take for granted.
   if (materialCount < CModelDoc::kDefaultMaterialCount) {
-    throw CArchiveException::Refusal(CArchiveException::badIndex, "it lists fewer than the ten default materials");
+    throw CArchiveException::Refusal(CArchiveException::badIndex, "材質が初期値の10個より少ないです");
   }
   for (int32_t i = 0; i < materialCount; ++i) {
-    const ArchiveRecordScope materialRecord(ar, "material");
+    const ArchiveRecordScope materialRecord(ar, "材質");
     auto material = std::make_unique<CMaterial>();
     CMaterial::Read(ar, *material);
     material->m_pDoc = &doc;
@@ -345,7 +346,7 @@ void CModelFile::ReadLibraries(CArchive& ar, const std::function<void()>& publis
   doc.m_textures.TakeAll();
   const int32_t textureCount = ar.ReadCount(kVersionedRecordMin);
   for (int32_t i = 0; i < textureCount; ++i) {
-    const ArchiveRecordScope textureRecord(ar, "texture");
+    const ArchiveRecordScope textureRecord(ar, "ﾃｸｽﾁｬ");
     auto texture = std::make_unique<CTexture>();
     CTexture::Read(ar, *texture);
     texture->SetPictureWithColor(CTexture::ReadTexturePicture(ar));
@@ -357,7 +358,7 @@ void CModelFile::ReadLibraries(CArchive& ar, const std::function<void()>& publis
 void CModelFile::ReadPlanes(CArchive& ar) {
   CModelDoc& doc = m_doc;
   {
-    const ArchiveRecordScope planeRecord(ar, "work plane");
+    const ArchiveRecordScope planeRecord(ar, "作業平面");
     uint8_t planeType = 0;
     ar >> planeType;
     doc.m_basPln.Read(ar, &doc);
@@ -369,7 +370,7 @@ void CModelFile::ReadPlanes(CArchive& ar) {
   }
 
   for (std::unique_ptr<CSlp>* slot : {&doc.m_groundSlp, &doc.m_floorSlp, &doc.m_ceilingSlp}) {
-    const ArchiveRecordScope sectionRecord(ar, "section");
+    const ArchiveRecordScope sectionRecord(ar, "断面");
     std::unique_ptr<CSlp> section = ReadOptionalSlp(ar);
     if (section == nullptr) continue;
     section->m_pOwner = &doc.m_basPln;
@@ -382,7 +383,7 @@ void CModelFile::ReadStructure(CArchive& ar, const std::function<void()>& publis
   CModelDoc& doc = m_doc;
   const int32_t wallCount = ar.ReadCount(kWallRecordMin);
   for (int32_t i = 0; i < wallCount; ++i) {
-    const ArchiveRecordScope wallRecord(ar, "wall");
+    const ArchiveRecordScope wallRecord(ar, "壁");
     auto wall = std::make_unique<CWall>();
     wall->Read(ar, &doc);
     CheckWall(*wall);
@@ -390,7 +391,7 @@ void CModelFile::ReadStructure(CArchive& ar, const std::function<void()>& publis
   }
   const int32_t columnCount = ar.ReadCount(kColumnRecordMin);
   for (int32_t i = 0; i < columnCount; ++i) {
-    const ArchiveRecordScope columnRecord(ar, "column");
+    const ArchiveRecordScope columnRecord(ar, "柱");
     auto column = std::make_unique<CColumn>();
     column->Read(ar, &doc);
     CheckColumn(*column);
@@ -405,7 +406,7 @@ void CModelFile::ReadStructure(CArchive& ar, const std::function<void()>& publis
   }
   // Progress follows every panel read: panels are where rooms spend their bytes.
   for (int32_t i = 0; i < roomCount; ++i) {
-    const ArchiveRecordScope roomRecord(ar, "room");
+    const ArchiveRecordScope roomRecord(ar, "部屋");
     auto room = std::make_unique<CRoom>();
     room->Read(ar, doc, publishPosition);
     room.release();

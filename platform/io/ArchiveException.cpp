@@ -3,25 +3,26 @@
 #include <utility>
 
 #include "platform/io/ArchiveRecord.h"
+#include "platform/io/FileException.h"
 
 namespace {
 
 const char* CauseText(int cause) {
   switch (cause) {
     case CArchiveException::readOnly:
-      return "archive is loading, cannot write";
+      return "読み込み中のﾌｧｲﾙには書き込めません";
     case CArchiveException::endOfFile:
-      return "unexpected end of archive";
+      return "ﾌｧｲﾙが途中で終わっています";
     case CArchiveException::writeOnly:
-      return "archive is storing, cannot read";
+      return "書き込み中のﾌｧｲﾙからは読み込めません";
     case CArchiveException::badIndex:
-      return "bad count or index in archive";
+      return "ﾌｧｲﾙの中の数か番号が正しくありません";
     case CArchiveException::badClass:
-      return "unknown record kind in archive";
+      return "ﾌｧｲﾙに不明な種類のﾃﾞｰﾀがあります";
     case CArchiveException::badSchema:
-      return "malformed record in archive";
+      return "ﾌｧｲﾙに正しくないﾃﾞｰﾀがあります";
     default:
-      return "archive error";
+      return "ﾌｧｲﾙの読み書きでｴﾗｰが発生しました";
   }
 }
 
@@ -47,9 +48,18 @@ CArchiveException CArchiveException::Refusal(int cause, std::string reason) {
 void CArchiveException::Compose() {
   m_message = m_reason;
   if (!m_record.empty()) {
-    m_message += " in the " + m_record + " record";
+    m_message += " (" + m_record + "のﾃﾞｰﾀ";
     if (!m_name.empty()) m_message += " \"" + m_name + "\"";
-    if (m_position >= 0) m_message += " starting at byte " + std::to_string(m_position);
+    if (m_position >= 0) m_message += " : " + std::to_string(m_position) + " ﾊﾞｲﾄ目から";
+    m_message += ")";
   }
-  if (!m_strFileName.empty()) m_message += ": " + m_strFileName;
+  if (!m_strFileName.empty()) m_message += " : " + m_strFileName;
+}
+
+std::string ReadFailureReason(const std::exception& error) {
+  if (dynamic_cast<const CArchiveException*>(&error) != nullptr ||
+      dynamic_cast<const CFileException*>(&error) != nullptr) {
+    return error.what();
+  }
+  return CauseText(CArchiveException::badSchema);
 }

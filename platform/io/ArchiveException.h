@@ -7,7 +7,8 @@
 // The error that archive reading and writing throw: reading past the end, a
 // malformed record, writing into a loading archive. One raised while a reader
 // names its record (ArchiveRecordScope) says which record, its name when it
-// has one and the byte where it starts.
+// has one and the byte where it starts. Its message is shown to the user
+// under the failed file's name, so it is in the system's own Japanese.
 class CArchiveException : public std::exception {
  public:
   enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
@@ -30,3 +31,8 @@ class CArchiveException : public std::exception {
 
   std::string m_message;
 };
+
+// Why reading a file failed, in the words shown to the user: an archive or
+// file error says it itself; any other error a damaged file raised in a reader
+// (a list index out of range) says that the file holds wrong data.
+std::string ReadFailureReason(const std::exception& error);

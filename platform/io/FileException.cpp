@@ -1,32 +1,32 @@
 #include "platform/io/FileException.h"
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 namespace {
 
 const char* CauseText(int cause) {
   switch (cause) {
     case CFileException::fileNotFound:
-      return "file not found";
+      return "ﾌｧｲﾙが見つかりません";
     case CFileException::badPath:
-      return "bad path";
+      return "ﾊﾟｽが正しくありません";
     case CFileException::tooManyOpenFiles:
-      return "too many open files";
+      return "開いているﾌｧｲﾙが多すぎます";
     case CFileException::accessDenied:
-      return "access denied";
+      return "ﾌｧｲﾙにｱｸｾｽできません";
     case CFileException::invalidFile:
-      return "invalid file";
+      return "ﾌｧｲﾙが正しくありません";
     case CFileException::badSeek:
-      return "bad seek";
+      return "ﾌｧｲﾙの位置を移動できません";
     case CFileException::hardIO:
-      return "input/output error";
+      return "ﾌｧｲﾙの入出力でｴﾗｰが発生しました";
     case CFileException::diskFull:
-      return "disk full";
+      return "ﾃﾞｨｽｸ容量が不足しています";
     case CFileException::endOfFile:
-      return "end of file";
+      return "ﾌｧｲﾙが途中で終わっています";
     default:
-      return "file error";
+      return "ﾌｧｲﾙのｴﾗｰです";
   }
 }
 
@@ -35,8 +35,10 @@ const char* CauseText(int cause) {
 CFileException::CFileException(int cause, int osError, std::string fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
   m_message = CauseText(cause);
-  if (osError != 0) m_message += std::string(" (") + std::strerror(osError) + ")";
-  if (!m_strFileName.empty()) m_message += ": " + m_strFileName;
+  // The system's own words only: the number of the system's error, not its
+  // English text.
+  if (osError != 0) m_message += " (ｼｽﾃﾑｴﾗｰ " + std::to_string(osError) + ")";
+  if (!m_strFileName.empty()) m_message += " : " + m_strFileName;
 }
 
 int CFileException::CauseFromErrno(int error) {

@@ -235,6 +235,9 @@ void CModelFrame::TextChange(QObject* object) {
     }
     std::stable_partition(fields.begin(), fields.end(), [](const auto& field) { return !field.second.isEmpty(); });
     for (const auto& [field, fieldValue] : fields) first.setProperty(SlotProperty(field), fieldValue);
+    // The view then shows none of the point's coordinates: its fields keep
+    // what the user typed.
+    m_slots.NoteTypedPoint(slot, fields.back().second.isEmpty(), TypingContext());
   }
   if (changed) first.UpdateValue();
 }
@@ -400,15 +403,16 @@ void CModelFrame::FillValueTools() {
     CBarTool* tool = m_slots.Tool(slot);
     if (tool == nullptr) continue;
     const QString text = shown(slot);
-    // A point that shows some coordinates and not this one waits for the
-    // number typed here, refused or not yet typed: the field keeps its text.
-    const std::span<const ValueSlot> point = PointSlotsOf(slot);
-    const bool waiting = text.isEmpty() && std::any_of(point.begin(), point.end(), [&](ValueSlot coordinate) {
-                           return !shown(coordinate).isEmpty();
-                         });
-    if (!waiting) tool->SetText(text.toStdString());
+    // A point typed with a field refused or not yet typed shows no
+    // coordinate in the view and waits for that field: its fields keep what
+    // was typed. A point the tools set shows its values.
+    if (text.isEmpty() && m_slots.KeepsTyped(slot, TypingContext())) continue;
+    if (!text.isEmpty()) m_slots.NoteTypedPoint(slot, false, {});
+    tool->SetText(text.toStdString());
   }
 }
+
+std::string CModelFrame::TypingContext() const { return (m_curCmd + ' ' + m_selType).toStdString(); }
 
 void CModelFrame::FillMsrTools() {
   CModelCtrl& first = ModelView(0);

@@ -77,6 +77,8 @@ class CModelFrame : public CDocFrame {
   void UpdateMsrTools(bool enter);
   void UpdateEnterTools(bool enter);
   void FillValueTools();
+  // The tool and selection that typed values are typed for.
+  std::string TypingContext() const;
   void FillMsrTools();
   // Enter on one Enter slot: view 1 enters the values when its tool is enabled.
   void EnterSlot(ValueSlot slot);

@@ -6,6 +6,13 @@ namespace {
 
 using S = ValueSlot;
 
+// The point (0 start, 1 end) the slot is a coordinate of.
+std::optional<std::size_t> PointOf(ValueSlot slot) {
+  const std::span<const ValueSlot> point = PointSlotsOf(slot);
+  if (point.empty()) return std::nullopt;
+  return point.front() == S::ValueX0 ? 0 : 1;
+}
+
 }  // namespace
 
 const char* SlotProperty(ValueSlot slot) {
@@ -77,4 +84,15 @@ CBarTool* CValueSlots::PreviousOf(const CBarTool* tool) const {
                                                      {S::ValueY1, S::ValueX1},
                                                      {S::ValueZ0, S::ValueY0}}};
   return FirstMove(tool, kPrevious);
+}
+
+void CValueSlots::NoteTypedPoint(ValueSlot slot, bool waiting, const std::string& context) {
+  const std::optional<std::size_t> point = PointOf(slot);
+  if (!point) return;
+  m_typedIn[*point] = waiting ? std::optional<std::string>(context) : std::nullopt;
+}
+
+bool CValueSlots::KeepsTyped(ValueSlot slot, const std::string& context) const {
+  const std::optional<std::size_t> point = PointOf(slot);
+  return point && m_typedIn[*point] == context;
 }

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
 
 class CBarTool;
 
@@ -42,6 +44,14 @@ class CValueSlots {
   // bound tool of the next or previous coordinate; null when it stays.
   CBarTool* NextOf(const CBarTool* tool) const;
   CBarTool* PreviousOf(const CBarTool* tool) const;
+  // Notes that the fields of the slot's point were typed into, one of them
+  // holding no number (refused or still empty) when `waiting`: the views
+  // then show none of the point's coordinates, and its fields keep what was
+  // typed while the tool and selection they were typed for (`context`) stay.
+  // Nothing for a slot that is no coordinate.
+  void NoteTypedPoint(ValueSlot slot, bool waiting, const std::string& context);
+  // Whether the fields of the slot's point keep what was typed in the context.
+  bool KeepsTyped(ValueSlot slot, const std::string& context) const;
 
  private:
   // The first rule whose `from` slot holds the tool and whose `to` slot is bound.
@@ -53,4 +63,6 @@ class CValueSlots {
   CBarTool* FirstMove(const CBarTool* tool, const std::array<Move, N>& moves) const;
 
   std::array<CBarTool*, kValueSlots> m_tools{};
+  // Per point (start, end): the context its fields keep their typing in.
+  std::array<std::optional<std::string>, 2> m_typedIn;
 };

@@ -74,10 +74,9 @@ TEST_F(ProgramFailedOpenScreenshotTest, AFileOpenAlreadyOrDamagedLeavesTheOpenPl
   const Step steps[] = {
       {"MltViw1", "maximize", plan, "failed_open_in_use", false, " は既に使用しているので開けません。"},
       {"MltViw6", "report", damaged, "failed_open_damaged", true,
-       " は読み込みでｴﾗｰが発生しました。\n\nunexpected end of archive in the "},
+       " は読み込みでｴﾗｰが発生しました。\n\nﾌｧｲﾙが途中で終わっています ("},
       {"MltViw1", "report", columns, "failed_open_column", true,
-       " は読み込みでｴﾗｰが発生しました。\n\nit is narrower than the geometry's tolerance in the column record \"柱\" "
-       "starting at byte 5069"}};
+       " は読み込みでｴﾗｰが発生しました。\n\n柱の幅が許容誤差より小さいです (柱のﾃﾞｰﾀ \"柱\" : 5069 ﾊﾞｲﾄ目から)"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.shot);
     Send(QByteArray("click MltViw ") + step.layout);

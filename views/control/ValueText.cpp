@@ -30,6 +30,16 @@ void Put(COptDouble& value, const QString& text) {
   value.valid = ParseValue(text, value.value) ? COptDouble::kSet : COptDouble::kUnset;
 }
 
+QString Get(const COptVector3D& point, int i) {
+  const double values[] = {point.point.x, point.point.y, point.point.z};
+  return point.IsSet() ? FormatValue(values[i]) : QString();
+}
+
+void Put(COptVector3D& point, int i, const QString& text) {
+  double* values[] = {&point.point.x, &point.point.y, &point.point.z};
+  point.kind = ParseValue(text, *values[i]) ? COptVector3D::kSet : COptVector3D::kUnset;
+}
+
 bool TypedPoint::Holds(const COptVector3D& point) const {
   return point.kind == written.kind && point.point.x == written.point.x && point.point.y == written.point.y &&
          point.point.z == written.point.z;

@@ -21,6 +21,12 @@ bool ParseValue(const QString& text, double& value);
 QString Get(const COptDouble& value);
 // Reads the text into the value; the value is set when a number was read.
 void Put(COptDouble& value, const QString& text);
+// Coordinate i of a point, or "" while the point is not set.
+QString Get(const COptVector3D& point, int i);
+// Reads coordinate i: one set mark serves the three coordinates; a text
+// with a number sets it, any other text clears it and leaves the coordinate
+// as it was, so that the point's three coordinates then read "".
+void Put(COptVector3D& point, int i, const QString& text);
 // What the fields of a point have put into it: the point as the last
 // typing left it, and which coordinates were typed without a number. Once
 // the tools change the point, it no longer holds.

@@ -160,30 +160,30 @@ bool CModelCtrl::undo() const { return State() != nullptr && State()->m_canUndo;
 
 bool CModelCtrl::redo() const { return State() != nullptr && State()->m_canRedo; }
 
-QString CModelCtrl::ValueX0() const { return State() != nullptr ? Get(State()->m_start, 0, m_typedStart) : QString(); }
-QString CModelCtrl::ValueY0() const { return State() != nullptr ? Get(State()->m_start, 1, m_typedStart) : QString(); }
-QString CModelCtrl::ValueZ0() const { return State() != nullptr ? Get(State()->m_start, 2, m_typedStart) : QString(); }
-QString CModelCtrl::ValueX1() const { return State() != nullptr ? Get(State()->m_end, 0, m_typedEnd) : QString(); }
-QString CModelCtrl::ValueY1() const { return State() != nullptr ? Get(State()->m_end, 1, m_typedEnd) : QString(); }
-QString CModelCtrl::ValueZ1() const { return State() != nullptr ? Get(State()->m_end, 2, m_typedEnd) : QString(); }
+QString CModelCtrl::ValueX0() const { return State() != nullptr ? Get(State()->m_start, 0) : QString(); }
+QString CModelCtrl::ValueY0() const { return State() != nullptr ? Get(State()->m_start, 1) : QString(); }
+QString CModelCtrl::ValueZ0() const { return State() != nullptr ? Get(State()->m_start, 2) : QString(); }
+QString CModelCtrl::ValueX1() const { return State() != nullptr ? Get(State()->m_end, 0) : QString(); }
+QString CModelCtrl::ValueY1() const { return State() != nullptr ? Get(State()->m_end, 1) : QString(); }
+QString CModelCtrl::ValueZ1() const { return State() != nullptr ? Get(State()->m_end, 2) : QString(); }
 
 void CModelCtrl::SetValueX0(const QString& text) {
-  if (CModelState* state = State()) Put(state->m_start, 0, text, m_typedStart);
+  if (CModelState* state = State()) Put(state->m_start, 0, text);
 }
 void CModelCtrl::SetValueY0(const QString& text) {
-  if (CModelState* state = State()) Put(state->m_start, 1, text, m_typedStart);
+  if (CModelState* state = State()) Put(state->m_start, 1, text);
 }
 void CModelCtrl::SetValueZ0(const QString& text) {
-  if (CModelState* state = State()) Put(state->m_start, 2, text, m_typedStart);
+  if (CModelState* state = State()) Put(state->m_start, 2, text);
 }
 void CModelCtrl::SetValueX1(const QString& text) {
-  if (CModelState* state = State()) Put(state->m_end, 0, text, m_typedEnd);
+  if (CModelState* state = State()) Put(state->m_end, 0, text);
 }
 void CModelCtrl::SetValueY1(const QString& text) {
-  if (CModelState* state = State()) Put(state->m_end, 1, text, m_typedEnd);
+  if (CModelState* state = State()) Put(state->m_end, 1, text);
 }
 void CModelCtrl::SetValueZ1(const QString& text) {
-  if (CModelState* state = State()) Put(state->m_end, 2, text, m_typedEnd);
+  if (CModelState* state = State()) Put(state->m_end, 2, text);
 }
 
 QString CModelCtrl::Info() const {

@@ -162,8 +162,4 @@ class CModelCtrl : public CModelCtrlBase {
   void ShowPopupMenu(int x, int y);
   // The first selected element when something is selected, else null.
   CElement* SelectedElement() const;
-
-  // What the toolbar's fields typed into the start and end points.
-  vw::TypedPoint m_typedStart;
-  vw::TypedPoint m_typedEnd;
 };

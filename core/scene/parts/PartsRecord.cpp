@@ -362,9 +362,9 @@ void ReadTaggedBlock(CArchive& ar, CParts& part) {
 }
 
 void ReadRecord(CArchive& ar, CParts& part, int depth) {
-  const ArchiveRecordScope reading(ar, "part");
+  const ArchiveRecordScope reading(ar, "部品");
   if (depth > kMaxPartsDepth) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "its parts are nested too deep");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "部品の入れ子が深すぎます");
   }
   CArcVersion version = LoadArcVersion(ar);
   const ScopedDocumentRecord document(ar, &version);

@@ -125,7 +125,7 @@ int CProjection::ReadBase(CArchive& ar, bool bracketed) {
   ar >> m_size >> end;
   // The kind's fields would be left unread and the stream out of step.
   if (end != kRecordMarker) {
-    throw CArchiveException::Refusal(CArchiveException::badSchema, "its base fields end without their marker");
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "投影の基本項目の終わりの印がありません");
   }
   return 1;
 }
@@ -279,7 +279,8 @@ std::unique_ptr<CProjection> ReadProjection(CArchive& ar, CTextureAry* textures)
   ar >> kind >> textureIndex;
   // The fields that follow depend on the kind: an unknown one cannot be read past.
   std::unique_ptr<CProjection> projection = CreateProjection(kind);
-  if (!projection) throw CArchiveException::Refusal(CArchiveException::badClass, "its kind is not one of 1 to 5");
+  if (!projection)
+    throw CArchiveException::Refusal(CArchiveException::badClass, "投影の種類が1から5のどれでもありません");
   if (textureIndex >= 0 && textures) {
     if (textureIndex >= textures->GetSize()) throw CArchiveException(CArchiveException::badIndex);
     projection->SetTexture(textures->GetAt(textureIndex));

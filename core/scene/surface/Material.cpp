@@ -319,7 +319,7 @@ CArchive& CMaterial::Read(CArchive& ar, CMaterial& material) {
 }
 
 CMaterial::Record CMaterial::ReadRecord(CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "material");
+  const ArchiveRecordScope reading(ar, "材質");
   const CArcVersion version = LoadArcVersion(ar);
   Record record;
   int32_t sampleFlag = 0;

@@ -287,7 +287,7 @@ CArchive& CTexture::Read(CArchive& ar, CTexture& texture) {
 }
 
 CTexture::Record CTexture::ReadRecord(CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "texture");
+  const ArchiveRecordScope reading(ar, "ﾃｸｽﾁｬ");
   const CArcVersion version = LoadArcVersion(ar);
   Record record;
   int32_t previewFlag = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -557,21 +558,21 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
     const char* record;
   };
   const Case cases[] = {
-      {"another kind of document", patched(4, {3}), "model document"},
-      {"a newer format version", patched(5, {6}), "model document"},
+      {"another kind of document", patched(4, {3}), "ﾓﾃﾞﾙﾃﾞｰﾀ"},
+      {"a newer format version", patched(5, {6}), "ﾓﾃﾞﾙﾃﾞｰﾀ"},
       // Nine materials: the record of the tenth is then read as a texture count.
-      {"fewer than ten materials", patched(materialCountAt, Int(9)), "model document"},
+      {"fewer than ten materials", patched(materialCountAt, Int(9)), "ﾓﾃﾞﾙﾃﾞｰﾀ"},
       // Far beyond any plan: the structure would degenerate in the doubles.
-      {"wall starting 2000 km away", patched(wallStartAt, LeBytes(2e9)), "wall"},
-      {"wall of negative thickness", patched(wallStartAt - sizeof(double), LeBytes(-1e-299)), "wall"},
-      {"column centre not a number", patched(columnCentreAt + sizeof(double), LeBytes(std::nan(""))), "column"},
-      {"column centre subnormal", patched(columnCentreAt, LeBytes(1e-310)), "column"},
+      {"wall starting 2000 km away", patched(wallStartAt, LeBytes(2e9)), "壁"},
+      {"wall of negative thickness", patched(wallStartAt - sizeof(double), LeBytes(-1e-299)), "壁"},
+      {"column centre not a number", patched(columnCentreAt + sizeof(double), LeBytes(std::nan(""))), "柱"},
+      {"column centre subnormal", patched(columnCentreAt, LeBytes(1e-310)), "柱"},
       // Its faces would coincide, or face into its body.
-      {"column without depth", columnSides({-1e-231, 200.0, 1e-90, 200.0}), "column"},
-      {"column without width", columnSides({200.0, 0.0, 200.0, 0.0}), "column"},
-      {"column turned inside out", columnSides({200.0, -500.0, 200.0, 100.0}), "column"},
-      {"cut in the rooms", WithoutLast(good, 5), "room"},
-      {"cut before the end byte", WithoutLast(good, 1), "model document"},
+      {"column without depth", columnSides({-1e-231, 200.0, 1e-90, 200.0}), "柱"},
+      {"column without width", columnSides({200.0, 0.0, 200.0, 0.0}), "柱"},
+      {"column turned inside out", columnSides({200.0, -500.0, 200.0, 100.0}), "柱"},
+      {"cut in the rooms", WithoutLast(good, 5), "部屋"},
+      {"cut before the end byte", WithoutLast(good, 1), "ﾓﾃﾞﾙﾃﾞｰﾀ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -581,8 +582,8 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
     } catch (const CArchiveException& e) {
       EXPECT_EQ(e.m_record, c.record);
       EXPECT_GE(e.m_position, 0);
-      EXPECT_NE(std::string(e.what()).find(" in the " + e.m_record + " record"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(" starting at byte " + std::to_string(e.m_position)), std::string::npos)
+      EXPECT_NE(std::string(e.what()).find(" (" + e.m_record + "のﾃﾞｰﾀ"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(" : " + std::to_string(e.m_position) + " ﾊﾞｲﾄ目から)"), std::string::npos)
           << e.what();
     }
   }
@@ -594,20 +595,24 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
   } catch (const CArchiveException& e) {
     EXPECT_EQ(e.m_position, static_cast<int64_t>(Find(good, wall)));
     EXPECT_EQ(e.m_name, doc->m_walls[0]->GetTreeInfo()->GetName());
-    EXPECT_EQ(std::string(e.what()), "its centre line is not in the plan in the wall record \"" + e.m_name +
-                                         "\" starting at byte " + std::to_string(e.m_position));
+    EXPECT_EQ(std::string(e.what()), "壁の中心線が平面図の範囲外です (壁のﾃﾞｰﾀ \"" + e.m_name +
+                                         "\" : " + std::to_string(e.m_position) + " ﾊﾞｲﾄ目から)");
   }
   // A column of no depth among crossing walls: its faces closed into rooms
   // of nothing that every load of what was saved formed again.
   EXPECT_EQ(Open(ReadFile(std::string(ORV_TEST_DATA) + "/flat-column.kvm")), nullptr);
-  EXPECT_EQ(COrvModelApp::TakeLastError().rfind("it is narrower than the geometry's tolerance in the column record", 0),
-            0u);
-  // Cut anywhere, through the export: the document is closed, the error kept.
+  EXPECT_EQ(COrvModelApp::TakeLastError().rfind("柱の幅が許容誤差より小さいです (柱のﾃﾞｰﾀ", 0), 0u);
+  // Cut anywhere, through the export: the document is closed, the error kept
+  // in the words shown to the user, which hold no English.
   const size_t open = ModelModule().docs.size();
   for (size_t length = 0; length < good.size(); length += 1 + length / 8) {
     SCOPED_TRACE(length);
     EXPECT_EQ(Open(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(length))), nullptr);
-    EXPECT_FALSE(COrvModelApp::TakeLastError().empty());
+    const std::string error = COrvModelApp::TakeLastError();
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c));
+    })) << error;
     EXPECT_EQ(ModelModule().docs.size(), open);
   }
   EXPECT_NE(Open(good), nullptr);

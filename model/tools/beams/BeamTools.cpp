@@ -219,9 +219,9 @@ int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
   steps.commit = [&] {
     const auto moved = [](const CBemMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };
     if (!CommitDrag<CBemMovRec>(doc, moved)) return 0;
-    // The beam stays chosen: its fields show where it stands now (left
-    // unset, they stayed empty for the chosen beam, even when clicked again).
-    state.m_start = PlacementInPlane(beam, plane);
+    // The move is done: the next one starts from no point; the selection's
+    // values show the beam's new place when they are shown anew.
+    state.m_start = kNoPoint;
     return 1;
   };
   steps.cancel = [doc] { return CancelInput(doc); };

@@ -175,8 +175,8 @@ TEST_F(BeamToolTest, MovedBeamStaysOnItsWallAndUndoes) {
   EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
 
   // Typed values, as the host's typed-value entry gives them, place the beam
-  // at the typed point; the still chosen beam's values then show where it
-  // stands, at once and when the selection's values are shown anew.
+  // at the typed point; the commit leaves no start point, and the still
+  // chosen beam's values show where it stands when they are shown anew.
   doc->m_gui.m_valuesEntry = 1;
   ASSERT_EQ(Beam(kToolBegin), 1);
   doc->m_state.m_start = SetPoint(plane->ToPlane({1000, 75, 2000}));
@@ -184,12 +184,11 @@ TEST_F(BeamToolTest, MovedBeamStaysOnItsWallAndUndoes) {
   ASSERT_EQ(Beam(kToolCommit), 1);
   EXPECT_NEAR(beam->m_pAttach->GetPosition().x, 1000.0, 1e-6);
   EXPECT_NEAR(beam->GetFaceBox().max.y, 2925.0, 1e-3);
-  for (const int update : {0, 1}) {
-    if (update) doc->UpdateActive(1);
-    ASSERT_TRUE(doc->m_state.m_start.IsSet()) << update;
-    EXPECT_NEAR(doc->m_state.m_start.point.x, plane->ToPlane({1000, 75, 2000}).x, 1e-6);
-    EXPECT_NEAR(doc->m_state.m_start.point.y, plane->ToPlane({1000, 75, 2000}).y, 1e-6);
-  }
+  EXPECT_FALSE(doc->m_state.m_start.IsSet());
+  doc->UpdateActive(1);
+  ASSERT_TRUE(doc->m_state.m_start.IsSet());
+  EXPECT_NEAR(doc->m_state.m_start.point.x, plane->ToPlane({1000, 75, 2000}).x, 1e-6);
+  EXPECT_NEAR(doc->m_state.m_start.point.y, plane->ToPlane({1000, 75, 2000}).y, 1e-6);
   doc->m_gui.m_valuesEntry = 0;
 
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);

@@ -46,6 +46,13 @@ TEST_F(WallToolTest, SingleWallIsPendingWhileThePointerMovesAndCommittedByTheCli
   EXPECT_EQ(Wall(kToolMove, 3000, 4000), 1);
   EXPECT_EQ(Text(), "【壁の作成】 長さ=5000.000 : 角度=53.130 ");
   ASSERT_EQ(LiveWalls().size(), 1u);  // the pending wall follows the pointer
+  // The pending wall's own undo and redo, as each move runs them, leave the
+  // text: only a committed record writes its undo text.
+  ASSERT_NE(GetPendingRec(), nullptr);
+  GetPendingRec()->Undo(doc);
+  EXPECT_EQ(Text(), "【壁の作成】 長さ=5000.000 : 角度=53.130 ");
+  GetPendingRec()->Redo(doc);
+  EXPECT_EQ(Text(), "【壁の作成】 長さ=5000.000 : 角度=53.130 ");
   EXPECT_EQ(doc->GetUndoCount(), 0);
   // The same snapped point again changes nothing.
   EXPECT_EQ(Wall(kToolMove, 3000, 4000), 0);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
+#include "platform/io/ArchiveException.h"
 #include "platform/io/ArchiveRecord.h"
+#include "platform/io/FileException.h"
 #include "platform/io/MemFile.h"
 
 namespace {
@@ -126,30 +129,30 @@ TEST(ArchiveTest, ErrorsNameTheRecordAndTheByteWhereItStarts) {
   CArchive ar(&file, CArchive::load);
   int32_t value = 0;
   {
-    const ArchiveRecordScope document(ar, "document");
+    const ArchiveRecordScope document(ar, "ﾓﾃﾞﾙﾃﾞｰﾀ");
     ar >> value;
     {
-      const ArchiveRecordScope wall(ar, "wall");
+      const ArchiveRecordScope wall(ar, "壁");
       ar >> value;
       try {
         ar >> value;
         ADD_FAILURE() << "read past the end";
       } catch (const CArchiveException& e) {
-        EXPECT_EQ(e.m_record, "wall");
+        EXPECT_EQ(e.m_record, "壁");
         EXPECT_EQ(e.m_position, 4);
-        EXPECT_STREQ(e.what(), "unexpected end of archive in the wall record starting at byte 4");
+        EXPECT_STREQ(e.what(), "ﾌｧｲﾙが途中で終わっています (壁のﾃﾞｰﾀ : 4 ﾊﾞｲﾄ目から)");
       }
       // Once the reader has its name, the record is named by it too; a
       // refusal says what was wrong in its own words.
       ArchiveRecordScope::NameCurrent("壁1");
       const CArchiveException refused =
-          CArchiveException::Refusal(CArchiveException::badSchema, "its thickness is not a number");
+          CArchiveException::Refusal(CArchiveException::badSchema, "壁の厚さが数ではありません");
       EXPECT_EQ(refused.m_name, "壁1");
-      EXPECT_STREQ(refused.what(), "its thickness is not a number in the wall record \"壁1\" starting at byte 4");
+      EXPECT_STREQ(refused.what(), "壁の厚さが数ではありません (壁のﾃﾞｰﾀ \"壁1\" : 4 ﾊﾞｲﾄ目から)");
     }
     // A reader's own refusal names the record too.
     const CArchiveException refused(CArchiveException::badSchema);
-    EXPECT_EQ(refused.m_record, "document");
+    EXPECT_EQ(refused.m_record, "ﾓﾃﾞﾙﾃﾞｰﾀ");
     EXPECT_EQ(refused.m_name, "");
     EXPECT_EQ(refused.m_position, 0);
   }
@@ -157,7 +160,17 @@ TEST(ArchiveTest, ErrorsNameTheRecordAndTheByteWhereItStarts) {
   const CArchiveException outside(CArchiveException::badSchema);
   EXPECT_EQ(outside.m_record, "");
   EXPECT_EQ(outside.m_position, -1);
-  EXPECT_STREQ(outside.what(), "malformed record in archive");
+  EXPECT_STREQ(outside.what(), "ﾌｧｲﾙに正しくないﾃﾞｰﾀがあります");
+}
+
+// What a failed read tells the user is in Japanese, whatever the reader
+// raised: an archive or file error its own words, any other error (a list
+// index a damaged file put out of range) that the file holds wrong data.
+TEST(ArchiveTest, ReadFailureReasonsAreTheSystemsOwnWords) {
+  EXPECT_EQ(ReadFailureReason(CArchiveException(CArchiveException::badIndex)), "ﾌｧｲﾙの中の数か番号が正しくありません");
+  EXPECT_EQ(ReadFailureReason(CFileException(CFileException::hardIO, 5, "a.kvm")),
+            "ﾌｧｲﾙの入出力でｴﾗｰが発生しました (ｼｽﾃﾑｴﾗｰ 5) : a.kvm");
+  EXPECT_EQ(ReadFailureReason(std::out_of_range("invalid vector<T> subscript")), "ﾌｧｲﾙに正しくないﾃﾞｰﾀがあります");
 }
 
 // A string is converted in the buffer when it fits there and through a copy

@@ -125,7 +125,7 @@ std::vector<uint8_t> CKvvReader::ReadBlock(CArchive& ar) {
 }
 
 void CKvvReader::ReadDisplayStyle(CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "display style");
+  const ArchiveRecordScope reading(ar, "表示設定");
   COpenGLInfo& style = m_scene.style;
   style.switches = Byte(ar) & kSwitchMask;
   const uint8_t options = Byte(ar);
@@ -149,7 +149,7 @@ void CKvvReader::ReadDisplayStyle(CArchive& ar) {
 }
 
 void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
-  const ArchiveRecordScope reading(ar, "material");
+  const ArchiveRecordScope reading(ar, "材質");
   const uint8_t w = ReadVersionRecord(ar);
   int32_t marker = 0;
   int32_t sample = 0;
@@ -172,7 +172,7 @@ void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
 }
 
 void CKvvReader::ReadHead(CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "header");
+  const ArchiveRecordScope reading(ar, "ﾍｯﾀﾞ");
   CKvvScene& scene = m_scene;
   const uint8_t v = scene.version;
   ar >> scene.totalSize;
@@ -205,7 +205,7 @@ void CKvvReader::ReadHead(CArchive& ar) {
 }
 
 bool CKvvReader::Read(CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "viewer file");
+  const ArchiveRecordScope reading(ar, "ﾋﾞｭｰﾜﾃﾞｰﾀ");
   CKvvScene& scene = m_scene;
   const uint8_t v = scene.version;
   ReadHead(ar);
@@ -285,7 +285,7 @@ bool CKvvReader::Read(CArchive& ar) {
 }
 
 void CKvvReader::ReadCameras(CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "cameras");
+  const ArchiveRecordScope reading(ar, "ｶﾒﾗ");
   // One scratch camera takes every record, so that a further camera keeps
   // the aspect that fitting the opening one gave it.
   CCamera scratch;
@@ -316,7 +316,7 @@ void CKvvReader::FitCamerasToBox() {
 }
 
 CKvvReader::TextureStage CKvvReader::ReadTextures(CArchive& ar) {
-  const ArchiveRecordScope reading(ar, "textures");
+  const ArchiveRecordScope reading(ar, "ﾃｸｽﾁｬ");
   const uint8_t v = m_scene.version;
   int16_t count = 0;
   ar >> count;

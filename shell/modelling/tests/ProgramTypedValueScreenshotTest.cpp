@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <filesystem>
+#include <utility>
 
 #include "shell/tests/ModellingProgram.h"
 
@@ -119,8 +120,10 @@ TEST_F(ProgramTypedValueScreenshotTest, AVerticalBeamsTypedPlaceMovesItAlongItsW
   state = Send("key enter");
   EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1) << "Enter committed the move";
   EXPECT_EQ(Window(state)["selTyp"].toString(), "Bem") << "the beam stays chosen";
-  EXPECT_EQ(Field(state, "Val0"), "-1000") << "its fields show where it stands now";
-  EXPECT_EQ(Field(state, "Val1"), height);
+  // The committed move leaves the move tool no start point: the fields are
+  // empty for the next move.
+  EXPECT_EQ(Field(state, "Val0"), "") << Dump(state);
+  EXPECT_EQ(Field(state, "Val1"), "");
   ASSERT_EQ(Window(state)["beams"].toArray().size(), 1);
   const QJsonArray at = FirstBeam(state)["at"].toArray();
   EXPECT_DOUBLE_EQ(at[0].toDouble(), 800.0) << Dump(state);
@@ -249,6 +252,31 @@ TEST_F(ProgramTypedValueScreenshotTest, CtrlZAndCtrlYInAFieldUndoAndRedoTheLastS
   EXPECT_EQ(Walls(state), 4) << Dump(state);
   EXPECT_EQ(Window(state)["curCmd"].toString(), "") << "the wall tool ended with its typed wall";
   EXPECT_FALSE(state["checked"].toObject()["Model"].toObject()["MdlWalDrw"].toBool());
+}
+
+// A point whose field holds no number shows in no field of the view: the
+// view's next report of its values, after a pointer move, leaves every field
+// of the chosen wall as the user typed it, and the wall stays where it was
+// until the field holds a number.
+TEST_F(ProgramTypedValueScreenshotTest, APointsFieldWithoutANumberLeavesEveryFieldAsTyped) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  Send("click Standard Select");
+  QJsonObject state = ClickPlan("1800 0");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "Wal") << Dump(state);
+  ASSERT_EQ(FirstWall(state), (QJsonArray{0, 0, 3600, 0})) << Dump(state);
+
+  TypeInto(kWallPage, "Val0", "100");
+  TypeInto(kWallPage, "Val1", "north");
+  Send("mouse 1 move 1800 1350 0");
+  state = Send("mouse 2 move 1800 1350");
+  EXPECT_EQ(Field(state, "Val0"), "100") << Dump(state);
+  EXPECT_EQ(Field(state, "Val1"), "north");
+  EXPECT_EQ(FirstWall(state), (QJsonArray{0, 0, 3600, 0})) << "nothing is built from the field";
+
+  state = TypeInto(kWallPage, "Val1", "300");
+  EXPECT_EQ(FirstWall(state), (QJsonArray{100, 300, 3600, 0})) << Dump(state);
 }
 
 // A value refused with the field's range message keeps the tool it was typed

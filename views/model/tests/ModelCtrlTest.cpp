@@ -78,22 +78,24 @@ TEST_F(ModelCtrlTest, TypedValuesReadBackRoundedAndANonNumberUnsetsOnlyItsPoint)
   view->SetValueY0("-3");
   EXPECT_EQ(view->ValueX0(), "12.5");
   EXPECT_EQ(view->ValueZ0(), "0");
-  // A field without a number leaves the point unset for the tools, and its
-  // neighbours as typed for the toolbar.
-  view->SetValueY0("north");
+  view->SetValueX1("7");
+  // A text without a number unsets the point: its three coordinates read
+  // "" and the tools take nothing from it; the other point stays.
   const CModelState& typed = *view->GetDocument()->GetState();
-  EXPECT_FALSE(typed.m_start.IsSet());
-  EXPECT_EQ(view->ValueX0(), "12.5");
-  EXPECT_EQ(view->ValueY0(), "");
-  EXPECT_EQ(view->ValueZ0(), "0");
-  view->SetValueX0("14");
-  EXPECT_FALSE(typed.m_start.IsSet()) << "y still has no number";
-  view->SetValueY0("2");
-  EXPECT_TRUE(typed.m_start.IsSet());
-  EXPECT_EQ(view->ValueX0(), "14");
-  // A point the tools unset shows nothing.
-  view->GetDocument()->GetState()->m_start = COptVector3D(COptVector3D::kUnset);
-  EXPECT_EQ(view->ValueX0(), "");
+  for (const char* refused : {"north", ""}) {
+    SCOPED_TRACE(refused);
+    view->SetValueX0(refused);
+    EXPECT_FALSE(typed.m_start.IsSet());
+    EXPECT_EQ(view->ValueX0(), "");
+    EXPECT_EQ(view->ValueY0(), "");
+    EXPECT_EQ(view->ValueZ0(), "");
+    EXPECT_EQ(view->ValueX1(), "7");
+    // A number sets it again, the refused coordinate as it was before.
+    view->SetValueY0("2");
+    EXPECT_TRUE(typed.m_start.IsSet());
+    EXPECT_EQ(view->ValueX0(), "12.5");
+    EXPECT_EQ(view->ValueY0(), "2");
+  }
 
   const std::pair<const char*, const char*> values[] = {
       {"1234.56789", "1234.57"}, {"12345.6789", "12345.7"}, {"0.0004", "0"}, {"-0.0005", "-0.001"}, {"7mm", "7"}};

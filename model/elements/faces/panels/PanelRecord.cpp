@@ -64,7 +64,7 @@ template <typename List>
 auto* Lookup(const List& list, int32_t index) {
   if (index < 0) return decltype(list.GetAt(0))(nullptr);
   if (index >= list.GetSize()) {
-    throw CArchiveException::Refusal(CArchiveException::badIndex, "it names an entry beyond the file's list");
+    throw CArchiveException::Refusal(CArchiveException::badIndex, "ﾌｧｲﾙの一覧にない番号を指しています");
   }
   return list.GetAt(index);
 }
@@ -103,7 +103,7 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelContext& doc) const {
 }
 
 void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
-  const ArchiveRecordScope reading(ar, "panel");
+  const ArchiveRecordScope reading(ar, "面");
   std::string name = GetTreeInfo()->GetName();
   uint8_t display = GetTreeInfo()->GetDisplay();
   if (Has(ar, kNameVersion)) ar >> name >> display;
@@ -132,7 +132,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
     } else if (type == kTypeRomPln) {
       plane = std::make_unique<CRomPln>();
     } else {
-      throw CArchiveException::Refusal(CArchiveException::badClass, "its own work plane is of no known kind");
+      throw CArchiveException::Refusal(CArchiveException::badClass, "面の作業平面の種類が不明です");
     }
     plane->m_pDoc = &doc;
     plane->Read(ar, &doc);
@@ -152,7 +152,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
       // Only a wall-surface panel carries beams: a beam inside a beam face
       // or a room surface is a damaged record.
       if (index != kBeamIndex || dynamic_cast<CLinPnl*>(this) == nullptr) {
-        throw CArchiveException::Refusal(CArchiveException::badIndex, "it carries a beam where none can be");
+        throw CArchiveException::Refusal(CArchiveException::badIndex, "梁を持てない面に梁があります");
       }
       ar >> *attach;
       std::unique_ptr<CCarriedElm> beam = CCarriedElm::MakeBeam();
@@ -163,7 +163,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
     } else {
       CParts* part = Lookup(doc.GetParts(), index);
       if (part == nullptr) {
-        throw CArchiveException::Refusal(CArchiveException::badIndex, "an attached part is not in the file's list");
+        throw CArchiveException::Refusal(CArchiveException::badIndex, "設置部品がﾌｧｲﾙの一覧にありません");
       }
       ar >> *attach;
       attach->m_pElm = part;

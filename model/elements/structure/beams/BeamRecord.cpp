@@ -27,7 +27,7 @@ void CBeam::Write(CArchive& ar, const CModelContext& doc) const {
 }
 
 void CBeam::Read(CArchive& ar, CModelContext& doc) {
-  const ArchiveRecordScope reading(ar, "beam");
+  const ArchiveRecordScope reading(ar, "梁");
   std::string name = GetTreeInfo()->GetName();
   uint8_t display = GetTreeInfo()->GetDisplay();
   const CArcVersion* version = ar.m_pDocument;
@@ -39,7 +39,7 @@ void CBeam::Read(CArchive& ar, CModelContext& doc) {
   CVector2D pos;
   ar >> kind >> pos.x >> pos.y;
   if (kind != kHorizontal && kind != kPerpendicular) {
-    throw CArchiveException::Refusal(CArchiveException::badClass, "its kind is neither horizontal nor perpendicular");
+    throw CArchiveException::Refusal(CArchiveException::badClass, "梁の種類が水平でも垂直でもありません");
   }
   std::array<uint8_t, kFaceCount> alive{};
   for (uint8_t& byte : alive) ar >> byte;
