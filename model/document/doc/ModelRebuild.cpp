@@ -37,6 +37,11 @@ bool HasLostCarrier(const CBeam* beam) { return beam->m_pCarrier == nullptr || !
 int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
                                 std::vector<CTreeElm*>& addedOut) {
   const StructureParts parts = SplitStructure(changed);
+  // The beams that hold on their faces before the change.
+  std::vector<CBeam*> holding;
+  for (CBeam* beam : m_beams) {
+    if (beam->IsAlive() && beam->m_pAttach != nullptr && beam->m_pAttach->CheckLinks() != 0) holding.push_back(beam);
+  }
   const CWallIndexScope byPlace(*this);
   ResetJoins();
   UpdateColumnAry(parts.columns);
@@ -73,6 +78,15 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   // What the faces carry follows them as undo and redo place it: doors and
   // windows move with their wall, beams reach to the faces they span to.
   MarkAttachmentsMoved();
+  // A beam that the change leaves with nothing to reach to (the room it
+  // spanned was opened, its far wall taken away) no longer holds on its face:
+  // it leaves with the change, as reading the file would drop it, and undo
+  // brings it back.
+  for (CBeam* beam : holding) {
+    if (!beam->IsAlive() || beam->m_pAttach == nullptr || beam->m_pAttach->CheckLinks() != 0) continue;
+    beam->SetAlive(false);
+    removedOut.push_back(beam);
+  }
   return valid;
 }
 

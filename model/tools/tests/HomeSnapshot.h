@@ -308,4 +308,24 @@ inline std::string Vanished(const Snapshot& was, const Snapshot& is, const std::
   return text;
 }
 
+// The snapshot with a room's old name read as its new one wherever the
+// snapshot names rooms: its own entries and those of what it carries.
+inline Snapshot Renamed(const Snapshot& snap, const std::pair<std::string, std::string>& names) {
+  if (names.first.empty()) return snap;
+  const auto rename = [&](std::string key) {
+    for (const char* kind : {"部屋:", "床:", "天井:", "面:"}) {
+      const std::string from = kind + names.first;
+      for (size_t at = key.find(from); at != std::string::npos; at = key.find(from, at + 1)) {
+        const size_t end = at + from.size();
+        if (end < key.size() && key[end] != '#' && key[end] != '/') continue;
+        key.replace(at, from.size(), kind + names.second);
+      }
+    }
+    return key;
+  };
+  Snapshot renamed;
+  for (const auto& [key, value] : snap) renamed[rename(key)] = value;
+  return renamed;
+}
+
 }  // namespace home
