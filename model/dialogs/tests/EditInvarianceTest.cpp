@@ -202,6 +202,15 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
     EXPECT_NE(Text().find("個の部品は新しい面に収まらないため外しました"), std::string::npos) << Text();
   }
+  // Moved along its face, then the same place typed again: the second Enter
+  // changes nothing and leaves the beam drawn whole, not as the outline of a
+  // beam being moved, which the file would keep.
+  void MoveBeamTwiceToOnePlace() {
+    ASSERT_NO_FATAL_FAILURE(MoveBeam());
+    ASSERT_EQ(PressSelect(kFilterBeams, {5000, 1500, 0}), 1);
+    const double along = doc->m_state.m_start.point.x;
+    EXPECT_EQ(Type(COrvModelApp::Beam, kTypedPoints, {Coordinate(&CModelState::m_start, 0, along)}, true), 0);
+  }
   void DeleteBeam() {
     ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
@@ -608,6 +617,11 @@ const Edit kEdits[] = {
      {"梁:梁-1", "設置:梁-1"},
      {"梁:梁-1", "設置:梁-1"},
      {{"設置:梁-1", "@5000.0,75.0,2100.0"}}},
+    {"BeamTypedTwiceToOnePlace",
+     &EditInvarianceTest::MoveBeamTwiceToOnePlace,
+     {"梁:梁-1", "設置:梁-1"},
+     {"梁:梁-1", "設置:梁-1"},
+     {{"設置:梁-1", "@5000.0,75.0,2100.0 角度=0.0 倍率=1000.0 奥=0.0 面高=2100.0"}}},
     {"BeamDeleted",
      &EditInvarianceTest::DeleteBeam,
      {"梁:梁-1", "梁面:梁-1", "設置:梁-1", "個数:梁-1"},

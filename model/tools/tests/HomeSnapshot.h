@@ -161,14 +161,17 @@ inline std::string SizeText(const CAttachElm* element) {
 }
 
 // Where the placement stands, how it is turned and scaled, how deep it
-// cuts and how big it is; on a wall or column face also its height on the
-// face (its place along the face counts from the face's middle, which moves
-// whenever the face grows or shrinks, and the world point says it).
+// cuts, how big it is and whether it is drawn as an outline; on a wall or
+// column face also its height on the face (its place along the face counts
+// from the face's middle, which moves whenever the face grows or shrinks,
+// and the world point says it).
 inline std::string Placement(const CAttach& a) {
   const CVector3D& p = a.GetPosition();
   std::string text = "@" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " 角度=" + Num(a.m_angle * 1000) +
                      " 倍率=" + Num(a.m_scale * 1000) + " 奥=" + Num(a.m_depth) + SizeText(a.m_pElm);
   if (dynamic_cast<const CLinPnl*>(a.GetCarrier()) != nullptr) text += " 面高=" + Num(a.m_offset.y);
+  // Drawn as an outline only while it is being moved, and then not picked.
+  if (a.m_outline != 0) text += " 輪郭";
   if (const auto* part = dynamic_cast<const CParts*>(a.m_pElm)) {
     for (int i = 0; i < part->m_lamps.GetSize(); ++i) text += " 灯=" + part->m_lamps[i]->GetTreeInfo()->GetName();
   }
