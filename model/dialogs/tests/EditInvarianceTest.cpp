@@ -101,6 +101,13 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(doc->m_state.m_selSubKind, CWall::kHitEnd);
     Drag(COrvModelApp::Wall, {{9000, 1700, 0}, {9000, 2000, 0}}, true);
   }
+  // A short wall drawn into the children's room from the middle wall where
+  // its door stands: no part of the cut face holds the door, which leaves
+  // with the wall drawn, as the status bar says.
+  void DrawWallThroughADoor() {
+    DrawWall({1600, 2950}, {1600, 3850});
+    EXPECT_NE(committedText.find("個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
+  }
   // A wall drawn on the south wall's line, continuing it.
   void AddWallOnAWallsLine() { DrawWall({-1000, 0}, {0, 0}); }
   // A wall drawn across the living room, leaving the larger part with the
@@ -549,6 +556,11 @@ const Edit kEdits[] = {
       "設置:食卓"},
      {"面:台所/", "設置:窓 面:台所/斜め壁", "設置:照明-台所", "設置:食卓"},
      {{"壁:斜め壁", "7500.0,0.0 9000.0,2000.0"}}},
+    {"WallDrawnThroughADoor",
+     &EditInvarianceTest::DrawWallThroughADoor,
+     {"壁:", "面:", "設置:ドア 面:子供部屋/中通り壁", "個数:ドア"},
+     {},
+     {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
     {"WallAddedOnAnotherWallsLine",
      &EditInvarianceTest::AddWallOnAWallsLine,
      {"壁:南壁", "面:外/"},

@@ -100,6 +100,8 @@ class EditRoutesTest : public DressedHomeTest {
     Wall(kToolClick, from.x, from.y);
     Wall(kToolMove, to.x, to.y);
     Wall(kToolClick, to.x, to.y);
+    // What the status bar says once the wall stands, before the tool goes.
+    committedText = Text();
     Wall(kToolCancel);
   }
   // Values typed while a create tool runs: the tool begun by its command
@@ -165,8 +167,8 @@ class EditRoutesTest : public DressedHomeTest {
     doc->m_state.m_selection = {section, line};
   }
   // A view from inside the room, level and square onto the face.
-  void LookAtFace(const char* room, const char* wall) {
-    const CLinPnl* face = FaceOf(room, wall);
+  void LookAtFace(const char* room, const char* wall) { LookAtFace(FaceOf(room, wall), Room(room)); }
+  void LookAtFace(const CLinPnl* face, const CRoom* room) {
     const CVector2D middle = (face->m_segment.start + face->m_segment.end) * 0.5;
     const CVector2D d = face->m_segment.end - face->m_segment.start;
     CVector2D inward(-d.y, d.x);
@@ -176,8 +178,8 @@ class EditRoutesTest : public DressedHomeTest {
     const CVector2D eye = middle + inward * 2000;
     pick_test::Aim(camera, {eye.x, eye.y, 1200}, {middle.x, middle.y, 1200}, {0, 0, 1}, kViewSize);
   }
-  CVector2D RoomCentre(const char* room) const {
-    const CBox3D box = Room(room)->GetBox();
+  static CVector2D RoomCentre(const CRoom* room) {
+    const CBox3D box = room->GetBox();
     return {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
   }
   CAttach* Placed(const std::string& part) const {
@@ -225,6 +227,7 @@ class EditRoutesTest : public DressedHomeTest {
   }
 
   std::vector<std::unique_ptr<CParts>> extra;
+  std::string committedText;
 };
 
 // Where two saves of a home differ; empty when they are the same bytes but

@@ -68,9 +68,10 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   }
   std::vector<CAttach*> refused;
   HandOverSurfaces(removedOut, addedOut, &refused);
-  // A part that no new floor or ceiling took (its room was dropped, or no
-  // longer reaches its place) leaves the model with the change, not left on
-  // the surface of a room that is gone; undo brings it back.
+  // A part that no new floor, ceiling or wall face took (its room was
+  // dropped, it no longer reaches its place, a wall now meets the wall where
+  // a door stands) leaves the model with the change, not left on the surface
+  // or face that is gone; undo brings it back.
   for (CAttach* attach : refused) {
     attach->SetAlive(false);
     removedOut.push_back(attach);
