@@ -323,6 +323,17 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
   }
+  // The common ceiling raised, which sets the sofa on its floor anew; the
+  // sofa chosen; the raise undone, which takes that placement away while it
+  // is chosen; a chair dropped, which drops the raise for good: the choice
+  // lets go of what goes with it, and the views read the choice again.
+  void DropAPartAfterUndoingAChangeThatPlacedTheChosenOne() {
+    ASSERT_NO_FATAL_FAILURE(RaiseWalls());
+    SelectPlaced("ソファ");
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
+    COrvModelApp::UpdateActive(doc, 1);
+  }
   void DropLampOnCeiling() {
     extra.push_back(CeilingLamp("照明-追加"));
     CRomPnl* ceiling = CeilingSurfaceAt(Room("書斎"), 7000, 4000);
@@ -732,6 +743,11 @@ const Edit kEdits[] = {
      2},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,
+     {"設置:椅子", "個数:椅子"},
+     {},
+     {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
+    {"PartDroppedAfterUndoingTheChangeThatPlacedTheChosenPart",
+     &EditInvarianceTest::DropAPartAfterUndoingAChangeThatPlacedTheChosenOne,
      {"設置:椅子", "個数:椅子"},
      {},
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
