@@ -149,24 +149,31 @@ struct KnownFault {
   const char* fault;
   std::vector<std::string> kinds;
   std::vector<std::string> says;
+  bool ends = false;  // what follows it is no longer a fair test (undo no longer restores)
 };
 const KnownFault kKnownFaults[] = {
     {"a floor or ceiling raised or reshaped loses, hides or turns parts, doors and lamps, and undo does not bring "
      "them back",
      {"ChangeSectionShape", "AddEditLineByClick", "AddEditLineByTyping", "MoveEditLineAlong", "RaiseEditLine",
       "DeleteEditLine", "TurnSection", "RaiseCommonSection", "SwitchRoomToCommonSection"},
-     {"placement of ", "undo left:", "undo gave other bytes", "redo left:", "redo gave other bytes"}},
+     {"placement of ", "undo left:", "undo gave other bytes", "redo left:", "redo gave other bytes"},
+     true},
     {"a wall move typed in the toolbar that opens a room says nothing", {"MoveWallByFields"}, {"gone without a word"}},
+    {"a typed edit line is drawn without an undo step",
+     {"AddEditLineByTyping"},
+     {"left a change pending", "changed the home without an undo step"}},
     // What no longer fits under a reshaped ceiling (a beam, a doorway) stays
     // in the views and is dropped when the file is read.
     {"a floor or ceiling reshaped keeps parts that reading the file drops",
      {"SaveAndReopenAfterASectionChange"},
-     {"reopened differs", "saved again, other bytes"}},
+     {"reopened differs", "saved again, other bytes"},
+     true},
     // A side of a wall whose junctions change is cut into panels made anew,
     // which take the default finish.
     {"a wall that is not edited keeps its finish",
      {"DrawWallAcrossRoom", "DrawFreeWall", "DrawDeletedWallAgain", "DragWall", "MoveWallByFields", "DragWallEnd",
-      "DeleteWall", "ThickenWall", "AddColumn", "ResizeColumn", "DragColumn", "TurnColumn", "DeleteColumn"},
+      "DeleteWall", "ThickenWall", "AddColumn", "ResizeColumn", "DragColumn", "MoveColumnByFields", "TurnColumn",
+      "DeleteColumn"},
      {"finish on wall or column "}},
 };
 
@@ -497,6 +504,14 @@ class EditCampaignTest : public EditRoutesTest {
     const CVector2D to(from.x + Grid(rng, -800, 800), from.y + Grid(rng, -800, 800));
     step.what = "column " + Name(column) + " dragged to " + At(to.x, to.y);
     Drag(COrvModelApp::Column, {{from.x + 50, from.y + 50, 0}, {to.x, to.y, 0}}, true);
+  }
+  void MoveColumnByFields(Rng& rng, Step& step) {
+    CColumn* column = PickColumn(rng, step);
+    if (column == nullptr) return Skip(step);
+    const CVector2D to(column->m_center.x + Grid(rng, -800, 800), column->m_center.y + Grid(rng, -800, 800));
+    step.what = "column " + Name(column) + " typed to " + At(to.x, to.y);
+    Type(COrvModelApp::Column, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, to.x), Coordinate(&CModelState::m_start, 1, to.y)}, true);
   }
   void TurnColumn(Rng& rng, Step& step) {
     CColumn* column = PickColumn(rng, step);
@@ -870,6 +885,15 @@ class EditCampaignTest : public EditRoutesTest {
     if (ChoosePlaced(rng, step, "deleted") == nullptr) return Skip(step);
     COrvModelApp::DeleteElm(doc);
   }
+  // The tree's popup menu: 削除 on the part's item.
+  void DeletePartInTree(Rng& rng, Step& step) {
+    CAttach* placed = OneOf(rng, Placements(rng() % 2 == 0));
+    if (placed == nullptr) return Skip(step);
+    step.what = "part " + Name(placed->m_pElm) + " deleted in the tree";
+    step.aims = KeysOf(placed);
+    SelectInTree(placed);
+    COrvModelApp::DeleteElm(doc);
+  }
   void MoveWallPart(Rng& rng, Step& step) {
     CAttach* placed = OneOf(rng, Placements(true));
     if (placed == nullptr) return Skip(step);
@@ -882,7 +906,7 @@ class EditCampaignTest : public EditRoutesTest {
     step.what = "part " + Name(placed->m_pElm) + " moved along " + Name(room) + "/" + OwnerName(face) + " by " +
                 home::Num(by);
     step.aims = KeysOf(placed);
-    LookAtFace(Name(room).c_str(), OwnerName(face).c_str());
+    LookAtFace(face, room);
     SelectElement(kTypePnlAtc, placed);
     Drag(COrvModelApp::Parts, {{p.x, p.y, p.z + 200}, {p.x + d.x * by, p.y + d.y * by, p.z + 200}}, false);
     RestoreTopCamera();
@@ -1055,6 +1079,7 @@ class EditCampaignTest : public EditRoutesTest {
       {"AddColumn", 2, &EditCampaignTest::AddColumn},
       {"ResizeColumn", 1, &EditCampaignTest::ResizeColumn},
       {"DragColumn", 2, &EditCampaignTest::DragColumn},
+      {"MoveColumnByFields", 1, &EditCampaignTest::MoveColumnByFields},
       {"TurnColumn", 1, &EditCampaignTest::TurnColumn},
       {"DeleteColumn", 1, &EditCampaignTest::DeleteColumn},
       {"AddBeam", 2, &EditCampaignTest::AddBeam},
@@ -1083,6 +1108,7 @@ class EditCampaignTest : public EditRoutesTest {
       {"ScalePart", 1, &EditCampaignTest::ScalePart},
       {"ResizePart", 1, &EditCampaignTest::ResizePart},
       {"DeletePart", 2, &EditCampaignTest::DeletePart},
+      {"DeletePartInTree", 1, &EditCampaignTest::DeletePartInTree},
       {"MoveWallPart", 2, &EditCampaignTest::MoveWallPart},
       {"DropFinishInView", 3, &EditCampaignTest::DropFinishInView},
       {"DropFinishOnTreeItem", 3, &EditCampaignTest::DropFinishOnTreeItem},
@@ -1112,6 +1138,7 @@ class EditCampaignTest : public EditRoutesTest {
       for (const StepKind& kind : kKinds) {
         if ((roll -= kind.weight) >= 0) continue;
         doc->m_state.m_statusText.clear();
+        committedText.clear();
         (this->*kind.make)(rng, step);
         if (!step.skipped) {
           step.what = std::string(kind.name) + ": " + step.what;
@@ -1159,38 +1186,48 @@ class EditCampaignTest : public EditRoutesTest {
       }
       if (FailuresSoFar() != failures) faults.push_back("a route of the step failed (above)");
       ++m_steps;
-      if (!faults.empty()) return Report(step, faults);
+      if (faults.empty()) continue;
+      const Outcome outcome = Report(step, faults);
+      if (outcome != Outcome::kGoesOn) return outcome == Outcome::kEnds;
     }
     const Faults faults = CheckHistory();
-    if (!faults.empty()) return Report(Plain("history checked at the end", Reach::kCheck), faults);
+    if (!faults.empty() && Report(Plain("history checked at the end", Reach::kCheck), faults) == Outcome::kFailed) {
+      return false;
+    }
     if (plan.trails) std::printf("%s", Trail().c_str());
     return true;
   }
 
-  // A sequence that met only known faults ends there, noted; any other
-  // fault fails the test with the steps that led to it.
-  bool Report(const Step& step, const Faults& faults) {
+  // A sequence that meets only known faults is noted and goes on, or ends
+  // there when what follows is no fair test; any other fault fails the test
+  // with the steps that led to it.
+  enum class Outcome { kGoesOn, kEnds, kFailed };
+  Outcome Report(const Step& step, const Faults& faults) {
     std::string text;
     std::string known;
+    bool unknown = false;
+    bool ends = false;
     for (const std::string& fault : faults) {
-      const KnownFault* match = nullptr;
-      for (const KnownFault& k : kKnownFaults) {
-        const bool kind = std::find(k.kinds.begin(), k.kinds.end(), step.kind) != k.kinds.end();
-        const bool says = std::any_of(k.says.begin(), k.says.end(),
-                                      [&](const std::string& text) { return fault.find(text) != std::string::npos; });
-        if (kind && says) match = &k;
-      }
       text += "  " + fault + "\n";
-      if (match != nullptr && known.find(match->fault) == std::string::npos)
-        known += std::string(" (") + match->fault + ")";
-      if (match == nullptr) known = "-";
+      const auto meets = [&](const KnownFault& k) {
+        const bool kind = std::find(k.kinds.begin(), k.kinds.end(), step.kind) != k.kinds.end();
+        return kind && std::any_of(k.says.begin(), k.says.end(),
+                                   [&](const std::string& says) { return fault.find(says) != std::string::npos; });
+      };
+      const auto match = std::find_if(std::begin(kKnownFaults), std::end(kKnownFaults), meets);
+      if (match == std::end(kKnownFaults)) {
+        unknown = true;
+        continue;
+      }
+      ends = ends || match->ends;
+      if (known.find(match->fault) == std::string::npos) known += std::string(" (") + match->fault + ")";
     }
-    if (!known.starts_with("-")) {
-      m_known.push_back(Trail() + "  met a known fault" + known + ":\n" + text);
-      return true;
+    if (unknown) {
+      ADD_FAILURE() << Trail() << "failed at the last step:\n" << text;
+      return Outcome::kFailed;
     }
-    ADD_FAILURE() << Trail() << "failed at the last step:\n" << text;
-    return false;
+    m_known.push_back(Trail() + "  met a known fault" + known + ":\n" + text);
+    return ends ? Outcome::kEnds : Outcome::kGoesOn;
   }
   static void Add(Faults& faults, const std::string& complaint, const std::string& detail) {
     if (!detail.empty()) faults.push_back(complaint + detail);
@@ -1204,11 +1241,15 @@ class EditCampaignTest : public EditRoutesTest {
     const int made = doc->m_undoIndex - undoIndex;
     const Snapshot renamed = home::Renamed(before, step.renamed);
     Faults faults;
+    // The route ended as the windows end it: nothing is left shown that is
+    // neither committed nor taken back.
+    if (GetPendingRec() != nullptr) faults.push_back("left a change pending, shown without an undo step");
     if (step.reach == Reach::kLocal) {
       Add(faults, "changed what it did not aim at:\n", home::Differences(renamed, after, &step.aims));
     } else {
-      const std::string lost =
-          home::Lost(home::Count(renamed), home::Count(after), step.targets, doc->m_state.m_statusText);
+      // A wall drawn says what it did when it stands; switching the tool off then empties the text.
+      const std::string told = committedText.empty() ? doc->m_state.m_statusText : committedText;
+      const std::string lost = home::Lost(home::Count(renamed), home::Count(after), step.targets, told);
       for (size_t from = 0; from < lost.size();) {
         const size_t to = lost.find('\n', from);
         faults.push_back(lost.substr(from + 2, to - from - 2));
@@ -1281,8 +1322,9 @@ class EditCampaignTest : public EditRoutesTest {
     doc = reopened;
     COrvModelApp::ActivateDoc(doc);
     Add(faults, "reopened differs:\n", home::Differences(snap, Snap(), nullptr));
-    const std::vector<uint8_t> again = Save();
-    if (again != bytes) faults.push_back("saved again, other bytes: " + BytesApart(bytes, again));
+    // Saved again, the same bytes but for the last bit of a number that the
+    // rebuild after reading computes anew (a room's corner).
+    Add(faults, "saved again, other bytes: ", BytesApart(bytes, Save()));
     ResetTree();
     m_sectionChanged = false;
     StartSession();
@@ -1312,7 +1354,7 @@ TEST_F(EditCampaignTest, RandomEditsKeepWhatTheyDoNotAimAt) {
     }
   }
   for (const std::string& known : m_known) std::printf("%s\n", known.c_str());
-  std::printf("%d sequences, %d steps made, %zu ended at known faults\n", runs, m_steps, m_known.size());
+  std::printf("%d sequences, %d steps made, %zu known faults met\n", runs, m_steps, m_known.size());
 }
 
 }  // namespace

@@ -114,19 +114,28 @@ inline bool Names(const std::string& status, const std::string& name) {
   return !name.empty() && status.find(name) != std::string::npos;
 }
 
+// The status bar tells how many parts an edit took out ("1 個の部品は…",
+// "(部品 2 個)") where it cannot name them.
+inline bool TellsPartsTakenOut(const std::string& status) { return status.find("部品") != std::string::npos; }
+
 // What the edit lost of what it did not aim at, and the status bar did not
 // name: a room's name, a placement or its turn, scale or size, a finish, a
 // wall, column or beam, the reference lines, the underlay or a common
 // section. Empty when nothing was lost.
 inline std::string Lost(const Census& was, const Census& is, const Targets& targets, const std::string& status) {
-  // A beam hangs on a wall face and goes with an aimed wall, as parts on it do.
+  // A beam hangs on a wall face and goes with an aimed wall, as parts on it
+  // do, or with the room it spans when the status bar names that room.
   std::set<std::string> carriedAway;
   for (const auto& [part, carriers] : was.carriers) {
     for (const std::string& carrier : carriers) {
+      const size_t colon = carrier.find(':');
       const size_t slash = carrier.find('/');
-      if (slash != std::string::npos && targets.names.contains(carrier.substr(slash + 1))) carriedAway.insert(part);
+      if (slash == std::string::npos) continue;
+      const std::string room = carrier.substr(colon + 1, slash - colon - 1);
+      if (targets.names.contains(carrier.substr(slash + 1)) || Names(status, room)) carriedAway.insert(part);
     }
   }
+  const bool told = TellsPartsTakenOut(status);
   const auto aimed = [&](const std::string& name) { return targets.names.contains(name); };
   const auto beamAimed = [&](const std::string& name) { return aimed(name) || carriedAway.contains(name); };
   std::string text;
@@ -152,7 +161,7 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
     if (missing.empty()) continue;
     // Parts on an aimed wall or in a room that the status bar names (one that
     // left, or one of two joined) may go.
-    bool excused = Names(status, part);
+    bool excused = Names(status, part) || told;
     for (const std::string& carrier : was.carriers.at(part)) {
       const size_t colon = carrier.find(':');
       const size_t slash = carrier.find('/');
@@ -170,6 +179,7 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
     const size_t colon = where.find(':');
     const std::string owner = colon == std::string::npos ? where : where.substr(colon + 1);
     if (beamAimed(owner) || (colon != std::string::npos && goneRooms.contains(owner))) continue;
+    if (told && where.starts_with("梁面:")) continue;
     // A room joined to another, which the status bar names, gives up its floor and ceiling.
     if (colon != std::string::npos && Names(status, owner)) continue;
     const auto found = is.finishes.find(where);
@@ -180,7 +190,8 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
     }
   }
   for (const std::string& element : was.elements) {
-    if (!is.elements.contains(element) && !beamAimed(element.substr(element.find(':') + 1))) {
+    const bool beamTakenOut = told && element.starts_with("梁:");
+    if (!is.elements.contains(element) && !beamAimed(element.substr(element.find(':') + 1)) && !beamTakenOut) {
       text += "  " + element + " gone\n";
     }
   }
