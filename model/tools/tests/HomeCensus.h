@@ -115,8 +115,11 @@ inline bool Names(const std::string& status, const std::string& name) {
 }
 
 // The status bar tells how many parts an edit took out ("1 個の部品は…",
-// "(部品 2 個)") where it cannot name them.
-inline bool TellsPartsTakenOut(const std::string& status) { return status.find("部品") != std::string::npos; }
+// "(部品 2 個)") where it cannot name them; other texts that hold the word
+// (the chosen part's "【設置部品】" line, an operation's name) do not.
+inline bool TellsPartsTakenOut(const std::string& status) {
+  return status.find(" 個の部品は") != std::string::npos || status.find("(部品 ") != std::string::npos;
+}
 
 // What the edit lost of what it did not aim at, and the status bar did not
 // name: a room's name, a placement or its turn, scale or size, a finish, a
