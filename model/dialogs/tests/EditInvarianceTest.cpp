@@ -108,6 +108,12 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     DrawWall({1600, 2950}, {1600, 3850});
     EXPECT_NE(committedText.find("個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
   }
+  // The same door met from the bedroom's side, which it cuts through: a wall
+  // drawn across the bedroom onto the middle wall where the door stands.
+  void DrawWallOntoTheFarSideOfADoor() {
+    DrawWall({1600, -25}, {1600, 3025});
+    EXPECT_NE(committedText.find("1 個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
+  }
   // A wall drawn on the south wall's line, continuing it.
   void AddWallOnAWallsLine() { DrawWall({-1000, 0}, {0, 0}); }
   // A wall drawn across the living room, leaving the larger part with the
@@ -570,6 +576,11 @@ const Edit kEdits[] = {
     {"WallDrawnThroughADoor",
      &EditInvarianceTest::DrawWallThroughADoor,
      {"壁:", "面:", "設置:ドア 面:子供部屋/中通り壁", "個数:ドア"},
+     {},
+     {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
+    {"WallDrawnOntoTheFarSideOfADoor",
+     &EditInvarianceTest::DrawWallOntoTheFarSideOfADoor,
+     {"壁:", "面:", "部屋:", "設置:ドア", "設置:ベッド", "個数:ドア", "床:", "天井:"},
      {},
      {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
     {"WallAddedOnAnotherWallsLine",
