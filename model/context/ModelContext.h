@@ -164,7 +164,8 @@ class CModelContext {
   virtual void SetMeasuredLength(double length) = 0;
   virtual void ClearMeasuredLength() = 0;
 
-  // A picture now lies under the main plane; with a north angle it is shown.
+  // A picture now lies under the main plane; with a north angle it is shown
+  // and the floor over it is transparent.
   virtual void NoteUnderlayImage(const double* north) = 0;
 
   // The requests elements make of their document: the selection update and

@@ -19,12 +19,16 @@ bool IsElementShown(const CAttach* attach) {
 CAttachHolder::~CAttachHolder() {
   // Each attachment is taken off the list and told to forget this list
   // before it is deleted: its destructor must not reach back into an owner
-  // that is being destroyed.
+  // that is being destroyed. What the holder carries goes with it; an
+  // attachment that only reaches it (a beam's far end, a door cutting the
+  // wall's other face) belongs to its own carrier, and to the undo records
+  // that keep it, and only lets go of this holder.
   while (!m_attaches.empty()) {
     CAttach* attach = m_attaches.front();
     std::erase(m_attaches, attach);
+    const CAttachHolder* carrier = attach->GetCarrierHolder();
     attach->ForgetHolder(this);
-    delete attach;
+    if (carrier == this || carrier == nullptr) delete attach;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "model/dialogs/settings/columns/ColumnDlg.h"
 #include "model/dialogs/settings/rooms/RoomDlg.h"
 #include "model/dialogs/settings/walls/WallDlg.h"
+#include "model/dialogs/tests/EditRoutes.h"
 #include "model/document/doc/ModelModule.h"
 #include "model/document/state/StatusText.h"
 #include "model/elements/reference/planes/Axs.h"
@@ -64,48 +65,8 @@ struct Edit {
 
 void PrintTo(const Edit& edit, std::ostream* os) { *os << edit.id; }
 
-// The scene tree's floor and ceiling items: filled from the rooms as the
-// tree is filled, then kept by the change lists that each input leaves.
-class TreeItems {
+class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInterface<Edit> {
  public:
-  explicit TreeItems(const CModelDoc& doc) {
-    for (CRoom* room : doc.m_rooms) {
-      if (!room->IsAlive() || room->IsOuter()) continue;
-      for (const CRomPlt* plate : {&room->m_floor, &room->m_ceiling}) {
-        for (CContainer* surface : home::LiveSurfaces(*plate)) m_items.push_back(surface);
-      }
-    }
-  }
-  void Apply(const CModelState& state) {
-    for (CTreeElm* gone : state.m_treeDelete) std::erase(m_items, gone);
-    for (CTreeElm* added : state.m_treeAdd) {
-      const bool surface = added->m_type == kTypeFlrPnl || added->m_type == kTypeCelPnl;
-      if (surface && std::find(m_items.begin(), m_items.end(), added) == m_items.end()) m_items.push_back(added);
-    }
-  }
-  // The first item under the plate.
-  CContainer* ItemOf(const CRomPlt& plate) const {
-    for (CTreeElm* item : m_items) {
-      auto* surface = static_cast<CRomPnl*>(item);
-      if (static_cast<const CRomPlt*>(surface->m_pPlate) == &plate) return surface;
-    }
-    return nullptr;
-  }
-
- private:
-  std::vector<CTreeElm*> m_items;
-};
-
-class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInterface<Edit> {
- public:
-  static constexpr int kFilterWalls = 0x200;
-  static constexpr int kFilterColumns = 0x400;
-  static constexpr int kFilterBeams = 0x801;
-  static constexpr int kFilterAxes = 0x401F;
-  static constexpr int kSubKindSectionLine = 63;
-  static constexpr int kPasteAtPoint = 6;
-  static constexpr int kPasteUndoable = 6;
-
   // Walls. The inner wall across the home moved north by its fields and by
   // a drag (to the south it would cut the living room's beam; far enough
   // not to snap back onto its old line).
@@ -118,6 +79,14 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
   void DragWall() {
     ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
     Drag(COrvModelApp::Wall, {{4500, 3200, 0}, {4500, 3500, 0}}, true);
+  }
+  // The wall between the living room and the kitchen dragged east by its
+  // middle: the living room's south face, which carries the beam, grows
+  // under it.
+  void DragWallBesideABeam() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {6000, 3000, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("東通り壁"));
+    Drag(COrvModelApp::Wall, {{6000, 3000, 0}, {6400, 3000, 0}}, true);
   }
   // The kitchen's corner wall moved in by its end fields, its ends staying
   // on the walls beside it.
@@ -132,6 +101,19 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
     ASSERT_EQ(PressSelect(kFilterWalls, {8960, 1460, 0}), 1);
     ASSERT_EQ(doc->m_state.m_selSubKind, CWall::kHitEnd);
     Drag(COrvModelApp::Wall, {{9000, 1700, 0}, {9000, 2000, 0}}, true);
+  }
+  // A short wall drawn into the children's room from the middle wall where
+  // its door stands: no part of the cut face holds the door, which leaves
+  // with the wall drawn, as the status bar says.
+  void DrawWallThroughADoor() {
+    DrawWall({1600, 2950}, {1600, 3850});
+    EXPECT_NE(committedText.find("個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
+  }
+  // The same door met from the bedroom's side, which it cuts through: a wall
+  // drawn across the bedroom onto the middle wall where the door stands.
+  void DrawWallOntoTheFarSideOfADoor() {
+    DrawWall({1600, -25}, {1600, 3025});
+    EXPECT_NE(committedText.find("1 個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
   }
   // A wall drawn on the south wall's line, continuing it.
   void AddWallOnAWallsLine() { DrawWall({-1000, 0}, {0, 0}); }
@@ -208,6 +190,40 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
     ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
     const double along = doc->m_state.m_start.point.x;
     Type(COrvModelApp::Beam, kTypedPoints, {Coordinate(&CModelState::m_start, 0, along - 500)}, true);
+  }
+  // A beam hung from the kitchen's column across to the middle wall, then the
+  // angled wall deleted: the kitchen opens to the yard, and the beam, with
+  // nothing to reach to, leaves with the room (as reading the file would
+  // drop it), which the status bar says.
+  void DeleteWallUnderABeamOnAColumn() {
+    CLinPnl* face = nullptr;
+    for (CLinPnl* candidate : Faces(Room("台所"))) {
+      if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > 1500 && candidate->m_segment.end.y > 1500) {
+        face = candidate;  // the column's north face
+      }
+    }
+    ASSERT_NE(face, nullptr);
+    SelectElement(kTypeWalPnl, face);
+    doc->m_state.m_command = 209;
+    Send(COrvModelApp::Beam, kToolBegin);
+    const CVector2D middle = face->m_segment.GetPoint(0.5);
+    doc->m_state.m_start = SetPoint(face->GetWalPln()->ToPlane({middle.x, middle.y, 2000}));
+    Send(COrvModelApp::Beam, kToolTyped);
+    ASSERT_EQ(Send(COrvModelApp::Beam, kToolCommit), 1) << Text();
+    doc->m_state.ClearSelection();
+    ASSERT_EQ(PressSelect(kFilterWalls, {8250, 750, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    EXPECT_NE(Text().find("個の部品は新しい面に収まらないため外しました"), std::string::npos) << Text();
+  }
+  // Moved along its face, then the same place typed again: the second Enter
+  // changes nothing and leaves the beam drawn whole, not as the outline of a
+  // beam being moved, which the file would keep.
+  void MoveBeamTwiceToOnePlace() {
+    ASSERT_NO_FATAL_FAILURE(MoveBeam());
+    ASSERT_EQ(PressSelect(kFilterBeams, {5000, 1500, 0}), 1);
+    const double along = doc->m_state.m_start.point.x;
+    EXPECT_EQ(Type(COrvModelApp::Beam, kTypedPoints, {Coordinate(&CModelState::m_start, 0, along)}, true), 0);
   }
   void DeleteBeam() {
     ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
@@ -309,7 +325,7 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
   void CopyAndPastePart() {
     SelectPlaced("ソファ");
     ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
-    PasteOnFloorAt("書斎", 7500, 4500);
+    ASSERT_EQ(PasteOnFloorAt(Room("書斎"), 7500, 4500), 1) << Text();
   }
   void PastePartAfterASectionChange() {
     SelectPlaced("ソファ");
@@ -325,6 +341,17 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
+  }
+  // The common ceiling raised, which sets the sofa on its floor anew; the
+  // sofa chosen; the raise undone, which takes that placement away while it
+  // is chosen; a chair dropped, which drops the raise for good: the choice
+  // lets go of what goes with it, and the views read the choice again.
+  void DropAPartAfterUndoingAChangeThatPlacedTheChosenOne() {
+    ASSERT_NO_FATAL_FAILURE(RaiseWalls());
+    SelectPlaced("ソファ");
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
+    COrvModelApp::UpdateActive(doc, 1);
   }
   void DropLampOnCeiling() {
     extra.push_back(CeilingLamp("照明-追加"));
@@ -415,194 +442,7 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(COrvModelApp::Paste(doc, &data, item, nullptr, kPasteUndoable), 1);
   }
-
- protected:
-  // A wall by the wall tool: a click at each end, then the tool switched off.
-  void DrawWall(const CVector2D& from, const CVector2D& to) {
-    doc->m_gui.m_moveMode = 0;
-    Wall(kToolBegin);
-    Wall(kToolMove, from.x, from.y);
-    Wall(kToolClick, from.x, from.y);
-    Wall(kToolMove, to.x, to.y);
-    Wall(kToolClick, to.x, to.y);
-    Wall(kToolCancel);
-  }
-  // Values typed while a create tool runs: the tool begun by its command
-  // takes each field (5) and Enter (8), then is switched off.
-  void TypeIntoTool(Export tool, const std::vector<Field>& fields) {
-    tool(doc, &pc, kToolBegin);
-    for (const Field& field : fields) {
-      field(doc->m_state);
-      tool(doc, &pc, kToolTyped);
-    }
-    tool(doc, &pc, kToolCommit);
-    tool(doc, &pc, kToolCancel);
-  }
-  // The settings dialog of the selection, its fields typed and OK clicked.
-  void Dialog(const char* className, const std::function<void(DialogDriver&)>& fields) {
-    ModalScript script;
-    script.Then(className, [&](DialogDriver& d) {
-      fields(d);
-      d.Click(IDOK);
-    });
-    COrvModelApp::OpenPrp(doc, nullptr, nullptr);
-    EXPECT_TRUE(script.Problems().empty()) << ::testing::PrintToString(script.Problems());
-  }
-  // An edited copy of the placed part, its footprint made width by height
-  // (a height of 0 keeps a floor part square), applied back to the placement
-  // through the confirmation's OK, as the part window's 反映 does.
-  void ApplyEdited(CAttach* placed, double width, double height) {
-    ASSERT_NE(placed, nullptr);
-    const auto* old = dynamic_cast<const CParts*>(placed->m_pElm);
-    ASSERT_NE(old, nullptr);
-    CParts edited(*old);
-    const double w = width / 2;
-    for (auto& loop : edited.m_attachLoops) {
-      for (CVector3D& p : loop->points) {
-        p.x = p.x < 0 ? -w : w;
-        if (height > 0) p.y = p.y > 0 ? height : 0;
-        if (height == 0) p.y = p.y < 0 ? -w : w;
-      }
-    }
-    ModalScript script;
-    script.Then("mdl::CPrtEdtDlg", [](DialogDriver& d) { d.Click(IDOK); });
-    ASSERT_EQ(COrvModelApp::UpdateEdit(nullptr, doc, placed, const_cast<CParts*>(old), &edited), 1);
-    EXPECT_TRUE(script.Problems().empty()) << ::testing::PrintToString(script.Problems());
-  }
-  // The popup menu's paste where the pointer rests over a room's floor.
-  void PasteOnFloorAt(const char* room, double x, double y) {
-    PointAt(x, y);
-    CPC menu = pc;
-    menu.faceFlags = CPC::kBackFaces;
-    menu.refSnap = 1;
-    ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FirstSurface(Room(room)->m_floor), &menu, kPasteAtPoint), 1) << Text();
-  }
-  void ChangeCeiling(const char* room, int preset) {
-    SelectElement(kTypeRomPlt, &Room(room)->m_ceiling);
-    ASSERT_EQ(COrvModelApp::SlopeChange(preset), 1);
-  }
-  // An edit line picked in its section, as the host's pick leaves it.
-  void SelectEditLine(CSlpEdg* line) {
-    CSlp* section = line->m_pOwner;
-    SelectElement(section->m_type, section);
-    doc->m_state.m_selSubKind = kSubKindSlpEdg;
-    doc->m_state.m_selection = {section, line};
-  }
-  // A view from inside the room, level and square onto the face.
-  void LookAtFace(const char* room, const char* wall) {
-    const CLinPnl* face = FaceOf(room, wall);
-    const CVector2D middle = (face->m_segment.start + face->m_segment.end) * 0.5;
-    const CVector2D d = face->m_segment.end - face->m_segment.start;
-    CVector2D inward(-d.y, d.x);
-    inward *= 1.0 / std::hypot(d.x, d.y);
-    const CVector2D centre = RoomCentre(room);
-    if ((centre - middle).x * inward.x + (centre - middle).y * inward.y < 0) inward = -inward;
-    const CVector2D eye = middle + inward * 2000;
-    pick_test::Aim(camera, {eye.x, eye.y, 1200}, {middle.x, middle.y, 1200}, {0, 0, 1}, kViewSize);
-  }
-  CVector2D RoomCentre(const char* room) const {
-    const CBox3D box = Room(room)->GetBox();
-    return {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
-  }
-  CAttach* Placed(const std::string& part) const {
-    for (CRoom* room : InnerRooms()) {
-      for (CContainer* surface : LiveSurfaces(room->m_floor)) {
-        for (CAttach* a : surface->GetAttaches()) {
-          if (a->CElement::IsAlive() && a->m_pElm->GetTreeInfo()->GetName() == part) return a;
-        }
-      }
-    }
-    return nullptr;
-  }
-  CAttach* PlacedOn(const std::string& part, const char* room, const char* wall) const {
-    CLinPnl* face = FaceOf(room, wall);
-    if (face == nullptr) return nullptr;
-    for (CAttach* a : face->GetAttaches()) {
-      if (a->CElement::IsAlive() && a->GetCarrier() == face && a->m_pElm->GetTreeInfo()->GetName() == part) return a;
-    }
-    return nullptr;
-  }
-  void SelectPlaced(const std::string& part) {
-    CAttach* placed = Placed(part);
-    ASSERT_NE(placed, nullptr) << part;
-    SelectElement(kTypePnlAtc, placed);
-  }
-  CMaterial* Listed(const std::string& name) const {
-    for (int i = 0; i < doc->m_materials.GetSize(); ++i) {
-      CMaterial* material = doc->m_materials.GetAt(i);
-      if (material->IsAlive() && material->GetTreeInfo()->GetName() == name) return material;
-    }
-    return nullptr;
-  }
-
-  // The home as the rows find it: the dressed home with a reference line
-  // under the east walls, saved and opened again.
-  void BuildRowHome() {
-    ASSERT_NO_FATAL_FAILURE(BuildHome());
-    SelectElement(kTypeBasPln, &doc->m_basPln);
-    ASSERT_EQ(Type(COrvModelApp::AxisAddX, kTypedPoints, {Number(&CModelState::m_typedValue, 9000)}, false), 1);
-    CModelDoc* opened = Reopen(Save());
-    ASSERT_NE(opened, nullptr);
-    COrvModelApp::Delete(doc);
-    doc = opened;
-    COrvModelApp::ActivateDoc(doc);
-  }
-
-  std::vector<std::unique_ptr<CParts>> extra;
 };
-
-// The snapshot with a room's old name read as its new one wherever the
-// snapshot names rooms: its own entries and those of what it carries.
-Snapshot Renamed(const Snapshot& snap, const std::pair<std::string, std::string>& names) {
-  if (names.first.empty()) return snap;
-  const auto rename = [&](std::string key) {
-    for (const char* kind : {"部屋:", "床:", "天井:", "面:"}) {
-      const std::string from = kind + names.first;
-      for (size_t at = key.find(from); at != std::string::npos; at = key.find(from, at + 1)) {
-        const size_t end = at + from.size();
-        if (end < key.size() && key[end] != '#' && key[end] != '/') continue;
-        key.replace(at, from.size(), kind + names.second);
-      }
-    }
-    return key;
-  };
-  Snapshot renamed;
-  for (const auto& [key, value] : snap) renamed[rename(key)] = value;
-  return renamed;
-}
-
-// Where two saves of a home differ; empty when they are the same bytes but
-// for roundings of stored numbers: a part on the corner wall that the edit
-// carried away and undo brings back stands where it stood up to the last
-// bit of a coordinate. A differing stretch of bytes passes when it lies
-// within eight bytes that read as two finite numbers of a home's range
-// (0, or 1e-20 to 1e9 in size) a billionth apart.
-std::string BytesApart(const std::vector<uint8_t>& was, const std::vector<uint8_t>& is) {
-  if (was.size() != is.size()) return std::to_string(was.size()) + " bytes, now " + std::to_string(is.size());
-  const auto number = [](const std::vector<uint8_t>& bytes, size_t at) {
-    double value = 0;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
-  };
-  const auto plausible = [](double v) {
-    return v == 0 || (std::isfinite(v) && std::fabs(v) >= 1e-20 && std::fabs(v) < 1e9);
-  };
-  for (size_t first = 0; first < was.size(); ++first) {
-    if (was[first] == is[first]) continue;
-    size_t last = first;
-    while (last + 1 < was.size() && last + 1 - first < sizeof(double) && was[last + 1] != is[last + 1]) ++last;
-    bool rounding = false;
-    for (size_t at = last + 1 >= sizeof(double) ? last + 1 - sizeof(double) : 0; at <= first && !rounding; ++at) {
-      if (at + sizeof(double) > was.size()) break;
-      const double a = number(was, at);
-      const double b = number(is, at);
-      rounding = plausible(a) && plausible(b) && std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
-    }
-    if (!rounding) return "byte " + std::to_string(first) + " of " + std::to_string(was.size());
-    first = last;
-  }
-  return "";
-}
 
 // How the entries under the aim's key fell short of it; empty when met.
 std::string Missed(const Aim& aim, const Snapshot& before, const Snapshot& after) {
@@ -636,13 +476,13 @@ TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile)
   ASSERT_EQ(doc->m_undoIndex - undoIndex, edit.steps) << "undo steps of the edit: " << Text();
   EXPECT_EQ(doc->m_state.m_modified, 1) << "the edit marks the home modified";
   const Snapshot after = Snap();
-  const std::string unaimed = home::Differences(Renamed(before, edit.renamed), after, &edit.aimed);
+  const std::string unaimed = home::Differences(home::Renamed(before, edit.renamed), after, &edit.aimed);
   EXPECT_TRUE(unaimed.empty()) << "the edit changed what it did not aim at:\n" << unaimed;
   for (const Aim& aim : edit.aims) {
     const std::string missed = Missed(aim, before, after);
     EXPECT_TRUE(missed.empty()) << "the edit missed its aim:\n" << missed;
   }
-  const std::string vanished = home::Vanished(Renamed(before, edit.renamed), after, edit.kept);
+  const std::string vanished = home::Vanished(home::Renamed(before, edit.renamed), after, edit.kept);
   EXPECT_TRUE(vanished.empty()) << "the edit dropped what it may only move:\n" << vanished;
   const std::vector<uint8_t> edited = Save();
 
@@ -661,6 +501,8 @@ TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile)
   ASSERT_NE(reopened, nullptr);
   const std::string read = home::Differences(after, home::SnapOf(*reopened), nullptr);
   EXPECT_TRUE(read.empty()) << "saved and reopened:\n" << read;
+  const std::vector<uint8_t> again = Save(*reopened);
+  EXPECT_TRUE(again == edited) << "the reopened home saves other bytes: " << BytesApart(edited, again);
 }
 
 // The home itself: every surface carries the finish it was given, and the
@@ -682,9 +524,12 @@ TEST_F(DressedHomeTest, TheDressedHomeCarriesItsFinishesIntoItsFile) {
   EXPECT_NE(home.at("面:台所/斜め壁#0").find("質感=壁-斜め壁-台所"), std::string::npos);
   EXPECT_EQ(home.count("設置:窓 面:台所/斜め壁#0"), 1u);
   EXPECT_EQ(home.count("下絵"), 1u);
-  CModelDoc* reopened = Reopen(Save());
+  const std::vector<uint8_t> saved = Save();
+  CModelDoc* reopened = Reopen(saved);
   const std::string read = home::Differences(home, home::SnapOf(*reopened), nullptr);
   EXPECT_TRUE(read.empty()) << read;
+  // The floor shows the underlay through it in the reopened home too.
+  EXPECT_TRUE(Save(*reopened) == saved) << BytesApart(saved, Save(*reopened));
 }
 
 // Doors, the doorway and windows stand on the floor: raised with it, at
@@ -744,6 +589,12 @@ const Edit kEdits[] = {
      {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1", "設置:照明-書斎", "設置:照明-子供部屋"},
      {"面:*/中通り壁#", "設置:ドア", "設置:照明-書斎", "設置:照明-子供部屋", "梁:梁-1"},
      {{"壁:中通り壁", "9000.0,3500.0 0.0,3500.0"}}},
+    // Undo puts the face back under the beam, and the beam's record with it.
+    {"WallDraggedBesideABeam",
+     &EditInvarianceTest::DragWallBesideABeam,
+     {"壁:東通り壁", "面:", "設置:開口", "設置:書棚", "床:", "天井:"},
+     {"設置:開口", "設置:書棚", "面:居間/", "梁:梁-1"},
+     {{"壁:東通り壁", "6400.0,6000.0 6400.0,0.0"}}},
     {"AngledWallMovedByTheFields",
      &EditInvarianceTest::MoveAngledWallByFields,
      {"壁:斜め壁", "面:台所/", "面:外/", "設置:窓 面:台所/斜め壁", "床:台所", "天井:台所", "設置:照明-台所",
@@ -756,6 +607,16 @@ const Edit kEdits[] = {
       "設置:食卓"},
      {"面:台所/", "設置:窓 面:台所/斜め壁", "設置:照明-台所", "設置:食卓"},
      {{"壁:斜め壁", "7500.0,0.0 9000.0,2000.0"}}},
+    {"WallDrawnThroughADoor",
+     &EditInvarianceTest::DrawWallThroughADoor,
+     {"壁:", "面:", "設置:ドア 面:子供部屋/中通り壁", "個数:ドア"},
+     {},
+     {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
+    {"WallDrawnOntoTheFarSideOfADoor",
+     &EditInvarianceTest::DrawWallOntoTheFarSideOfADoor,
+     {"壁:", "面:", "部屋:", "設置:ドア", "設置:ベッド", "個数:ドア", "床:", "天井:"},
+     {},
+     {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
     {"WallAddedOnAnotherWallsLine",
      &EditInvarianceTest::AddWallOnAWallsLine,
      {"壁:南壁", "面:外/"},
@@ -824,11 +685,22 @@ const Edit kEdits[] = {
      {"梁:梁-1", "設置:梁-1"},
      {"梁:梁-1", "設置:梁-1"},
      {{"設置:梁-1", "@5000.0,75.0,2100.0"}}},
+    {"BeamTypedTwiceToOnePlace",
+     &EditInvarianceTest::MoveBeamTwiceToOnePlace,
+     {"梁:梁-1", "設置:梁-1"},
+     {"梁:梁-1", "設置:梁-1"},
+     {{"設置:梁-1", "@5000.0,75.0,2100.0 角度=0.0 倍率=1000.0 奥=0.0 面高=2100.0"}}},
     {"BeamDeleted",
      &EditInvarianceTest::DeleteBeam,
      {"梁:梁-1", "梁面:梁-1", "設置:梁-1", "個数:梁-1"},
      {},
      {{"梁:梁-1", ""}, {"設置:梁-1", ""}}},
+    {"BeamOnAColumnLeavesWithTheRoomItSpanned",
+     &EditInvarianceTest::DeleteWallUnderABeamOnAColumn,
+     {"梁:", "梁面:", "設置:", "個数:", "壁:斜め壁", "部屋:台所", "床:台所", "天井:台所", "面:"},
+     {"設置:ドア", "設置:窓 面:居間", "設置:ソファ", "梁:梁-1"},
+     {{"壁:斜め壁", ""}, {"部屋:台所", ""}},
+     2},
     // Sections.
     {"CeilingFlatToRaised",
      &EditInvarianceTest::CeilingFlatToRaised,
@@ -936,6 +808,11 @@ const Edit kEdits[] = {
      2},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,
+     {"設置:椅子", "個数:椅子"},
+     {},
+     {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
+    {"PartDroppedAfterUndoingTheChangeThatPlacedTheChosenPart",
+     &EditInvarianceTest::DropAPartAfterUndoingAChangeThatPlacedTheChosenOne,
      {"設置:椅子", "個数:椅子"},
      {},
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},

@@ -102,7 +102,9 @@ void CModelDoc::NoteUnderlayImage(const double* north) {
   CModelState& state = m_state;
   state.m_hasImage = 1;
   if (north == nullptr) return;
+  // The picture the wizard lays is shown, and the floor, made transparent
+  // over it, says so in the byte the file keeps.
   state.m_showImage = 1;
-  state.m_imageFlag2 = 1;
+  state.m_floorTransparent = 1;
   state.m_northAngle = *north;
 }

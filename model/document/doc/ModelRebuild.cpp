@@ -32,11 +32,34 @@ StructureParts SplitStructure(const std::vector<CElement*>& changed) {
 // A beam whose carrying face is gone or dead leaves with the structure.
 bool HasLostCarrier(const CBeam* beam) { return beam->m_pCarrier == nullptr || !beam->m_pCarrier->IsAlive(); }
 
+// The doors and windows on the walls' faces that hold on every face they cut.
+std::vector<CAttach*> HoldingWallPlacements(const std::vector<CWall*>& walls) {
+  std::vector<CAttach*> holding;
+  for (const CWall* wall : walls) {
+    if (!wall->IsAlive()) continue;
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        for (CAttach* attach : panel->GetAttaches()) {
+          if (attach->GetCarrier() != panel.get() || !attach->IsNotBeam() || !attach->IsAlive()) continue;
+          if (attach->CheckLinks() != 0) holding.push_back(attach);
+        }
+      }
+    }
+  }
+  return holding;
+}
+
 }  // namespace
 
 int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
                                 std::vector<CTreeElm*>& addedOut) {
   const StructureParts parts = SplitStructure(changed);
+  const std::vector<CAttach*> placedOnWalls = HoldingWallPlacements(m_walls);
+  // The beams that hold on their faces before the change.
+  std::vector<CBeam*> holding;
+  for (CBeam* beam : m_beams) {
+    if (beam->IsAlive() && beam->m_pAttach != nullptr && beam->m_pAttach->CheckLinks() != 0) holding.push_back(beam);
+  }
   const CWallIndexScope byPlace(*this);
   ResetJoins();
   UpdateColumnAry(parts.columns);
@@ -63,9 +86,10 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   }
   std::vector<CAttach*> refused;
   HandOverSurfaces(removedOut, addedOut, &refused);
-  // A part that no new floor or ceiling took (its room was dropped, or no
-  // longer reaches its place) leaves the model with the change, not left on
-  // the surface of a room that is gone; undo brings it back.
+  // A part that no new floor, ceiling or wall face took (its room was
+  // dropped, it no longer reaches its place, a wall now meets the wall where
+  // a door stands) leaves the model with the change, not left on the surface
+  // or face that is gone; undo brings it back.
   for (CAttach* attach : refused) {
     attach->SetAlive(false);
     removedOut.push_back(attach);
@@ -73,6 +97,23 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   // What the faces carry follows them as undo and redo place it: doors and
   // windows move with their wall, beams reach to the faces they span to.
   MarkAttachmentsMoved();
+  // A beam that the change leaves with nothing to reach to (the room it
+  // spanned was opened, its far wall taken away) no longer holds on its face:
+  // it leaves with the change, as reading the file would drop it, and undo
+  // brings it back.
+  for (CBeam* beam : holding) {
+    if (!beam->IsAlive() || beam->m_pAttach == nullptr || beam->m_pAttach->CheckLinks() != 0) continue;
+    beam->SetAlive(false);
+    removedOut.push_back(beam);
+  }
+  // Likewise a door or window on a face that stayed, which a wall now meets
+  // where the opening cuts through to the wall's other side: reading the
+  // file would drop it, so it leaves with the change, told in the status bar.
+  for (CAttach* attach : placedOnWalls) {
+    if (!attach->IsAlive() || attach->CheckLinks() != 0) continue;
+    attach->SetAlive(false);
+    removedOut.push_back(attach);
+  }
   return valid;
 }
 

@@ -8,6 +8,7 @@
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/rooms/Room.h"
 
 namespace {
@@ -82,6 +83,10 @@ std::string RoomChangeText(const CModelDoc& doc, const CUndoRec& rec) {
   std::vector<const CAttach*> takenOut;
   for (const CTreeElm* element : rec.m_removed) {
     if (element != nullptr && element->m_type == kTypePnlAtc) takenOut.push_back(static_cast<const CAttach*>(element));
+    // A beam that leaves with its face or with the room it spanned is told as a part.
+    if (element != nullptr && element->m_type == kTypeBem) {
+      if (const CAttach* placed = static_cast<const CBeam*>(element)->m_pAttach) takenOut.push_back(placed);
+    }
   }
   std::vector<std::string> told;
   if (std::string joined = JoinedText(rec); !joined.empty()) told.push_back(std::move(joined));

@@ -5,6 +5,7 @@
 
 #include "core/scene/attach/Container.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/rooms/RoomFormation.h"
 
@@ -23,8 +24,15 @@ void CModelDoc::HandOverSurfaces(const std::vector<CTreeElm*>& removed, const st
   for (CTreeElm* element : removed) {
     if (element->m_category == kCategoryRom) {
       static_cast<CRoom*>(element)->ReplaceAttachments(added, refused);
-    } else if (auto* panel = element->m_category == kCategoryPltPnl ? dynamic_cast<CContainer*>(element) : nullptr) {
-      panel->BuildPlateCuts(added);
+    } else if (auto* panel = element->m_category == kCategoryPltPnl ? dynamic_cast<CPanelBase*>(element) : nullptr) {
+      // A door or window that no new side panel holds (a wall now meets the
+      // wall where it stands) leaves with the change, as a part that no floor
+      // takes does, rather than staying on the panel that went.
+      if (refused != nullptr) {
+        panel->HandOverPlacements(added, refused);
+      } else {
+        panel->BuildPlateCuts(added);
+      }
     }
   }
   ResetRoomStates();

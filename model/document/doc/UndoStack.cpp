@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/scene/attach/Attach.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/RoomChangeText.h"
 #include "model/document/state/StatusText.h"
@@ -17,15 +19,36 @@ void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
 
 namespace {
 
+// Records that go free the dead elements they keep, and a dead panel what
+// it carries: a selection or pre-selection that still names one (a part that
+// an undo took away while it was chosen, with the surface a change had set it
+// on) lets go of it first.
+bool IsGone(const CElement* element) {
+  if (element == nullptr) return false;
+  if (!element->IsAlive()) return true;
+  if (element->m_type != kTypePnlAtc) return false;
+  const CTreeElm* carrier = static_cast<const CAttach*>(element)->GetCarrier();
+  return carrier != nullptr && !carrier->IsAlive();
+}
+
+void ForgetDeadPicks(CModelState& state) {
+  const auto holdsDead = [](const std::vector<CElement*>& picked) {
+    return std::any_of(picked.begin(), picked.end(), IsGone);
+  };
+  if (holdsDead(state.m_selection)) state.ClearSelection();
+  if (holdsDead(state.m_preselection)) state.ClearPreselection();
+}
+
 // The redo tail goes, top first.
-void DropRedoTail(std::vector<std::unique_ptr<CUndoRec>>& undo, int index) {
+void DropRedoTail(CModelState& state, std::vector<std::unique_ptr<CUndoRec>>& undo, int index) {
+  if (static_cast<int>(undo.size()) > index) ForgetDeadPicks(state);
   while (static_cast<int>(undo.size()) > index) undo.pop_back();
 }
 
 }  // namespace
 
 int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
-  DropRedoTail(m_undo, m_undoIndex);
+  DropRedoTail(m_state, m_undo, m_undoIndex);
   CUndoRec* pushed = m_undo.emplace_back(std::move(rec)).get();
   if (apply) pushed->Redo(this);
   pushed->m_done = 1;
@@ -77,7 +100,7 @@ int CModelDoc::Redo() {
 }
 
 void CModelDoc::NoteUnrecordedChange() {
-  DropRedoTail(m_undo, m_undoIndex);
+  DropRedoTail(m_state, m_undo, m_undoIndex);
   m_state.m_canRedo = 0;
   m_state.m_modified = 1;
 }
@@ -92,6 +115,7 @@ int CModelDoc::DropUndo(const CUndoRec* rec, int keep) {
   }
   if (found < 0) return 0;
   const int firstDropped = keep ? found + 1 : found;
+  if (GetUndoCount() > firstDropped) ForgetDeadPicks(m_state);
   while (GetUndoCount() > firstDropped) {
     // Only a dropped record that was applied moves the index; one of the
     // redo tail was already above it.

@@ -164,7 +164,6 @@ class CModelState {
   // Not part of the record the host reads: state the engine's own parts share.
   uint8_t m_snapSurfaceEdges = 1;  // outline lines of surface planes attract points
   double m_northAngle = 0.0;       // of the underlay picture, degrees
-  uint8_t m_imageFlag2 = 0;        // second picture flag set with a north angle
   // Where the pointer picked the selected element (a column's corner, a
   // section's handle or line).
   CVector3D m_pickPoint;

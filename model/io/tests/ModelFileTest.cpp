@@ -14,6 +14,7 @@
 
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/render/pick/PickContext.h"
+#include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
 #include "model/document/doc/ModelModule.h"
@@ -102,6 +103,27 @@ TEST_F(ModelFileTest, NewDocumentIsWrittenFieldByField) {
   EXPECT_EQ(read->m_icons, nullptr);
   EXPECT_EQ(read->m_lightCalcState, nullptr);
   EXPECT_EQ(read->m_thumbnail, nullptr);
+  EXPECT_EQ(Write(read), bytes);
+}
+
+// A picture laid under the plan by the wizard, with its north angle, shows
+// through the transparent floor: the file keeps the floor so, and the home
+// read back writes the same bytes.
+TEST_F(ModelFileTest, UnderlayLaidWithItsNorthKeepsTheFloorTransparentThroughTheFile) {
+  CModelDoc* doc = NewDoc(1);
+  auto picture = std::make_unique<CTexture>();
+  const uint8_t pixels[] = {90, 90, 90, 255};
+  picture->SetPictureWithColor(std::make_unique<CBMP>(1, 1, pixels));
+  const double north = 30.0;
+  doc->m_basPln.SetImage(std::move(picture), CQuad2D({0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}),
+                         CQuad2D({0, 0}, {1, 0}, {1, 1}, {0, 1}), &north);
+  EXPECT_EQ(doc->m_state.m_floorTransparent, 1);
+  const std::vector<uint8_t> bytes = Write(doc);
+  CModelDoc* read = Read(bytes);
+  const CMaterial* floor = read->GetDefaultMaterial(CModelDoc::kMtlFloor);
+  EXPECT_EQ(floor->m_transparencyOn, 1);
+  EXPECT_EQ(floor->m_transparency, 0.5f);
+  EXPECT_EQ(read->m_state.m_floorTransparent, 1);
   EXPECT_EQ(Write(read), bytes);
 }
 

@@ -56,6 +56,9 @@ void CBemMovRec::Do(CModelDoc* doc) {
 
 int CBemMovRec::Undo(CModelDoc* doc) {
   CUndoRec::Undo(doc);
+  // A pending move taken back (a typed place where the beam stands, Escape)
+  // leaves the beam drawn whole, as the file then keeps it.
+  if (!IsDone()) m_pAttach->m_outline = 0;
   PlaceBeam(doc, m_pAttach, m_pBeam, m_oldPoint, m_oldPos);
   doc->UpdateActive(0);
   return 1;

@@ -14,14 +14,6 @@ class BeamToolTest : public PlacementTest {
  protected:
   int Beam(int event) { return COrvModelApp::Beam(doc, &pc, event); }
 
-  std::vector<CBeam*> LiveBeams() const {
-    std::vector<CBeam*> live;
-    for (CBeam* beam : doc->m_beams) {
-      if (beam->IsAlive()) live.push_back(beam);
-    }
-    return live;
-  }
-
   // A perpendicular beam typed on the south wall's inner face at (x, height).
   CBeam* TypeBeam(double x, double height) {
     CWalPnl* face = SouthInside();

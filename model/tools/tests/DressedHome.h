@@ -308,6 +308,7 @@ class DressedHomeTest : public ToolTest {
     auto lamp = std::make_unique<CLamp>();
     lamp->GetTreeInfo()->SetName("電球");
     lamp->m_lightType = CLamp::kLightPoint;
+    lamp->Calc();  // as a lamp read from the library carries its flux
     CLamp* bulb = part->m_lamps.Add(std::move(lamp));
     auto placed = std::make_unique<CAttach>();
     placed->SetElement(bulb, part.get());
@@ -455,8 +456,9 @@ class DressedHomeTest : public ToolTest {
   home::Snapshot Snap() const { return home::SnapOf(*doc); }
 
   // The file's bytes, and a document read back from them as the host opens a file.
-  std::vector<uint8_t> Save() const {
-    return StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); });
+  std::vector<uint8_t> Save() const { return Save(*doc); }
+  static std::vector<uint8_t> Save(CModelDoc& home) {
+    return StoreBytes([&](CArchive& ar) { CModelFile(home).Write(ar, nullptr, nullptr); });
   }
   CModelDoc* Reopen(const std::vector<uint8_t>& bytes) {
     CModelDoc* reopened = NewDoc(0);

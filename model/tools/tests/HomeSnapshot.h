@@ -172,15 +172,17 @@ inline std::string HeadingText(const CAttach& a) {
 }
 
 // Where the placement stands, how it is turned, which way it faces and how
-// it is scaled, how deep it cuts and how big it is; on a wall or column face
-// also its height on the face (its place along the face counts from the
-// face's middle, which moves whenever the face grows or shrinks, and the
-// world point says it).
+// it is scaled, how deep it cuts, how big it is and whether it is drawn as an
+// outline; on a wall or column face also its height on the face (its place
+// along the face counts from the face's middle, which moves whenever the face
+// grows or shrinks, and the world point says it).
 inline std::string Placement(const CAttach& a) {
   const CVector3D& p = a.GetPosition();
   std::string text = "@" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " 角度=" + Num(a.m_angle * 1000) +
                      HeadingText(a) + " 倍率=" + Num(a.m_scale * 1000) + " 奥=" + Num(a.m_depth) + SizeText(a.m_pElm);
   if (dynamic_cast<const CLinPnl*>(a.GetCarrier()) != nullptr) text += " 面高=" + Num(a.m_offset.y);
+  // Drawn as an outline only while it is being moved, and then not picked.
+  if (a.m_outline != 0) text += " 輪郭";
   if (const auto* part = dynamic_cast<const CParts*>(a.m_pElm)) {
     for (int i = 0; i < part->m_lamps.GetSize(); ++i) text += " 灯=" + part->m_lamps[i]->GetTreeInfo()->GetName();
   }
@@ -318,6 +320,26 @@ inline std::string Vanished(const Snapshot& was, const Snapshot& is, const std::
     if (IsAimed(key, kept) && !is.contains(key)) text += "  " + key + " " + value + "\n";
   }
   return text;
+}
+
+// The snapshot with a room's old name read as its new one wherever the
+// snapshot names rooms: its own entries and those of what it carries.
+inline Snapshot Renamed(const Snapshot& snap, const std::pair<std::string, std::string>& names) {
+  if (names.first.empty()) return snap;
+  const auto rename = [&](std::string key) {
+    for (const char* kind : {"部屋:", "床:", "天井:", "面:"}) {
+      const std::string from = kind + names.first;
+      for (size_t at = key.find(from); at != std::string::npos; at = key.find(from, at + 1)) {
+        const size_t end = at + from.size();
+        if (end < key.size() && key[end] != '#' && key[end] != '/') continue;
+        key.replace(at, from.size(), kind + names.second);
+      }
+    }
+    return key;
+  };
+  Snapshot renamed;
+  for (const auto& [key, value] : snap) renamed[rename(key)] = value;
+  return renamed;
 }
 
 }  // namespace home

@@ -10,6 +10,7 @@
 #include "core/scene/render/pick/PickContext.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
@@ -141,6 +142,13 @@ class ToolTest : public ModelTest {
     std::vector<CColumn*> live;
     for (CColumn* column : doc->m_columns) {
       if (column->IsAlive()) live.push_back(column);
+    }
+    return live;
+  }
+  std::vector<CBeam*> LiveBeams() const {
+    std::vector<CBeam*> live;
+    for (CBeam* beam : doc->m_beams) {
+      if (beam->IsAlive()) live.push_back(beam);
     }
     return live;
   }

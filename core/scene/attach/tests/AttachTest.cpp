@@ -293,20 +293,26 @@ TEST(AttachTest, DeletedAttachmentLeavesEveryListThatHeldIt) {
   EXPECT_EQ(ceiling.GetSize(), 0);
 }
 
-// A panel that goes deletes the attachments it lists, carried or cutting;
-// they leave the other panels' lists, and the survivors forget the panel.
-TEST(AttachTest, DestroyedPanelDeletesItsAttachments) {
+// A panel that goes deletes the attachments it carries; one that only cuts
+// it (a beam's far end, a door through the wall's other face) belongs to its
+// own carrier, and to the undo records that keep it: it stays there and only
+// forgets the panel that went.
+TEST(AttachTest, DestroyedPanelDeletesWhatItCarriesAndLetsGoOfWhatCutsIt) {
   TestPanel floor;
   HolderPart cutting(1);
   auto ceiling = std::make_unique<TestPanel>();
   cutting.second = ceiling.get();
-  ASSERT_NE(PlaceOnCarrier(cutting, floor, kUp, {0, 0, 0}), nullptr);
+  CAttach* cut = PlaceOnCarrier(cutting, floor, kUp, {0, 0, 0});
+  ASSERT_NE(cut, nullptr);
   CLamp lamp;
   ASSERT_NE(PlaceOnCarrier(lamp, *ceiling, {0, 0, -1}, {0, 0, 240}), nullptr);
   ASSERT_EQ(ceiling->GetSize(), 2);
 
   ceiling.reset();
-  EXPECT_EQ(floor.GetSize(), 0);
+  ASSERT_EQ(floor.GetSize(), 1);
+  EXPECT_EQ(floor.GetAttaches().front(), cut);
+  EXPECT_EQ(cut->GetCarrierHolder(), &floor);
+  EXPECT_EQ(cut->GetLinks()[1]->GetTarget(), nullptr);
 }
 
 TEST(AttachTest, DestroyedCarrierPartDeletesTheAttachmentsItCarries) {

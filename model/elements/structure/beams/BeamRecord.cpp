@@ -21,7 +21,12 @@ void CBeam::Write(CArchive& ar, const CModelContext& doc) const {
   const CTreeInfo* info = GetTreeInfo();
   ar << info->GetName() << info->GetDisplay();
   ar << m_def.m_width << m_def.m_height << m_def.m_offsetA << m_def.m_offsetB;
-  ar << m_kind << m_pos.x << m_pos.y;
+  // Where the placement stands now on its carrier's plane: the face may have
+  // moved or risen under it since the beam was last placed (a wall moved and
+  // moved back, a floor raised), which leaves the world place as it was.
+  CVector2D pos = m_pos;
+  GetPlanePosition(pos);
+  ar << m_kind << pos.x << pos.y;
   for (const auto& face : m_faces) ar << static_cast<uint8_t>(face->IsAlive() ? 1 : 0);
   for (const auto& face : m_faces) face->WriteRecord(ar, doc);
 }
