@@ -159,6 +159,7 @@ class CKvvReader {
     std::vector<std::array<int16_t, 2>> edges;
     std::vector<CMeshElm> meshes;
   };
+  // Moves a mesh's positions, normals and quad corners, and its coarse geometry, by the placement.
   static void PlaceMesh(CMeshElm& mesh, const CMatrix3D& placement);
   void ReadShapeGroup(CArchive& ar, CShapeGroup& group, int depth);
   void ReadPartTexture(CArchive& ar, CTexture& texture);
