@@ -31,6 +31,7 @@
 #include "light/export/KvvObjects.h"
 #include "light/export/KvvQuad.h"
 #include "light/export/KvvReport.h"
+#include "light/export/KvvTextures.h"
 #include "light/export/PartInstances.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtAtc.h"
@@ -293,7 +294,7 @@ void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolera
     object.objectNumber = record.attr.fourth;
     object.projectionIndex = static_cast<int16_t>(record.prjIndex);
     object.layers = KvvLayerList(record.layers.get(), m_listed);
-    object.fitted = record.GetTxt() != nullptr && record.GetTxt()->m_sizeOn == 0;
+    object.fitted = KvvTextureFitted(record.GetTxt());
     const CMaterial* material = record.GetMtl();
     // An emitting surface is one colour.
     object.singleColor = material != nullptr && material->m_emission > 0.0f;

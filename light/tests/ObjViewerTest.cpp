@@ -85,6 +85,7 @@ struct Fixture {
     auto material = std::make_unique<CMaterial>();
     material->m_color = CColor(0.8f, 0.6f, 0.4f);
     material->m_glossOn = 1;
+    material->m_highlightOn = 1;
     material->m_gloss = 0.5f;
     material->m_highlight = 0.25f;
     material->m_reflectionOn = 1;

@@ -192,7 +192,8 @@ void CSceneRenderer::BuildEdgeFlags(CKvvRC& rc) {
   if (rc.quality == 0) return;
   for (const auto& s : surfaces) {
     const COpenGLInfo& style = s->style != nullptr ? *s->style : *rc.style;
-    if (style.options[COpenGLInfo::kOutline] != 0 || style.options[COpenGLInfo::kEdges] != 0) s->BuildEdgeFlags();
+    // Edge flags follow the edge-line option; outlines are drawn only where they exist.
+    if (style.options[COpenGLInfo::kEdges] != 0) s->BuildEdgeFlags();
   }
 }
 

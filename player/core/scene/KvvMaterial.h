@@ -15,6 +15,11 @@ struct CRampTexture;
 
 // A material of the viewer.
 struct CMaterial : CKvvTreeElm {
+  // Positions in `flags`.
+  static constexpr size_t kFlagHighlight = 2;
+  static constexpr size_t kFlagTransparent = 3;
+  static constexpr size_t kFlagExtra = 5;
+
   CMaterial() : CKvvTreeElm(kCategoryAtt, kTypeMtl) {}
   int32_t number = 0;
   std::array<uint8_t, 6> flags{};  // flag 1, flag 2, highlight, transparent, flag 5, extra flag
