@@ -47,8 +47,13 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
     if (animation.kind == kAnimGroup || animation.kind == kAnimPartRef || animation.kind == kAnimMaterial) {
       ar >> animation.target;
       if (animation.kind == kAnimMaterial) {
-        found = animation.target >= 0 && static_cast<size_t>(animation.target) < m_materials->size();
-        if (found) animation.element = (*m_materials)[static_cast<size_t>(animation.target)].get();
+        // A negative index names no material and drops the animation; one past
+        // the list is damage, which stops the load.
+        found = animation.target >= 0;
+        if (found) {
+          CheckIndex(animation.target, m_materials->size());
+          animation.element = (*m_materials)[static_cast<size_t>(animation.target)].get();
+        }
       } else if (animation.kind == kAnimPartRef) {
         found = std::any_of(m_references->begin(), m_references->end(),
                             [&](const CPartsRef& ref) { return ref.number == animation.target; });
