@@ -416,6 +416,27 @@ bool ReadKvvHead(std::span<const uint8_t> bytes, CKvvScene& head) {
   return false;
 }
 
+std::optional<std::vector<std::unique_ptr<CCamera>>> ReadKvvCameras(std::span<const uint8_t> bytes) {
+  CKvvScene head;
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    const KvvHeader header = ReadKvvHeader(ar, head.lead);
+    if (header.check != KvvHeaderCheck::kAccepted) return std::nullopt;
+    head.format = header.kind;
+    head.version = header.version;
+    const KvvLoadHooks hooks;
+    CKvvReader reader(head, hooks);
+    reader.ReadHead(ar);
+    reader.ReadCameras(ar);
+  } catch (const CArchiveException&) {
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  return std::move(head.cameras);
+}
+
 KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const KvvLoadHooks& hooks) {
   CMemFile file(bytes.data(), bytes.size());
   return ReadKvvScene(file, scene, hooks);

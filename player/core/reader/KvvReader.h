@@ -77,6 +77,9 @@ KvvLoad ReadKvvScene(CFile& file, CKvvScene& scene, const KvvLoadHooks& hooks = 
 // background picture and colour, read into `head` once the bytes hold them;
 // false (and an empty head) before that and for a file refused or damaged.
 bool ReadKvvHead(std::span<const uint8_t> bytes, CKvvScene& head);
+// The cameras of a file as recorded, the opening one first, once the bytes
+// hold them; nothing before that and for a file refused or damaged.
+std::optional<std::vector<std::unique_ptr<CCamera>>> ReadKvvCameras(std::span<const uint8_t> bytes);
 
 // The reader's state for one load; the record readers are its members.
 class CKvvReader {

@@ -117,11 +117,14 @@ void CPlayerDlg::TakeIcons(std::span<const uint8_t> bytes) {
     if (!message.empty()) m_host.ShowMessage(message);
     return;
   }
+  // One thumbnail a viewpoint: the icon of the camera it shows.
   std::vector<QImage> thumbnails;
-  for (const std::unique_ptr<CBMP>& picture : icons->pictures) thumbnails.push_back(ToImage(*picture));
+  for (const int camera : icons->viewpoints.cameras)
+    thumbnails.push_back(ToImage(*icons->pictures[static_cast<size_t>(camera)]));
+  m_viewpoints = icons->viewpoints;
   m_icons = static_cast<int>(thumbnails.size());
   m_host.OnIconsRead(m_icons);
-  m_panel->SetThumbnails(std::move(thumbnails));
+  m_panel->SetThumbnails(std::move(thumbnails), m_viewpoints.cameras, m_viewpoints.opening);
 }
 
 void CPlayerDlg::Layout() {
