@@ -345,19 +345,16 @@ EMSCRIPTEN_KEEPALIVE int VsrPickSubId(int drag) {
 EMSCRIPTEN_KEEPALIVE int VsrReadIcons(const uint8_t* data, int size) {
   auto& icons = Viewer().icons;
   icons.clear();
-  Viewer().viewpoints = kvv::KvvViewpoints();
   const std::span bytes(data, static_cast<size_t>(size));
+  // The viewpoints are the cameras', with icons or without.
+  const auto cameras = kvv::ReadKvvCameras(bytes);
+  Viewer().viewpoints = cameras ? kvv::ListViewpoints(*cameras) : kvv::KvvViewpoints();
   // A block of length 0 holds no icons, not even their count: read on, the
-  // scene's first bytes would be taken for icons. The list shows the cameras without them.
-  if (kvv::ViewIconBlockLength(bytes) == 0) {
-    const auto cameras = kvv::ReadKvvCameras(bytes);
-    if (cameras) Viewer().viewpoints = kvv::ListViewpoints(*cameras);
-    return 0;
-  }
+  // scene's first bytes would be taken for icons.
+  if (kvv::ViewIconBlockLength(bytes) == 0) return 0;
   const std::optional<kvv::KvvIcons> read = kvv::ReadViewIcons(bytes);
   if (!read) return -1;
   for (const auto& picture : read->pictures) icons.push_back(ToWebIcon(*picture));
-  Viewer().viewpoints = read->viewpoints;
   return static_cast<int>(icons.size());
 }
 

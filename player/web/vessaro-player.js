@@ -403,9 +403,11 @@
       const version = document.createElement("fieldset");
       version.style.cssText = "display:flex;align-items:center;gap:8px;";
       version.append(Object.assign(document.createElement("legend"), { textContent: t.version }));
-      const logo = Object.assign(document.createElement("canvas"), { width: kPanelLogo.width,
-        height: kPanelLogo.height, className: "vessaro-property-logo" });
-      drawPanelLogo(logo);
+      // Drawn off screen and shown as an image: the view's canvas stays the control's only canvas.
+      const drawn = Object.assign(document.createElement("canvas"), kPanelLogo);
+      drawPanelLogo(drawn);
+      const logo = Object.assign(document.createElement("img"), { ...kPanelLogo, src: drawn.toDataURL(),
+        className: "vessaro-property-logo", draggable: false });
       const lines = document.createElement("div");
       lines.append(Object.assign(document.createElement("div"), { textContent: t.product }),
         Object.assign(document.createElement("div"), { textContent: t.maker }), this.link(t));
@@ -1463,21 +1465,23 @@
     fillViews() {
       const m = this.module;
       this.viewCameras = [];
-      if (!this.icons) {
-        this.views.fill([], []);
-        return;
-      }
       const names = [];
       for (let i = 0; i < m._VsrViewpointCount(); ++i) {
         this.viewCameras.push(m._VsrViewpointCamera(i));
         names.push(m.UTF8ToString(m._VsrViewpointLabel(i)));
       }
+      if (!this.icons) {
+        this.views.fill([], []);
+        return;
+      }
       this.views.fill(names, this.viewCameras.map((camera) => this.icons[camera] || null), m._VsrViewpointOpening());
     }
 
-    // The camera of entry `viewID` (from 1) of the viewpoint list; -1 outside it.
+    // The camera of entry `viewID` (from 1) of the viewpoint list, -1 outside
+    // it; without viewpoints (a file whose cameras were not read) camera viewID - 1.
     viewCamera(viewID) {
-      const camera = this.viewCameras ? this.viewCameras[viewID - 1] : undefined;
+      if (!this.viewCameras || this.viewCameras.length === 0) return viewID - 1;
+      const camera = this.viewCameras[viewID - 1];
       return camera === undefined ? -1 : camera;
     }
 

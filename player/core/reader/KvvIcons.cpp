@@ -74,12 +74,7 @@ std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::strin
     return std::nullopt;
   }
   const auto cameras = ReadKvvCameras(bytes);
-  // Icons and cameras go in pairs; a file that pairs them otherwise is listed by its icons.
-  if (cameras && cameras->size() == icons.pictures.size()) {
-    icons.viewpoints = ListViewpoints(*cameras);
-  } else {
-    icons.viewpoints = NumberedViewpoints(static_cast<int>(icons.pictures.size()));
-  }
+  icons.viewpoints = cameras ? ListViewpoints(*cameras) : NumberedViewpoints(static_cast<int>(icons.pictures.size()));
   return icons;
 }
 

@@ -13,10 +13,10 @@ class CBMP;
 
 namespace kvv {
 
-// The view icons of a viewer file, one 24-bit picture per camera; an icon
-// without a picture is a grey 32 x 32 square. The viewpoints that the lists
-// show come from the cameras after the icon block when the bytes hold them,
-// else one numbered entry per icon.
+// The view icons of a viewer file, one 24-bit picture per camera (a file
+// may give fewer); an icon without a picture is a grey 32 x 32 square. The
+// viewpoints that the lists show come from the cameras after the icon block
+// when the bytes hold them, else one numbered entry per icon.
 struct KvvIcons {
   std::vector<std::unique_ptr<CBMP>> pictures;
   KvvViewpoints viewpoints;

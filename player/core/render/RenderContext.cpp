@@ -104,7 +104,8 @@ void CKvvRC::ApplyMaterial(const CMaterial& mtl) {
     glMaterialfv(faces, GL_SPECULAR, CColor::Black);
     glMaterialf(faces, GL_SHININESS, 0.0f);
   }
-  glMaterialfv(faces, GL_EMISSION, mtl.emission > 0.0f ? Scaled(mtl.color, mtl.emission) : CColor::Black);
+  glMaterialfv(faces, GL_EMISSION,
+               mtl.emission > 0.0f ? Scaled(mtl.color, mtl.emission * mtl.emissionScale) : CColor::Black);
 }
 
 int CKvvRC::SetMaterial(const CMaterial* mtl) {

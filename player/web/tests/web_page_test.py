@@ -637,7 +637,8 @@ class PageControlTest(unittest.TestCase):
                                      ("exported.kvv", ["初期視点", "視点-0", "視点-1"], "0"),
                                      ("atwindow.kvv", ["同じ視点", "窓辺"], "1")):
             with self.subTest(file):
-                page = self.page(self.base + "picture.htm?file=" + file)
+                # No camera chosen after the load (view 0 is none).
+                page = self.page(self.base + "picture.htm?views=0&file=" + file)
                 self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
                 shown = page.evaluate('[...document.querySelectorAll(".vessaro-panel .vessaro-view")].map((o) => o.title)')
                 self.assertEqual(shown, names)
@@ -766,6 +767,13 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["move"], {"mode": "move", "walk": 1, "move": active, "zoom": idle})
         self.assertEqual(result["height"], [1, 0])
         self.assertTrue(result["property"])
+        version = result["version"]
+        self.assertEqual(version["logo"], [93, 40])
+        self.assertEqual(version["text"][1:4],
+                         ["VessaroViewer Version 1.0", "Copyright (C) 2025-2026 Vessaro", "Vessaro ﾕｰｻﾞｰｶﾞｲﾄﾞ"])
+        self.assertEqual(version["href"], "Vessaro.html")
+        self.assertEqual(version["colours"], ["rgb(0, 0, 255)", "rgb(128, 0, 128)"])
+        self.assertEqual(result["panels"], [[0, 0, 320, 47], [3, 2, 314, 47]])
         self.assertEqual(result["canvases"], 1)
 
     def test_the_viewpoint_list_shows_the_view_icons_and_a_click_switches_the_view(self):

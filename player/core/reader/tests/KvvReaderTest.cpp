@@ -153,8 +153,9 @@ std::vector<uint8_t> ElementBlock13(uint16_t panelTexture = 0x8000, const BlockP
 
 // A material record of version 3 with its 7-byte gap, override index and extra fields.
 void Material(KvvEncoder& e, const std::string& name) {
-  e.Zeros(5).U8(3).Zeros(10).I32(0).I32(0).I32(0).Zeros(7).Str(name).Raw({1, 0, 1, 0, 0});
-  e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(0);
+  e.Raw({1, 1, 0, 0, 6, 3, 0, 0}).I32(0).I32(0).I32(-1).I32(0).I32(0).Raw({0xFF, 0xFF, 0xFF, 0, 0, 0, 1});
+  e.Str(name).Raw({1, 0, 1, 0, 0});
+  e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(6);
 }
 
 // A version-13 file of one object of the element blocks; the texture's flags can be chosen.
