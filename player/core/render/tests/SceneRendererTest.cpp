@@ -3,14 +3,15 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/mesh/KvvSeams.h"
 #include "player/core/reader/KvvReader.h"
+#include "player/core/render/LineDraw.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/render/tests/SceneBuilder.h"
@@ -282,6 +283,39 @@ TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedGroup) {
   EXPECT_GT(At(static_cast<int>(box.x), static_cast<int>(box.y))[1], plainBox[1] + 80);
   EXPECT_EQ(At(static_cast<int>(floor.x), static_cast<int>(floor.y)), plainFloor);
   EXPECT_EQ(rc->highlightMode, 0);
+}
+
+// A highlighted shape group shows its pivot frame and its local transform as
+// placement handles, where the part's placement puts its parent: the red X
+// axis of both frames, none before it is highlighted. A parallel view keeps
+// the handles at a fixed share of the view's width.
+TEST_F(SceneRendererTest, AHighlightedGroupShowsThePlacementHandlesOfItsPivotAndItsTransform) {
+  kvv::CParts part;
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  CMatrix3D placement;
+  placement.Translate(1000.0, 0.0, 0.0);
+  kvv::CShapeGroup& shape = AddPartGroup(scene, part, {6}, placement);
+  shape.pivot.Translate(1100.0, 1300.0, 1200.0);
+  shape.local.Translate(200.0, 1300.0, 1200.0);
+  kvv::CSceneRenderer renderer(scene);
+  Look(kFrontEye, kFrontTarget);
+  rc->camera.m_perspective = 0;
+  rc->camera.m_halfHeight = 1000.0;
+  ASSERT_EQ(rc->SetViewport(kWidth, kHeight), 1);
+  const double size = kvv::HandleSize(rc->camera);
+  const auto red = [this](const CVector3D& world) {
+    const CVector3D s = rc->camera.WorldToScreen(world);
+    const auto p = At(static_cast<int>(s.x), static_cast<int>(s.y));
+    return p[0] > 230 && p[1] < 30 && p[2] < 30;
+  };
+  // Along each frame's X axis, two handle sizes from its origin.
+  const std::array<CVector3D, 2> alongX = {CVector3D(2100.0 + 2.0 * size, 1300.0, 1200.0),
+                                           CVector3D(1200.0 + 2.0 * size, 1300.0, 1200.0)};
+  Frame(renderer);
+  for (const CVector3D& at : alongX) EXPECT_FALSE(red(at)) << at.x;
+  rc->highlightGroup = &scene.objects.back().blocks[0].nodes[0].groups[0].children[0];
+  Frame(renderer);
+  for (const CVector3D& at : alongX) EXPECT_TRUE(red(at)) << at.x;
 }
 
 // A part's box, placed 1000 to the right when read, whose shape group then
