@@ -52,32 +52,10 @@ std::unique_ptr<CTexture> Checker(const char* name) {
   return texture;
 }
 
-// A panel of one patch from origin along x and y, the pattern laid by the
-// frame that takes the world into the panel's plane (its elements 3 and 7
-// the face's width and height), as the model gives a room's panels.
+// A panel of one patch whose pattern the frame lays.
 CLgtPanel* AddPanel(CLgtRoom& room, CMaterial* material, CTexture* texture, int8_t type, const CVector3D& origin,
                     const CVector3D& x, const CVector3D& y, const CMatrix3D& frame) {
-  CLgtPanel* panel = room.panels.Append(std::make_unique<CLgtPanel>(type));
-  panel->room = &room;
-  panel->loops.Add(std::make_unique<CLoop3D>(CQuad3D(origin, origin + x, origin + x + y, origin + y)));
-  panel->material = material;
-  panel->texture = texture;
-  panel->matrix = frame;
-  auto mesh = std::make_unique<CLgtMsh>();
-  mesh->mtl = material;
-  mesh->txt = texture;
-  mesh->placement = &panel->matrix;
-  mesh->points = {origin, origin + x, origin + y, origin + x + y};
-  mesh->edges = {{1, 0, 1}, {1, 2, 3}, {1, 0, 2}, {1, 1, 3}};
-  CLgtPat patch;
-  patch.owner = mesh.get();
-  patch.edge = {0, 1, 2, 3};
-  patch.edgeFwd = {1, 1, 0, 1};
-  const CVector3F normal = CVector3F(x.Cross(y).GetUnit());
-  for (size_t k = 0; k < patch.vtx.size(); ++k) patch.vtx[k] = CLgtVtx{CVector3F(mesh->points[k]), normal};
-  mesh->patches.push_back(patch);
-  panel->mesh = std::move(mesh);
-  return panel;
+  return LitFloorFile::AddPanel(room, material, texture, type, origin, x, y, &frame);
 }
 
 // The frame of a panel at `origin` whose x runs along world x and y along
