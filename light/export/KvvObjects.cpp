@@ -212,7 +212,8 @@ KvvSectionStats WriteKvvObjects(CArchive& ar, const std::vector<KvvObject>& obje
     if (settings.version >= kVersionObjectNumber && object.writeObjectNumber) ar << object.objectNumber;
     if (settings.version >= kVersionLayers) {
       ar << object.selfIllumination;
-      if (object.writeExtras) ar << object.gloss << object.highlight << object.emission;
+      // The highlight's strength first (its byte switches the viewer's highlight on), then the gloss.
+      if (object.writeExtras) ar << object.highlight << object.gloss << object.emission;
     }
     ar << object.textureIndex;
     if (settings.version >= kVersionProjection && object.textureIndex >= 0) ar << object.projectionIndex;

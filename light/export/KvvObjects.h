@@ -18,8 +18,8 @@ struct KvvObject {
   uint8_t objectNumber = 255;
   uint8_t selfIllumination = 0;  // version 7+
   bool writeExtras = false;      // files without light mapping, versions 7+
-  uint8_t gloss = 0;
-  uint8_t highlight = 0;
+  uint8_t highlight = 0;         // the highlight's strength x 100, 0 when it is off
+  uint8_t gloss = 0;             // x 100
   float emission = 0.0f;
   int16_t textureIndex = -1;
   int16_t projectionIndex = -1;  // version 6+, with a texture

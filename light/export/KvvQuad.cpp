@@ -30,6 +30,9 @@ constexpr size_t kSlotV1 = 3;
 
 void WriteRgb(CArchive& ar, const std::array<uint8_t, 3>& rgb) { ar << rgb[0] << rgb[1] << rgb[2]; }
 
+// A count of base cells as the byte of a side list; a grid counts its cells in bytes too.
+uint8_t Cells(int32_t count) { return static_cast<uint8_t>(std::clamp(count, 0, 255)); }
+
 // A vertex inside a patch: its location code (row, column, their fractions) and its order key.
 struct SubVertex {
   std::array<uint8_t, 4> code{};
@@ -142,9 +145,7 @@ CKvvQuadWriter::Entry& CKvvQuadWriter::At(bool corner, int32_t at, int32_t key, 
   std::map<std::pair<int32_t, int32_t>, size_t>& index = corner ? m_cornerIndex : m_sideIndex;
   const auto [found, added] = index.emplace(std::make_pair(at, key), list.size());
   if (added) list.push_back(Entry{at, key, patch, 0, {}});
-  Entry& entry = list[found->second];
-  if (entry.owner != patch) entry.shared = 1;
-  return entry;
+  return list[found->second];
 }
 
 void CKvvQuadWriter::BuildTable() {
@@ -154,8 +155,12 @@ void CKvvQuadWriter::BuildTable() {
     if (key < 0) continue;
     const CLgtPat& patch = m_mesh.patches[i];
     const auto p = static_cast<int32_t>(i);
-    for (size_t slot = 0; slot < kSides; ++slot)
-      if (EdgeOf(m_mesh, patch, slot) >= 0) At(false, EdgeOf(m_mesh, patch, slot), key, p);
+    const std::array<int32_t, 2>& grid = m_quad.baseGrid[i];
+    for (size_t slot = 0; slot < kSides; ++slot) {
+      if (EdgeOf(m_mesh, patch, slot) < 0) continue;
+      Entry& entry = At(false, EdgeOf(m_mesh, patch, slot), key, p);
+      entry.cells = Cells(slot == kSlotU0 || slot == kSlotU1 ? grid[0] : grid[1]);
+    }
     if (EdgeOf(m_mesh, patch, kSlotU0) >= 0 && EdgeOf(m_mesh, patch, kSlotU1) >= 0) {
       const std::array<int32_t, kSides> points = CornerPoints(m_mesh, patch);
       for (size_t k = 0; k < kSides; ++k) {
@@ -164,7 +169,6 @@ void CKvvQuadWriter::BuildTable() {
         if (v >= 0 && entry.vertices.empty()) entry.vertices.emplace(0, v);
       }
     }
-    const std::array<int32_t, 2>& grid = m_quad.baseGrid[i];
     const int64_t uEnd = grid[0] * kCellSteps;
     const int64_t vEnd = grid[1] * kCellSteps;
     m_quad.ForEachLeafCorner(p, [&](int32_t vertex, CLgtQuad::Spot s) {
@@ -243,7 +247,7 @@ void CKvvQuadWriter::CutPatch(int32_t p) {
   for (size_t b = 1; b + 1 < bounds.size(); ++b) {
     cutEdges[b] = addEdge(pointAt(b, 0), pointAt(b, 1));
     Entry& entry = At(false, cutEdges[b], key, p);
-    entry.shared = 1;
+    entry.cells = Cells(grid[o]);
     const int64_t line = bounds[b] * kCellSteps;
     for (const auto& [spot, vertex] : vertexAt) {
       const int64_t x = a == 0 ? spot.first : spot.second;
@@ -265,10 +269,9 @@ void CKvvQuadWriter::CutPatch(int32_t p) {
       piece.edge[slot] = edge;
       piece.edgeFwd[slot] = 1;
       const Entry& whole = m_sides[m_sideIndex.at({EdgeOf(m_mesh, patch, slot), key})];
-      const uint8_t shared = whole.shared;
       const std::map<int32_t, int32_t> listed = whole.vertices;
       Entry& entry = At(false, edge, key, p);
-      entry.shared = shared;
+      entry.cells = Cells(bounds[b + 1] - bounds[b]);
       const int64_t low = bounds[b] * kCellSteps;
       const int64_t high = bounds[b + 1] * kCellSteps;
       for (const auto& [position, vertex] : listed) {
@@ -321,7 +324,7 @@ void CKvvQuadWriter::WriteTable(CArchive& ar) const {
     ar << static_cast<int16_t>(entry.index) << static_cast<int16_t>(entry.key)
        << static_cast<int16_t>(entry.vertices.size());
     if (entry.vertices.empty()) continue;
-    ar << entry.shared;
+    ar << entry.cells;
     int32_t previous = 0;
     for (const auto& [along, vertex] : entry.vertices) {
       ar << static_cast<uint8_t>(along - previous);

@@ -33,7 +33,8 @@ struct KvvPatchPiece {
 // table lists the vertices at the patch corners by shared point and plane
 // key, and those on the patch sides by edge and plane key, each by its
 // position along the edge from the edge's first point (256 steps a base
-// cell), coded as the first position and the steps between successive ones;
+// cell), coded as the base cells along the edge (the scale of the
+// positions), the first position and the steps between successive ones;
 // every side of a refined patch gets its list, an empty one too. A patch's
 // cell record holds its base grid, its plane key and its interior vertices
 // by location code, cell by cell as runs of one column fraction; a cell off
@@ -72,7 +73,9 @@ class CKvvQuadWriter {
     int32_t index = 0;
     int32_t key = 0;
     int32_t owner = 0;  // the first patch it was met on
-    uint8_t shared = 0;
+    // A side list's scale: the base cells along its edge, so that a position
+    // s lies at s / (cells x 256) of the way from the edge's first point.
+    uint8_t cells = 0;
     std::map<int32_t, int32_t> vertices;  // position along the edge, vertex
   };
   // The entry of a point (corner) or an edge with the plane key, made on its first use.

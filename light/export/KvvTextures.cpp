@@ -28,11 +28,11 @@ constexpr int kRgbBytes = 3;
 constexpr int kRgbaBytes = 4;
 constexpr int kAlphaByte = 3;
 
-bool IsFitted(const CTexture& texture) { return texture.m_sizeOn == 0; }
+bool IsFitted(const CTexture& texture) { return KvvTextureFitted(&texture); }
 
 bool IsSized(const CTexture& texture) {
   double w = 0.0, h = 0.0;
-  return !IsFitted(texture) && texture.GetSize(w, h) != 0;
+  return !IsFitted(texture) && texture.m_sizeOn != 0 && texture.GetSize(w, h) != 0;
 }
 
 bool IsRotated(const CTexture& texture) { return !IsFitted(texture) && std::fabs(texture.m_angle) > kMinAngle; }
@@ -97,6 +97,8 @@ void WriteOldFields(CArchive& ar, const CTexture& texture) {
 }
 
 }  // namespace
+
+bool KvvTextureFitted(const CTexture* texture) { return texture != nullptr && texture->m_reflectionOn != 0; }
 
 uint8_t KvvTextureFlags(const CTexture& texture) {
   uint8_t flags = 0;

@@ -26,3 +26,9 @@ int KvvReduction(int width, int height, const CKvvState& state, const std::funct
 
 // The flags byte of a version 7+ texture record.
 uint8_t KvvTextureFlags(const CTexture& texture);
+
+// Whether a texture is written as fitted to the face: a reflection texture,
+// which the viewers draw as a sphere map (flag bit 1), with no size, angle
+// or texture coordinates. A pattern whose size switch is off keeps its
+// coordinates, which lay it once over the face as the lighting window does.
+bool KvvTextureFitted(const CTexture* texture);

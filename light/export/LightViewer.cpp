@@ -31,6 +31,7 @@
 #include "light/export/KvvObjects.h"
 #include "light/export/KvvQuad.h"
 #include "light/export/KvvReport.h"
+#include "light/export/KvvTextures.h"
 #include "light/export/PartInstances.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtAtc.h"
@@ -293,7 +294,7 @@ void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolera
     object.objectNumber = record.attr.fourth;
     object.projectionIndex = static_cast<int16_t>(record.prjIndex);
     object.layers = KvvLayerList(record.layers.get(), m_listed);
-    object.fitted = record.GetTxt() != nullptr && record.GetTxt()->m_sizeOn == 0;
+    object.fitted = KvvTextureFitted(record.GetTxt());
     const CMaterial* material = record.GetMtl();
     // An emitting surface is one colour.
     object.singleColor = material != nullptr && material->m_emission > 0.0f;
@@ -554,22 +555,22 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
   }
   ar << KvvChannel(rc->backColor.r) << KvvChannel(rc->backColor.g) << KvvChannel(rc->backColor.b);
   const CCamera& current = rc->camera;
-  std::vector<const CCameraElm*> others;
-  // The view carries the name of the last viewpoint chosen, also once it has
-  // moved away: it is written with the name of the viewpoint it shows, or none.
+  // The view the file opens on, then every viewpoint of the document in its
+  // order, so that the viewers list them as the lighting window does. The
+  // view carries the name of the last viewpoint chosen, also once it has
+  // moved away: it is written with the name of the viewpoint it shows, or
+  // none, and the viewers list it apart only when it shows none.
+  std::vector<const CCameraElm*> viewpoints;
   std::string currentName;
   for (int i = 0; i < doc.cameras.GetSize(); ++i) {
     const CCameraElm* camera = doc.cameras.GetAt(i);
     if (camera == nullptr) continue;
-    if (!camera->m_camera.IsSameView(current)) {
-      others.push_back(camera);
-    } else if (currentName.empty()) {
-      currentName = camera->GetTreeInfo()->GetName();
-    }
+    viewpoints.push_back(camera);
+    if (currentName.empty() && camera->m_camera.IsSameView(current)) currentName = camera->GetTreeInfo()->GetName();
   }
   WriteKvvCamera(ar, current, currentName);
-  ar << static_cast<uint8_t>(others.size());
-  for (const CCameraElm* camera : others) WriteKvvCamera(ar, camera->m_camera, camera->GetTreeInfo()->GetName());
+  ar << static_cast<uint8_t>(viewpoints.size());
+  for (const CCameraElm* camera : viewpoints) WriteKvvCamera(ar, camera->m_camera, camera->GetTreeInfo()->GetName());
   if (version >= kVersionReservedValue) ar << settings.reservedValue;
 
   writer.CollectTextures(*rc);

@@ -24,6 +24,7 @@
 #include "light/export/KvvLayers.h"
 #include "light/export/KvvObjects.h"
 #include "light/export/KvvReport.h"
+#include "light/export/KvvTextures.h"
 #include "platform/io/Archive.h"
 #include "platform/io/FormatText.h"
 #include "platform/io/MemFile.h"
@@ -79,12 +80,13 @@ KvvObject ObjectOf(const CPolygon& polygon, const CParts& part, const std::vecto
   object.objectNumber = polygon.m_attr.fourth;
   object.writeExtras = true;
   if (material != nullptr) {
-    object.gloss = material->m_glossOn != 0 ? static_cast<uint8_t>(material->m_gloss * kPercent) : 0;
-    object.highlight = static_cast<uint8_t>(material->m_highlight * kPercent);
+    // As the material draws: a highlight of its strength and gloss only while its switch is on.
+    object.highlight = material->m_highlightOn != 0 ? static_cast<uint8_t>(material->m_highlight * kPercent) : 0;
+    object.gloss = static_cast<uint8_t>(material->m_gloss * kPercent);
     object.emission = material->m_emission;
   }
   object.layers = KvvLayerList(polygon.GetLayers(), listed);
-  object.fitted = polygon.m_pTexture != nullptr && polygon.m_pTexture->m_sizeOn == 0;
+  object.fitted = KvvTextureFitted(polygon.m_pTexture);
   object.positions = polygon.m_positions;
   object.normals = VertexNormals(polygon);
   object.texCoords = polygon.m_texCoords;

@@ -34,7 +34,7 @@ struct Object {
   std::array<uint8_t, 4> color{};
   int objectNumber = -1;
   uint8_t selfIllumination = 0;
-  uint8_t gloss = 0, highlight = 0;
+  uint8_t highlight = 0, gloss = 0;  // the order of the record
   float emission = 0.0f;
   int16_t texture = -1;
   int16_t projection = -1;
@@ -213,8 +213,8 @@ inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool no
   if (version >= 7) {
     o.selfIllumination = Byte(ar);
     if (noLight && version <= 8) {
-      o.gloss = Byte(ar);
       o.highlight = Byte(ar);
+      o.gloss = Byte(ar);
       o.emission = Float(ar);
     }
   }

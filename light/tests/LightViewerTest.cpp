@@ -138,15 +138,15 @@ std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
 
 // The view keeps the name of the viewpoint last chosen ("現在" here) after it
 // moved on: the file's opening camera takes the name of the saved viewpoint
-// the view shows, or none, so that no name stands twice in the file.
+// the view shows, or none; every viewpoint follows in the document's order.
 TEST(LightViewerTest, TheOpeningCameraTakesTheNameOfTheViewpointItShows) {
   struct Case {
     const char* view;
     CVector3D eye;
     std::vector<std::string> names;
   };
-  const Case cases[] = {{"at 同じ視点", {1, 2, 3}, {"同じ視点", "窓辺"}},
-                        {"at 窓辺", {5, 5, 5}, {"窓辺", "同じ視点"}},
+  const Case cases[] = {{"at 同じ視点", {1, 2, 3}, {"同じ視点", "同じ視点", "窓辺"}},
+                        {"at 窓辺", {5, 5, 5}, {"窓辺", "同じ視点", "窓辺"}},
                         {"elsewhere", {7, 0, 0}, {"", "同じ視点", "窓辺"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
@@ -170,8 +170,8 @@ TEST(LightViewerTest, ALitRoomIsWrittenWithItsPanelPartsBoundaryItemsAndColours)
   const reader::File file = reader::Read(bytes);
   EXPECT_EQ(file.totalSize, static_cast<int32_t>(bytes.size()));
   EXPECT_EQ(file.gamma, 1.0f);
-  ASSERT_EQ(file.cameras.size(), 2u) << "the view, and the one camera that looks elsewhere";
-  EXPECT_EQ(file.cameras[1].m_name, "窓辺");
+  ASSERT_EQ(file.cameras.size(), 3u) << "the view, then the document's two cameras";
+  EXPECT_EQ(file.cameras[2].m_name, "窓辺");
   EXPECT_FLOAT_EQ(static_cast<float>(file.sceneMax.x), 4000.0f);
 
   ASSERT_EQ(file.rooms.size(), 1u);

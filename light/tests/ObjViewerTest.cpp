@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
@@ -23,7 +25,9 @@
 #include "light/export/VertexMerge.h"
 #include "light/tests/KvvTestReader.h"
 #include "light/tests/LayeredPart.h"
+#include "platform/io/Archive.h"
 #include "platform/io/Encoding.h"
+#include "platform/io/MemFile.h"
 #include "testing/TempFolder.h"
 
 namespace obj_viewer_test {
@@ -85,6 +89,7 @@ struct Fixture {
     auto material = std::make_unique<CMaterial>();
     material->m_color = CColor(0.8f, 0.6f, 0.4f);
     material->m_glossOn = 1;
+    material->m_highlightOn = 1;
     material->m_gloss = 0.5f;
     material->m_highlight = 0.25f;
     material->m_reflectionOn = 1;
@@ -321,6 +326,58 @@ TEST(ObjViewerTest, MergingFindsTheEarliestVertexWithinTheToleranceAsThePairwise
   EXPECT_LT(9, MergeRatio(300, false) * 300);
   EXPECT_DOUBLE_EQ(MergeRatio(255, false), 0.025);
   EXPECT_DOUBLE_EQ(MergeRatio(65536, true), 0.03125);
+}
+
+// The head of a texture record, up to its picture: the flags byte and its
+// floats from version 7, the size byte, sizes and angle before. A
+// reflection texture is fitted to the face (bit 1, the viewers' sphere map)
+// with no size or angle; a pattern without its size keeps its angle.
+TEST(ObjViewerTest, ATexturesFlagsFollowItsSwitchesAndAReflectionIsFittedToTheFace) {
+  struct Case {
+    const char* what;
+    uint8_t sizeOn, reflectionOn;
+    std::vector<uint8_t> head7, head6;
+  };
+  const auto floats = [](std::initializer_list<float> values) {
+    std::vector<uint8_t> bytes;
+    for (float v : values) {
+      const auto* raw = reinterpret_cast<const uint8_t*>(&v);
+      bytes.insert(bytes.end(), raw, raw + sizeof v);
+    }
+    return bytes;
+  };
+  const auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"sized", 1, 0, join(join({0x01 | 0x04 | 0x08 | 0x20}, floats({300, 200})), floats({0.5f})),
+       join(join({1}, floats({300, 200})), floats({0.5f}))},
+      {"unsized", 0, 0, join({0x04 | 0x08 | 0x20}, floats({0.5f})), join({0}, floats({0.5f}))},
+      {"reflection", 1, 1, {0x02 | 0x08 | 0x20}, join({1, 0, 0, 0, 0, 0, 0, 0, 0}, floats({0.5f}))},
+  };
+  for (const Case& c : cases) {
+    CTexture texture;
+    texture.m_width = 300.0;
+    texture.m_height = 200.0;
+    texture.m_angle = 0.5;
+    texture.m_sizeOn = c.sizeOn;
+    texture.m_reflectionOn = c.reflectionOn;
+    auto picture = std::make_unique<CBMP>();
+    picture->Create(8, 8);
+    texture.SetPicture(std::move(picture));
+    EXPECT_EQ(KvvTextureFitted(&texture), c.reflectionOn != 0) << c.what;
+    for (const auto& [version, head] : {std::pair{uint8_t{7}, c.head7}, std::pair{uint8_t{6}, c.head6}}) {
+      CMemFile file;
+      CArchive ar(&file, CArchive::store);
+      WriteKvvTextures(ar, {&texture}, CKvvState(), version, nullptr, {});
+      ar.Close();
+      const std::vector<uint8_t> bytes = file.Detach();
+      ASSERT_GE(bytes.size(), 2 + head.size()) << c.what;
+      EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 2 + static_cast<long>(head.size())), head)
+          << c.what << " version " << int{version};
+    }
+  }
 }
 
 TEST(ObjViewerTest, LargeTexturesAreReducedByTheRatioOrTheAnswer) {

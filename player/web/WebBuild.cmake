@@ -14,11 +14,15 @@ endif()
 # page template and the loader script here, the viewer's module after the
 # browser build below.
 set(VESSARO_PAGE_FILES_DIR "${VESSARO_LIBRARY_DIR}/WebPlayer")
+# The user guide goes with them: the link of the page's property dialog opens it.
 add_custom_target(
   orv_page_files ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VESSARO_PAGE_FILES_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_LIST_DIR}/page-template.htm
-          ${CMAKE_CURRENT_LIST_DIR}/vessaro-player.js ${VESSARO_PAGE_FILES_DIR}
+          ${CMAKE_CURRENT_LIST_DIR}/vessaro-player.js ${PROJECT_SOURCE_DIR}/installer/guide/Vessaro.html
+          ${VESSARO_PAGE_FILES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/installer/guide/VessaroGuide
+          ${VESSARO_PAGE_FILES_DIR}/VessaroGuide
   COMMENT "Copying the page control's files into the library")
 
 find_program(VESSARO_EMCMAKE emcmake)

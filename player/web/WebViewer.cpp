@@ -13,8 +13,10 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "player/core/reader/KvvIcons.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/reader/KvvSummary.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/scene/KvvViewpoints.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/web/WebPlayer.h"
 
@@ -36,7 +38,8 @@ struct WebViewer {
   kvv::WebPlayer player;
   std::string text;
   std::vector<int> events;
-  std::vector<WebIcon> icons;
+  std::vector<WebIcon> icons;  // one a camera
+  kvv::KvvViewpoints viewpoints;
 };
 
 WebViewer& Viewer() {
@@ -336,13 +339,6 @@ EMSCRIPTEN_KEEPALIVE int VsrPickSubId(int drag) {
   return sub == UINT8_MAX ? -1 : sub;
 }
 
-// The name of camera `index`, empty outside the list.
-EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
-  const auto& cameras = Viewer().player.Scene().cameras;
-  return Text(index >= 0 && static_cast<size_t>(index) < cameras.size() ? cameras[static_cast<size_t>(index)]->m_name
-                                                                        : std::string());
-}
-
 // Reads the view icons of the viewer file of `size` bytes at `data` (call it
 // asynchronously: the pictures decode in the browser): their count, or -1
 // when the file is refused or an icon does not decode, which leaves none.
@@ -350,6 +346,9 @@ EMSCRIPTEN_KEEPALIVE int VsrReadIcons(const uint8_t* data, int size) {
   auto& icons = Viewer().icons;
   icons.clear();
   const std::span bytes(data, static_cast<size_t>(size));
+  // The viewpoints are the cameras', with icons or without.
+  const auto cameras = kvv::ReadKvvCameras(bytes);
+  Viewer().viewpoints = cameras ? kvv::ListViewpoints(*cameras) : kvv::KvvViewpoints();
   // A block of length 0 holds no icons, not even their count: read on, the
   // scene's first bytes would be taken for icons.
   if (kvv::ViewIconBlockLength(bytes) == 0) return 0;
@@ -359,14 +358,23 @@ EMSCRIPTEN_KEEPALIVE int VsrReadIcons(const uint8_t* data, int size) {
   return static_cast<int>(icons.size());
 }
 
+// The viewpoints the page lists, read with the icons: their count, the camera
+// and the label of entry `index` (-1 and empty outside the list), and the
+// entry the file opens on.
+EMSCRIPTEN_KEEPALIVE int VsrViewpointCount() { return Viewer().viewpoints.Count(); }
+EMSCRIPTEN_KEEPALIVE int VsrViewpointCamera(int index) { return Viewer().viewpoints.CameraOf(index); }
+EMSCRIPTEN_KEEPALIVE const char* VsrViewpointLabel(int index) {
+  const kvv::KvvViewpoints& list = Viewer().viewpoints;
+  return Text(index >= 0 && index < list.Count() ? list.labels[static_cast<size_t>(index)] : std::string());
+}
+EMSCRIPTEN_KEEPALIVE int VsrViewpointOpening() { return Viewer().viewpoints.opening; }
+
 // Icon `index`'s size and its RGBA rows, top row first; 0 and none outside the list.
 EMSCRIPTEN_KEEPALIVE int VsrIconWidth(int index) { return Icon(index) != nullptr ? Icon(index)->width : 0; }
 EMSCRIPTEN_KEEPALIVE int VsrIconHeight(int index) { return Icon(index) != nullptr ? Icon(index)->height : 0; }
 EMSCRIPTEN_KEEPALIVE const uint8_t* VsrIconPixels(int index) {
   return Icon(index) != nullptr ? Icon(index)->rgba.data() : nullptr;
 }
-
-EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().player.Scene().cameras.size()); }
 
 // The control's view angle set anew (script or the property dialog), after
 // its eye heights: the cameras take it. Nothing is drawn.

@@ -17,13 +17,6 @@
   const kNoWebGl = "\uFF8B\uFF9E\uFF6D\uFF70\uFF71\uFF70\u306E\u8868\u793A\u306B\u306F WebGL \u304C" +
     "\u5FC5\u8981\u3067\u3059\u3002WebGL \u3092\u4F7F\u3048\u308B\uFF8C\uFF9E\uFF97\uFF73\uFF7B\uFF9E" +
     "\u3067\u958B\u3044\u3066\u304F\u3060\u3055\u3044\u3002";
-  // The viewpoint list's label of the opening view when it has no name (a
-  // lighting export's view that is no saved viewpoint: "初期視点"), and of any
-  // other camera without one, numbered from 1 as the element tree numbers
-  // the viewer's cameras ("視点-%d"). The saved viewpoints are named
-  // "視点-%d" from 0: a numbered opening view would repeat one of them.
-  const kOpeningLabel = "\u521D\u671F\u8996\u70B9";
-  const kCameraLabel = "\u8996\u70B9-";
   // The zoom window's rectangle: the desktop's grey line, two pixels wide.
   const kZoomFrameWidth = 2;
   // The progress bar below the view while a file loads: its height in pixels.
@@ -247,16 +240,24 @@
   }
 
   // The viewer property dialog's texts, in escapes as kUnreadable.
+  // The version group as the desktop's dialog shows it: the logo, the
+  // viewer's name with its version, the maker's line and the link to the
+  // user guide, which the page writer puts beside this script.
   const kPropertyTexts = {
     caption: "VessaroViewer\u306E\uFF8C\uFF9F\uFF9B\uFF8A\uFF9F\uFF83\uFF68",
     version: "\uFF8A\uFF9E\uFF70\uFF7C\uFF9E\uFF6E\uFF9D\u60C5\u5831",
-    product: "Vessaro Viewer 1.0",
+    product: "VessaroViewer Version 1.0",
+    maker: "Copyright (C) 2025-2026 Vessaro",
+    link: "Vessaro \uFF95\uFF70\uFF7B\uFF9E\uFF70\uFF76\uFF9E\uFF72\uFF84\uFF9E",
+    guide: "Vessaro.html",
     settings: "\u74B0\u5883\u8A2D\u5B9A",
     reset: "\uFF98\uFF7E\uFF6F\uFF84(R)",
     standard: "\u65E2\u5B9A\u5024\u306B\u3059\u308B",
     ok: "OK",
     cancel: "\uFF77\uFF6C\uFF9D\uFF7E\uFF99",
   };
+  const kLinkUnvisited = "#0000ff";
+  const kLinkVisited = "#800080";
   const kNarrowWide = ["\u72ED", "\u5E83"];
   const kLowHigh = ["\u4F4E", "\u9AD8"];
   const kSlowFast = ["\u9045", "\u901F"];
@@ -400,9 +401,17 @@
       title.textContent = t.caption;
       title.style.cssText = "background:#0a246a;color:#fff;padding:2px 4px;margin:-6px -6px 6px;";
       const version = document.createElement("fieldset");
-      version.innerHTML = "<legend></legend><div></div>";
-      version.firstChild.textContent = t.version;
-      version.lastChild.textContent = t.product;
+      version.style.cssText = "display:flex;align-items:center;gap:8px;";
+      version.append(Object.assign(document.createElement("legend"), { textContent: t.version }));
+      // Drawn off screen and shown as an image: the view's canvas stays the control's only canvas.
+      const drawn = Object.assign(document.createElement("canvas"), kPanelLogo);
+      drawPanelLogo(drawn);
+      const logo = Object.assign(document.createElement("img"), { ...kPanelLogo, src: drawn.toDataURL(),
+        className: "vessaro-property-logo", draggable: false });
+      const lines = document.createElement("div");
+      lines.append(Object.assign(document.createElement("div"), { textContent: t.product }),
+        Object.assign(document.createElement("div"), { textContent: t.maker }), this.link(t));
+      version.append(logo, lines);
       const settings = document.createElement("fieldset");
       settings.append(Object.assign(document.createElement("legend"), { textContent: t.settings }));
       this.sliders = new Map();
@@ -432,6 +441,19 @@
       box.append(title, version, settings, buttons);
       this.element.append(box);
       this.control.box.append(this.element);
+    }
+
+    // The hyperlink: underlined, blue until visited and purple afterwards; a
+    // click opens the guide, and a browser that opens nothing leaves it blue.
+    link(t) {
+      const link = Object.assign(document.createElement("a"), { textContent: t.link,
+        href: scriptFolder + t.guide, className: "vessaro-property-link" });
+      link.style.cssText = `text-decoration:underline;cursor:pointer;color:${kLinkUnvisited};`;
+      link.addEventListener("click", (event) => {
+        event.preventDefault();
+        if (window.open(link.href, "_blank")) link.style.color = kLinkVisited;
+      });
+      return link;
     }
 
     label(slider, label, value = this.values[slider.field]) {
@@ -515,6 +537,10 @@
   const kPanelPadding = 2;
   const kPanelGap = 2;
   const kPanelSpare = 6;
+  // The panel's height, and with the control's frame its inset: 2 down, 3
+  // right, and as wide as the control less 6.
+  const kPanelHeight = 47;
+  const kFramedPanel = { top: 2, left: 3, narrower: 6 };
   // The viewpoint list: its widest (the room of four viewpoints and a part of
   // a fifth, as the desktop's list), one viewpoint's cell and its thumbnail,
   // inset in the cell; the current viewpoint's cell colour; the grey of a
@@ -683,8 +709,8 @@
     }
 
     // The viewpoints anew: their names and the icons (ImageData or null for
-    // the grey square, one per name); the first is the current one.
-    fill(names, icons) {
+    // the grey square, one per name), and the current one.
+    fill(names, icons, selected = 0) {
       this.items = names.map((name, index) => {
         const item = Object.assign(document.createElement("img"), { width: kViewCell, height: kViewCell, title: name,
           alt: name, draggable: false });
@@ -700,9 +726,9 @@
       });
       this.strip.replaceChildren(...this.items);
       this.top = 0;
-      this.selected = this.items.length > 0 ? 0 : -1;
+      this.selected = this.items.length > 0 ? clamp(selected, 0, this.items.length - 1) : -1;
       for (let i = 0; i < this.items.length; ++i) this.drawItem(i);
-      this.showTop();
+      this.showSelected();
     }
 
     // A cell drawn off screen and shown as the item's picture.
@@ -769,7 +795,11 @@
       this.pressed = null;
       this.element = document.createElement("div");
       this.element.className = "vessaro-panel";
-      this.element.style.cssText = `background:${kPanelFace};padding:${kPanelPadding}px;white-space:nowrap;`;
+      const framed = Boolean(control.props.Frame);
+      if (framed) width -= kFramedPanel.narrower;
+      this.element.style.cssText = `background:${kPanelFace};padding:${kPanelPadding}px;white-space:nowrap;` +
+        `box-sizing:border-box;height:${kPanelHeight}px;overflow:hidden;` +
+        (framed ? `width:${width}px;margin:${kFramedPanel.top}px 0 0 ${kFramedPanel.left}px;` : "");
       // Each picture is drawn off screen and shown as an image, so that the
       // view's canvas stays the only canvas of the control.
       const picture = (name, size, action) => {
@@ -1429,19 +1459,30 @@
       }
     }
 
-    // The viewpoint list: each camera by its name with its view icon, grey
-    // where the file gives none; empty when the icons do not decode.
+    // The viewpoint list as the viewer lists the file's viewpoints: each by
+    // its name with the view icon of its camera, grey where the file gives
+    // none, the one the file opens on current; empty when the icons do not decode.
     fillViews() {
       const m = this.module;
+      this.viewCameras = [];
+      const names = [];
+      for (let i = 0; i < m._VsrViewpointCount(); ++i) {
+        this.viewCameras.push(m._VsrViewpointCamera(i));
+        names.push(m.UTF8ToString(m._VsrViewpointLabel(i)));
+      }
       if (!this.icons) {
         this.views.fill([], []);
         return;
       }
-      const names = [];
-      for (let i = 0; i < m._VsrCameraCount(); ++i) {
-        names.push(m.UTF8ToString(m._VsrCameraName(i)) || (i === 0 ? kOpeningLabel : kCameraLabel + (i + 1)));
-      }
-      this.views.fill(names, names.map((_, i) => this.icons[i] || null));
+      this.views.fill(names, this.viewCameras.map((camera) => this.icons[camera] || null), m._VsrViewpointOpening());
+    }
+
+    // The camera of entry `viewID` (from 1) of the viewpoint list, -1 outside
+    // it; without viewpoints (a file whose cameras were not read) camera viewID - 1.
+    viewCamera(viewID) {
+      if (!this.viewCameras || this.viewCameras.length === 0) return viewID - 1;
+      const camera = this.viewCameras[viewID - 1];
+      return camera === undefined ? -1 : camera;
     }
 
     // One frame of the scene; without WebGL 2 the canvas stays as it is.
@@ -1499,7 +1540,7 @@
 
     // A camera switch: the control's FOVY follows the camera (report).
     SetViewID(viewID) {
-      if (!this.alive || !this.module._VsrSetView(viewID - 1)) return;
+      if (!this.alive || !this.module._VsrSetView(this.viewCamera(viewID))) return;
       this.views.selectedIndex = viewID - 1;
       this.toolPanel.syncMode();
       this.report();
@@ -1560,7 +1601,7 @@
     SnapCamera(active) { return this.alive && this.module._VsrSnapCamera(active ? 1 : 0) === 1; }
 
     ChangeView(viewID, fovy, height) {
-      if (!this.alive || !this.module._VsrChangeView(viewID - 1, fovy | 0, height | 0)) return;
+      if (!this.alive || !this.module._VsrChangeView(this.viewCamera(viewID), fovy | 0, height | 0)) return;
       this.toolPanel.eyeHigh = height ? 1 : 0;
       this.toolPanel.draw();
       this.views.selectedIndex = viewID - 1;

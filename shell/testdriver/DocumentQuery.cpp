@@ -38,6 +38,7 @@
 #include "player/desktop/dialogs/OrvKvvCtrl.h"
 #include "player/desktop/dialogs/PlayerDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
+#include "player/desktop/dialogs/ToolPanelDlg.h"
 #include "player/desktop/doc/KvvDoc.h"
 #include "views/edit/EditCtrl.h"
 #include "views/edit/EditViewDoc.h"
@@ -418,6 +419,11 @@ void AddViewerState(const QObject& control, QJsonObject& state) {
   state["loaded"] = player->Loaded();
   state["icons"] = player->IconCount();
   state["cameras"] = static_cast<int>(view->Document()->Scene().cameras.size());
+  // The viewpoints the camera tree and the panel list, by name, and the one chosen.
+  QJsonArray viewpoints;
+  for (const std::string& label : player->Viewpoints().labels) viewpoints.append(QString::fromStdString(label));
+  state["viewpoints"] = viewpoints;
+  state["viewpoint"] = player->Panel().SelectedView();
   const CVector3D& eye = view->Renderer()->camera.m_eye;
   state["eye"] = QJsonArray{eye.x, eye.y, eye.z};
   const CVector3D& target = view->Renderer()->camera.m_target;

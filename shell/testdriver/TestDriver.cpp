@@ -1,6 +1,7 @@
 #include "shell/testdriver/TestDriver.h"
 
 #include "views/tree/ETreeCtrl.h"
+#include "views/tree/KvvTreeCtrl.h"
 
 #include <unistd.h>
 #include <QAbstractButton>
@@ -329,16 +330,24 @@ bool CTestDriver::Run(const QString& line) {
   }
   if ((command == "press" || command == "clickon") && (words.size() == 3 || words.size() == 4)) return Press(words);
   if (command == "kvvcamera" && words.size() == 2) {
-    // A click on the node of camera N of the camera tree the element tree shows.
+    // A click on the node of camera N of the camera tree the element tree
+    // shows: the node so labelled in a document's tree, the Nth under the
+    // root in a viewer window's, whose nodes bear the viewpoints' names.
     auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
     CElmTreeCtrl* shown = tree != nullptr ? tree->ShownTree() : nullptr;
     if (shown == nullptr || shown->model() == nullptr) return false;
-    const QModelIndexList found = shown->model()->match(shown->model()->index(0, 0), Qt::DisplayRole,
-                                                        QString::fromUtf8("視点-") + words[1], 1,
-                                                        Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty()) return false;
-    shown->scrollTo(found[0]);
-    ClickAt(*shown->viewport(), QRectF(shown->visualRect(found[0])).center());
+    QModelIndex found;
+    if (dynamic_cast<CKvvTreeCtrl*>(shown) != nullptr) {
+      found = shown->model()->index(words[1].toInt() - 1, 0, shown->model()->index(0, 0));
+    } else {
+      const QModelIndexList labelled = shown->model()->match(shown->model()->index(0, 0), Qt::DisplayRole,
+                                                             QString::fromUtf8("視点-") + words[1], 1,
+                                                             Qt::MatchExactly | Qt::MatchRecursive);
+      if (!labelled.isEmpty()) found = labelled[0];
+    }
+    if (!found.isValid()) return false;
+    shown->scrollTo(found);
+    ClickAt(*shown->viewport(), QRectF(shown->visualRect(found)).center());
     return true;
   }
   if (command == "rename" && words.size() >= 3) return Rename(words);

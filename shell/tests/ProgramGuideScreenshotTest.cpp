@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "player/core/reader/KvvReader.h"
+#include "player/core/scene/KvvViewpoints.h"
 #include "shell/tests/ModellingProgram.h"
 
 namespace {
@@ -74,8 +75,9 @@ class ProgramGuideScreenshotTest : public program_test::ModellingProgramTest {
   QImage Picture(const char* name) { return GuidePicture(name); }
 
   // The numbers (from 1, as the element tree and the page's list number
-  // them) of a viewer file's cameras: the last walking one looking level,
-  // the last walking one looking down, and whether the opening one walks.
+  // them) of a viewer file's viewpoints: the last walking one looking level,
+  // the last walking one looking down, and whether the opening camera walks.
+  // An opening camera that shows a later viewpoint has no entry of its own.
   struct Viewpoints {
     int level = 0;
     int down = 0;
@@ -87,13 +89,14 @@ class ProgramGuideScreenshotTest : public program_test::ModellingProgramTest {
     kvv::CKvvScene scene;
     Viewpoints found;
     if (kvv::ReadKvvScene(bytes, scene).result != kvv::KvvLoadResult::kLoaded) return found;
-    for (size_t i = 0; i < scene.cameras.size(); ++i) {
-      const CCamera& camera = *scene.cameras[i];
-      if (i == 0) found.openingWalks = camera.m_fixedDistance != 0;
+    if (!scene.cameras.empty()) found.openingWalks = scene.cameras[0]->m_fixedDistance != 0;
+    const kvv::KvvViewpoints listed = kvv::ListViewpoints(scene.cameras);
+    for (int entry = 0; entry < listed.Count(); ++entry) {
+      const CCamera& camera = *scene.cameras[static_cast<size_t>(listed.CameraOf(entry))];
       if (camera.m_fixedDistance == 0) continue;
       const double rise = camera.m_eye.z - camera.m_target.z;
       const double run = std::hypot(camera.m_eye.x - camera.m_target.x, camera.m_eye.y - camera.m_target.y);
-      const int number = static_cast<int>(i) + 1;
+      const int number = entry + 1;
       if (std::abs(rise) <= kLevel * run) found.level = number;
       if (rise > kLevel * run) found.down = number;
     }

@@ -762,8 +762,11 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
         Send(camera);
         Send("click Cam CamSav");
       }
-      // The view takes 視点-1 from the tree; the road then moves it on.
+      // The view takes 視点-1 from the tree; the road then moves it on. The
+      // two saved here are then named in the tree.
       Send("kvvcamera 1");
+      Send("rename 視点/視点-1 浴室");
+      Send("rename 視点/視点-2 リビング");
     };
     return home;
   }
@@ -1091,9 +1094,10 @@ TEST_F(ProgramHomeScreenshotTest,
 }
 
 // A viewpoint saved in the modelling window goes with the model into the
-// lighting window; the viewpoints saved there take other names, and the
-// viewer file, whose names the browser's list shows, holds each once. The
-// view chosen from a saved viewpoint and moved on is none of them.
+// lighting window; the viewpoints saved there take other names, which the
+// user then changes. The viewer window and the browser list them by those
+// names in the lighting window's order, after the view the file opens on,
+// which was chosen from a saved viewpoint and moved on and is none of them.
 TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowKeepNamesOfTheirOwn) {
   const Home home = UplightRoom();
   std::vector<Stage> stages;
@@ -1107,15 +1111,16 @@ TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowK
   ASSERT_EQ(kvv::ReadKvvScene(bytes, scene).result, kvv::KvvLoadResult::kLoaded);
   std::vector<std::string> names;
   for (const std::unique_ptr<CCamera>& camera : scene.cameras) names.push_back(camera->m_name);
-  std::sort(names.begin(), names.end());
   // The first, the view the file opens on, bears no name.
-  EXPECT_EQ(names, (std::vector<std::string>{"", "視点-0", "視点-1", "視点-2"}));
-  // The viewer window lists each camera once, with its icon; so does the browser, in the file's order.
+  EXPECT_EQ(names, (std::vector<std::string>{"", "視点-0", "浴室", "リビング"}));
+  // The viewer window lists each camera once by its name, with its icon; so does the browser.
   const QJsonObject viewer = Window(Send("poll"), 2);
   EXPECT_EQ(viewer["cameras"].toInt(), 4) << Dump(viewer);
   EXPECT_EQ(viewer["icons"].toInt(), 4) << Dump(viewer);
+  EXPECT_EQ(viewer["viewpoints"].toArray(), (QJsonArray{"初期視点", "視点-0", "浴室", "リビング"})) << Dump(viewer);
+  EXPECT_EQ(viewer["viewpoint"].toInt(), 0) << Dump(viewer);
 #ifdef VESSARO_PAGE_CANVAS
-  EXPECT_EQ(m_browserCameras, (QJsonArray{"初期視点", "視点-0", "視点-1", "視点-2"}))
+  EXPECT_EQ(m_browserCameras, (QJsonArray{"初期視点", "視点-0", "浴室", "リビング"}))
       << QJsonDocument(m_browserCameras).toJson().constData();
 #endif
 }

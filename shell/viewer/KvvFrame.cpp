@@ -42,7 +42,11 @@ CKvvFrame::CKvvFrame(CFrameHost& main) : m_main(main) {
   m_watch->PreviewKeys(*m_view);
   connect(m_view, &kvv::COrvKvvCtrl::UpdateMenu, this, &CKvvFrame::UpdateBands);
   connect(m_view, &kvv::COrvKvvCtrl::CreateTree, this, [this](int count) {
-    if (QObject* tree = Tree()) CallIfPresent(*tree, "CreateKvv", {m_treeId, count});
+    if (QObject* tree = Tree()) {
+      CallIfPresent(*tree, "CreateKvv", {m_treeId, count});
+      // Each viewpoint by its name, as the lighting window and the page list it.
+      CallIfPresent(*tree, "SetKvvNames", {m_treeId, m_view->GetViewNames()});
+    }
   });
   connect(m_view, &kvv::COrvKvvCtrl::UpdateInfo, this, &CKvvFrame::UpdateInfo);
   m_main.SetChildCount(m_main.ChildCount() + 1);

@@ -265,7 +265,6 @@ std::vector<std::unique_ptr<CBMP>> CViewDoc::RenderCameraIcons(CDocView* view, C
     int height = rc->camera.m_height;
     camera->SetSize(&width, &height);
   }
-  const CCamera reference = rc->camera;
   const float step = 0.5f / static_cast<float>(cameras.size() + 1);
   PumpProgress(1, 0.0f);
   PumpProgress(0, step);
@@ -274,7 +273,6 @@ std::vector<std::unique_ptr<CBMP>> CViewDoc::RenderCameraIcons(CDocView* view, C
   if (std::unique_ptr<CBMP> icon = RenderIcon(view, rc)) icons.push_back(std::move(icon));
   for (CCamera* camera : cameras) {
     PumpProgress(0, step);
-    if (reference.IsSameView(*camera)) continue;
     rc->camera.Copy(*camera);
     rc->SetProjection();
     rc->LookAt();

@@ -131,7 +131,7 @@ class CViewDoc {
   std::unique_ptr<CBMP> RenderThumbnail(CDocView* view, int w, int h, int f);
   // A 32 x 32 icon of the view, drawn in the view's own context.
   std::unique_ptr<CBMP> RenderIcon(CDocView* view, CRC* rc);
-  // Icons of the current view and of each listed camera whose view differs from it.
+  // Icons of the current view and of each listed camera, in order.
   std::vector<std::unique_ptr<CBMP>> RenderCameraIcons(CDocView* view, CRC* rc, const std::vector<CCamera*>& cameras);
 
   // The engine document; null until created.

@@ -57,12 +57,8 @@ std::vector<CBMP*>* CLgtCnv::MakeIcons() {
     for (std::unique_ptr<CBMP>& icon : m_doc.RenderCameraIcons(view, rc, cameras)) icons->push_back(icon.release());
     return icons;
   }
-  // No pictures, but as many entries as the file lists cameras.
-  size_t count = 1;
-  if (rc != nullptr) {
-    for (const CCamera* camera : cameras) count += rc->camera.IsSameView(*camera) != 0 ? 0 : 1;
-  }
-  icons->assign(count, nullptr);
+  // No pictures, but as many entries as the file lists cameras: the view and every viewpoint.
+  icons->assign(cameras.size() + 1, nullptr);
   return icons;
 }
 

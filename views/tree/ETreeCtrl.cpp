@@ -111,6 +111,15 @@ bool CETreeCtrl::CreateKvv(int id, int count) {
   return true;
 }
 
+bool CETreeCtrl::SetKvvNames(int id, const QStringList& names) {
+  const int index = FindKvv(id);
+  if (index < 0) return false;
+  std::vector<std::string> labels;
+  for (const QString& name : names) labels.push_back(name.toStdString());
+  m_kvvTrees[static_cast<std::size_t>(index)]->SetNames(labels);
+  return true;
+}
+
 bool CETreeCtrl::DeleteKvv(int id) {
   const int index = FindKvv(id);
   if (index < 0) return false;

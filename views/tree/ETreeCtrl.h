@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <initializer_list>
@@ -44,6 +45,8 @@ class CETreeCtrl : public QWidget, public CActiveDocListener, public CTreeDropOw
   // Methods.
   Q_INVOKABLE int ActivateKvv(int id);
   Q_INVOKABLE bool CreateKvv(int id, int count);
+  // Labels the cameras of the viewer window's tree with the viewpoints' names, in order.
+  Q_INVOKABLE bool SetKvvNames(int id, const QStringList& names);
   Q_INVOKABLE bool DeleteKvv(int id);
   Q_INVOKABLE void AboutBox();
 

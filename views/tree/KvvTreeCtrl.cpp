@@ -21,8 +21,15 @@ void CKvvTreeCtrl::OnCreate() {
     std::snprintf(label, sizeof label, kCameraLabel, i);
     HTREEITEM camera = InsertItem(label, kImageElement, kImageElementSelected, root);
     camera->number = i;
+    m_cameras.push_back(camera);
   }
   Expand(root);
+}
+
+void CKvvTreeCtrl::SetNames(const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < names.size() && i < m_cameras.size(); ++i) {
+    if (!names[i].empty()) SetItemText(m_cameras[i], names[i]);
+  }
 }
 
 void CKvvTreeCtrl::OnClick(const QPoint& point) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "views/tree/ElmTreeCtrl.h"
 
 // The camera tree of a viewer window: the root "視点" with one node for each
@@ -10,6 +13,9 @@ class CKvvTreeCtrl : public CElmTreeCtrl {
   CKvvTreeCtrl(int id, int count) : m_id(id), m_count(count) {}
 
   void OnClick(const QPoint& point) override;
+  // Labels the camera nodes in order with the viewpoints' names; a node
+  // without a name keeps its number label.
+  void SetNames(const std::vector<std::string>& names);
 
   // The viewer window's tree id and the number of cameras.
   int m_id;
@@ -17,4 +23,7 @@ class CKvvTreeCtrl : public CElmTreeCtrl {
 
  protected:
   void OnCreate() override;
+
+ private:
+  std::vector<HTREEITEM> m_cameras;
 };

@@ -15,5 +15,6 @@ inline constexpr uint8_t kKvvMatrixProjection = kKvvMatrixAxesXY | kKvvMatrixPro
 // Rows 0 and 1 (columns 0-2), row 2, the translation, then column 3 of rows
 // 0 and 1, each as the mode asks; the translation always.
 void WriteKvvMatrix(CArchive& ar, const CMatrix3D& matrix, uint8_t mode);
-// Reads into an identity matrix the parts the mode selects.
+// Reads into an identity matrix the parts the mode selects: the x and y axes
+// are zero without theirs, and the z axis is then the unit vector of x cross y.
 CMatrix3D ReadKvvMatrix(CArchive& ar, uint8_t mode);

@@ -44,6 +44,7 @@ std::unique_ptr<CCamera> CameraBetween(const KeyBundle<CCamera>& keys, double t)
 std::unique_ptr<CMaterial> MaterialBlend(const KeyBundle<CMaterial>& keys, float t) {
   auto material = std::make_unique<CMaterial>(*keys.p1);
   material->ramp.reset();
+  material->sample.reset();
   CColor colors[4];
   material->color = SplineColor(Quantities(keys, colors, [](const CMaterial& m) { return m.color; }), t);
   using Factor = float CMaterial::*;

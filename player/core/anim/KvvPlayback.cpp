@@ -307,10 +307,12 @@ void CAnimPlayer::Apply(CAnimContext& context, const CAnimFrame& frame) {
       if (target.material == nullptr || !frame.material) return;
       const int32_t number = target.material->number;
       const int32_t id = target.material->id;
+      std::shared_ptr<const CBMP> sample = target.material->sample;
       // The blend owns no ramp, so the material's ramp goes and is built again for the new colour.
       *target.material = *frame.material;
       target.material->number = number;
       target.material->id = id;
+      target.material->sample = std::move(sample);
       context.AddChanged(target.material);
       return;
     }

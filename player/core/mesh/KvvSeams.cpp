@@ -17,6 +17,10 @@ namespace {
 constexpr float kOnSide = 0.05f;
 // The side of a cell of the vertex hash, mm.
 constexpr float kHashCell = 250.0f;
+// Positions farther out than this (mm, a thousand kilometres) belong to no
+// home the viewer shows: a geometry with one, or with one that is no
+// number, is kept out of the search, whose cell numbers it would overflow.
+constexpr float kFarthest = 1e9f;
 
 // A boundary side of a face: the face and its corner where the side starts.
 struct Side {
@@ -60,11 +64,15 @@ std::vector<size_t> FaceStarts(const CMeshElm& g) {
   return starts;
 }
 
-// Whether the geometry's faces name only vertices it has.
+// Whether the geometry's faces name only vertices it has, and its positions lie within reach.
 bool IsWhole(const CMeshElm& g) {
   size_t count = 0;
   for (uint8_t n : g.faceSizes) count += n;
   if (count != g.indices.size()) return false;
+  const auto near = [](float v) { return std::fabs(v) <= kFarthest; };  // false for NaN too
+  if (!std::all_of(g.positions.begin(), g.positions.end(),
+                   [&](const CVector3F& p) { return near(p.x) && near(p.y) && near(p.z); }))
+    return false;
   return std::all_of(g.indices.begin(), g.indices.end(),
                      [&](int32_t i) { return i >= 0 && static_cast<size_t>(i) < g.positions.size(); });
 }
@@ -162,18 +170,35 @@ void CloseAmong(const std::vector<CMeshElm*>& geometries) {
       if (length2 <= kOnSide * kOnSide) continue;
       const float margin = kOnSide / std::sqrt(length2);
       std::vector<OnSide> on;
-      for (int64_t x = CellOf(std::min(a.x, b.x) - kOnSide); x <= CellOf(std::max(a.x, b.x) + kOnSide); ++x) {
-        for (int64_t y = CellOf(std::min(a.y, b.y) - kOnSide); y <= CellOf(std::max(a.y, b.y) + kOnSide); ++y) {
-          for (int64_t z = CellOf(std::min(a.z, b.z) - kOnSide); z <= CellOf(std::max(a.z, b.z) + kOnSide); ++z) {
-            const auto cell = hash.find({x, y, z});
-            if (cell == hash.end()) continue;
-            for (const auto& [h, v] : cell->second) {
-              const CVector3F p = geometries[h]->positions[static_cast<size_t>(v)];
-              const float t = Dot(p - a, d) / length2;
-              if (t <= margin || t >= 1.0f - margin) continue;
-              const CVector3F off = p - (a + d * t);
-              if (Dot(off, off) > kOnSide * kOnSide) continue;
-              on.push_back({t, p});
+      const auto take = [&](const std::vector<std::pair<size_t, int32_t>>& vertices) {
+        for (const auto& [h, v] : vertices) {
+          const CVector3F p = geometries[h]->positions[static_cast<size_t>(v)];
+          const float t = Dot(p - a, d) / length2;
+          if (t <= margin || t >= 1.0f - margin) continue;
+          const CVector3F off = p - (a + d * t);
+          if (Dot(off, off) > kOnSide * kOnSide) continue;
+          on.push_back({t, p});
+        }
+      };
+      const CellKey low{CellOf(std::min(a.x, b.x) - kOnSide), CellOf(std::min(a.y, b.y) - kOnSide),
+                        CellOf(std::min(a.z, b.z) - kOnSide)};
+      const CellKey high{CellOf(std::max(a.x, b.x) + kOnSide), CellOf(std::max(a.y, b.y) + kOnSide),
+                         CellOf(std::max(a.z, b.z) + kOnSide)};
+      // A side across more cells than hold vertices looks at those that do.
+      const double spanned = static_cast<double>(high.x - low.x + 1) * (high.y - low.y + 1) *
+                             static_cast<double>(high.z - low.z + 1);
+      if (spanned > static_cast<double>(hash.size())) {
+        for (const auto& [key, vertices] : hash) {
+          if (key.x >= low.x && key.x <= high.x && key.y >= low.y && key.y <= high.y && key.z >= low.z &&
+              key.z <= high.z)
+            take(vertices);
+        }
+      } else {
+        for (int64_t x = low.x; x <= high.x; ++x) {
+          for (int64_t y = low.y; y <= high.y; ++y) {
+            for (int64_t z = low.z; z <= high.z; ++z) {
+              const auto cell = hash.find({x, y, z});
+              if (cell != hash.end()) take(cell->second);
             }
           }
         }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/scene/viewerfile/KvvVector.h"
 #include "platform/io/Archive.h"
@@ -47,8 +49,13 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
     if (animation.kind == kAnimGroup || animation.kind == kAnimPartRef || animation.kind == kAnimMaterial) {
       ar >> animation.target;
       if (animation.kind == kAnimMaterial) {
-        found = animation.target >= 0 && static_cast<size_t>(animation.target) < m_materials->size();
-        if (found) animation.element = (*m_materials)[static_cast<size_t>(animation.target)].get();
+        // A negative index names no material and drops the animation; one past
+        // the list is damage, which stops the load.
+        found = animation.target >= 0;
+        if (found) {
+          CheckIndex(animation.target, m_materials->size());
+          animation.element = (*m_materials)[static_cast<size_t>(animation.target)].get();
+        }
       } else if (animation.kind == kAnimPartRef) {
         found = std::any_of(m_references->begin(), m_references->end(),
                             [&](const CPartsRef& ref) { return ref.number == animation.target; });
@@ -65,6 +72,7 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
     animation.keys.resize(keys);
     for (CAnimKey& key : animation.keys) {
       ar >> key.name;
+      const uint64_t begin = ar.GetPosition();
       switch (animation.kind) {
         case kAnimCamera:
           key.camera = std::make_unique<CCamera>();
@@ -89,13 +97,31 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
           // A kind this viewer does not know: the key has its name and no value.
           break;
       }
+      // A material key's value is a material record, which the material's reading reported.
+      if (m_hooks.recordRead && animation.kind != kAnimMaterial) {
+        KvvRecordRead record;
+        record.kind = KvvRecordRead::Kind::kValue;
+        record.begin = begin;
+        record.end = ar.GetPosition();
+        record.key = &key;
+        record.animationKind = animation.kind;
+        record.setVersion = w;
+        m_hooks.recordRead(record);
+      }
     }
     if (found) set.animations.push_back(std::move(animation));
   }
+  // Where each trigger lay, its kind byte first; reported once the set is linked.
+  std::vector<std::pair<uint64_t, uint64_t>> triggers;
   for (CAnimation& animation : set.animations) {
     CAnimEvent& trigger = animation.trigger;
+    const uint64_t begin = ar.GetPosition();
+    const auto read = [&] { triggers.emplace_back(begin, ar.GetPosition()); };
     const uint8_t kind = Byte(ar);
-    if (kind < kTriggerAtStart || kind > kTriggerId) continue;
+    if (kind < kTriggerAtStart || kind > kTriggerId) {
+      read();
+      continue;
+    }
     trigger.kind = kind;
     ar >> trigger.delay;
     if (w >= kSetVersionApplyFirst) ar >> trigger.idEnabled >> trigger.startId;
@@ -125,8 +151,19 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
       default:
         break;
     }
+    read();
   }
   set.LinkChains();
+  for (size_t i = 0; m_hooks.recordRead && i < triggers.size(); ++i) {
+    KvvRecordRead record;
+    record.kind = KvvRecordRead::Kind::kTrigger;
+    record.begin = triggers[i].first;
+    record.end = triggers[i].second;
+    record.trigger = &set.animations[i].trigger;
+    record.set = &set;
+    record.setVersion = w;
+    m_hooks.recordRead(record);
+  }
   if (w >= kSetVersionSettings) {
     ar >> set.width >> set.height;
     ar.ReadExact(set.bytes.data(), set.bytes.size());

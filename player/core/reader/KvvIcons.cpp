@@ -10,6 +10,7 @@
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
 #include "player/core/reader/KvvFields.h"
+#include "player/core/reader/KvvReader.h"
 
 namespace kvv {
 
@@ -72,6 +73,8 @@ std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::strin
   } catch (const CArchiveException&) {
     return std::nullopt;
   }
+  const auto cameras = ReadKvvCameras(bytes);
+  icons.viewpoints = cameras ? ListViewpoints(*cameras) : NumberedViewpoints(static_cast<int>(icons.pictures.size()));
   return icons;
 }
 
@@ -88,7 +91,8 @@ std::optional<int32_t> ViewIconBlockLength(std::span<const uint8_t> bytes) {
 bool ViewIconsArrived(std::span<const uint8_t> bytes) {
   try {
     const IconHead head = ReadIconHead(bytes);
-    return !head.accepted || head.length < 0 || static_cast<uint64_t>(head.length) <= head.after;
+    if (!head.accepted || head.length < 0) return true;
+    return static_cast<uint64_t>(head.length) <= head.after && ReadKvvCameras(bytes).has_value();
   } catch (const CArchiveException&) {
     return false;
   }

@@ -407,7 +407,9 @@ void CKvvReader::ReadPanelEdges(CArchive& ar, const std::vector<CVector3F>& vert
     const int16_t count = ReadField<int16_t>(ar);
     if (count <= 0) continue;
     CheckCount(ar, count, 1 + sizeof(Rgb));
-    Byte(ar);  // the scale places the points along the edge, which the patch's corners do here
+    // The scale, the base cells along the edge, places the points at sum / (scale x 256) of
+    // the way; the patch's grid, over the same cells, places them the same way here.
+    Byte(ar);
     int32_t sum = 0;
     for (int k = 0; k < count; ++k) {
       const uint8_t step = Byte(ar);
@@ -653,6 +655,11 @@ void CKvvReader::PlaceMesh(CMeshElm& mesh, const CMatrix3D& placement) {
   for (CVector3F& n : mesh.normals) {
     const CVector3F moved = placement.Transform(n);
     n = CVector3F(moved.x - origin.x, moved.y - origin.y, moved.z - origin.z);
+  }
+  // A patch panel's coarse geometry moves with it, as a copy of its own.
+  if (mesh.coarse) {
+    mesh.coarse = std::make_shared<CMeshElm>(*mesh.coarse);
+    PlaceMesh(*mesh.coarse, placement);
   }
 }
 

@@ -150,11 +150,16 @@ void CKvvReader::ReadDisplayStyle(CArchive& ar) {
 
 void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
   const ArchiveRecordScope reading(ar, "材質");
+  const uint64_t begin = ar.GetPosition();
   const uint8_t w = ReadVersionRecord(ar);
   int32_t marker = 0;
   int32_t sample = 0;
   ar >> marker >> sample;
-  if (sample != 0) SkipPicture(ar);
+  if (sample != 0) {
+    auto picture = std::make_shared<CBMP>();
+    CBMP::Read(ar, picture.get());
+    material.sample = std::move(picture);
+  }
   ar >> material.number;
   if (w >= kMaterialVersionGap) Skip(ar, kMaterialGapBytes);
   ar >> material.name;
@@ -169,6 +174,13 @@ void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
     material.extraFactor = ReadField<float>(ar);
   }
   Byte(ar);
+  if (m_hooks.recordRead) {
+    KvvRecordRead record;
+    record.begin = begin;
+    record.end = ar.GetPosition();
+    record.material = &material;
+    m_hooks.recordRead(record);
+  }
 }
 
 void CKvvReader::ReadHead(CArchive& ar) {
@@ -414,6 +426,27 @@ bool ReadKvvHead(std::span<const uint8_t> bytes, CKvvScene& head) {
   }
   head = CKvvScene();
   return false;
+}
+
+std::optional<std::vector<std::unique_ptr<CCamera>>> ReadKvvCameras(std::span<const uint8_t> bytes) {
+  CKvvScene head;
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    const KvvHeader header = ReadKvvHeader(ar, head.lead);
+    if (header.check != KvvHeaderCheck::kAccepted) return std::nullopt;
+    head.format = header.kind;
+    head.version = header.version;
+    const KvvLoadHooks hooks;
+    CKvvReader reader(head, hooks);
+    reader.ReadHead(ar);
+    reader.ReadCameras(ar);
+  } catch (const CArchiveException&) {
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  return std::move(head.cameras);
 }
 
 KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const KvvLoadHooks& hooks) {

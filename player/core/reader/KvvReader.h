@@ -32,6 +32,23 @@ struct KvvViewFit {
   int height = 0;
 };
 
+// A record that the viewer can write again, as the reader met it: where it
+// lay in the archive it was read from, and what it was read into. Materials
+// (of the scene, of parts and of material keys), the values of the other
+// key kinds, and triggers with the set they belong to.
+struct KvvRecordRead {
+  enum class Kind { kMaterial, kValue, kTrigger };
+  Kind kind = Kind::kMaterial;
+  uint64_t begin = 0;
+  uint64_t end = 0;
+  const CMaterial* material = nullptr;
+  const CAnimKey* key = nullptr;
+  int32_t animationKind = 0;  // of the key's animation
+  const CAnimEvent* trigger = nullptr;
+  const CAnimSet* set = nullptr;
+  uint8_t setVersion = 0;  // the animation block's format version
+};
+
 // How a load reports and yields: the progress position 0..kProgressRange,
 // and the pump that runs between chunks (false stops the load). With a view
 // the cameras are fitted to it and, from the scene box, given their clip
@@ -51,6 +68,8 @@ struct KvvLoadHooks {
   std::function<void(const CMeshElm& mesh, int detail, CMaterial* material)> shown;
   std::optional<KvvViewFit> view;
   uint64_t blockLimit = KvvBlockBudget::kDefaultLimit;
+  // Each record the viewer can write again, as it is read.
+  std::function<void(const KvvRecordRead& record)> recordRead;
 };
 
 enum class KvvLoadResult { kLoaded, kRefused, kStopped, kDamaged };
@@ -77,6 +96,9 @@ KvvLoad ReadKvvScene(CFile& file, CKvvScene& scene, const KvvLoadHooks& hooks = 
 // background picture and colour, read into `head` once the bytes hold them;
 // false (and an empty head) before that and for a file refused or damaged.
 bool ReadKvvHead(std::span<const uint8_t> bytes, CKvvScene& head);
+// The cameras of a file as recorded, the opening one first, once the bytes
+// hold them; nothing before that and for a file refused or damaged.
+std::optional<std::vector<std::unique_ptr<CCamera>>> ReadKvvCameras(std::span<const uint8_t> bytes);
 
 // The reader's state for one load; the record readers are its members.
 class CKvvReader {
@@ -159,6 +181,7 @@ class CKvvReader {
     std::vector<std::array<int16_t, 2>> edges;
     std::vector<CMeshElm> meshes;
   };
+  // Moves a mesh's positions, normals and quad corners, and its coarse geometry, by the placement.
   static void PlaceMesh(CMeshElm& mesh, const CMatrix3D& placement);
   void ReadShapeGroup(CArchive& ar, CShapeGroup& group, int depth);
   void ReadPartTexture(CArchive& ar, CTexture& texture);

@@ -17,8 +17,6 @@ namespace {
 
 constexpr float kMinTransparency = 0.001f;
 constexpr int kOpaqueAlpha = 255;
-constexpr uint8_t kFlagHighlight = 2;
-constexpr uint8_t kFlagTransparent = 3;
 constexpr float kGlossScale = 45.0f;
 constexpr float kGlossBase = 5.0f;
 // Outlines sit this far behind the faces: 2^(depth bits x kOffsetShare).
@@ -46,7 +44,7 @@ CColor Scaled(const CColor& c, float f) { return {c.r * f, c.g * f, c.b * f}; }
 }  // namespace
 
 bool IsTransparent(const CMaterial& mtl) {
-  return mtl.flags[kFlagTransparent] != 0 && mtl.transparency >= kMinTransparency;
+  return mtl.flags[CMaterial::kFlagTransparent] != 0 && mtl.transparency >= kMinTransparency;
 }
 
 CKvvRC::~CKvvRC() {
@@ -86,7 +84,7 @@ bool CKvvRC::IsDrawPass(const CMaterial* mtl) const {
 
 int CKvvRC::GetMtlAlpha() const {
   if (passMode != kPassTransparent) return kOpaqueAlpha;
-  const bool transparent = material != nullptr && material->flags[kFlagTransparent] != 0;
+  const bool transparent = material != nullptr && material->flags[CMaterial::kFlagTransparent] != 0;
   const float opacity = transparent ? 1.0f - material->transparency : 1.0f;
   const int base = groupAlpha != 0 ? kOpaqueAlpha - groupAlpha : kOpaqueAlpha;
   return std::clamp(static_cast<int>(opacity * static_cast<float>(base)), 0, kOpaqueAlpha);
@@ -96,9 +94,9 @@ void CKvvRC::ApplyMaterial(const CMaterial& mtl) {
   const GLenum faces = GL_FRONT_AND_BACK;
   glMaterialfv(faces, GL_AMBIENT, CColor::Black);
   CColor diffuse = mtl.color;
-  diffuse.a = mtl.flags[kFlagTransparent] != 0 ? 1.0f - mtl.transparency : 1.0f;
+  diffuse.a = mtl.flags[CMaterial::kFlagTransparent] != 0 ? 1.0f - mtl.transparency : 1.0f;
   glMaterialfv(faces, GL_DIFFUSE, diffuse);
-  if (mtl.flags[kFlagHighlight] != 0) {
+  if (mtl.flags[CMaterial::kFlagHighlight] != 0) {
     const CColor specular{mtl.specular, mtl.specular, mtl.specular};
     glMaterialfv(faces, GL_SPECULAR, specular);
     glMaterialf(faces, GL_SHININESS, mtl.gloss * kGlossScale + kGlossBase);
@@ -106,7 +104,8 @@ void CKvvRC::ApplyMaterial(const CMaterial& mtl) {
     glMaterialfv(faces, GL_SPECULAR, CColor::Black);
     glMaterialf(faces, GL_SHININESS, 0.0f);
   }
-  glMaterialfv(faces, GL_EMISSION, mtl.emission > 0.0f ? Scaled(mtl.color, mtl.emission) : CColor::Black);
+  glMaterialfv(faces, GL_EMISSION,
+               mtl.emission > 0.0f ? Scaled(mtl.color, mtl.emission * mtl.emissionScale) : CColor::Black);
 }
 
 int CKvvRC::SetMaterial(const CMaterial* mtl) {

@@ -10,6 +10,7 @@
 
 #include "core/scene/render/camera/Camera.h"
 #include "player/core/mesh/KvvPanel.h"
+#include "player/core/render/PlacementHandles.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
 #include "player/core/tree/KvvObjectTree.h"
@@ -161,6 +162,19 @@ void CSceneRenderer::DrawHighlight(CKvvRC& rc, const CMeshGroup& group) {
   for (const CMeshGroup& child : group.children) DrawHighlight(rc, child);
 }
 
+void CSceneRenderer::DrawHandles(CKvvRC& rc, const CMeshGroup& group) {
+  if (group.element == nullptr) return;
+  const std::optional<CMatrix3D> parent = GroupParentMatrix(scene, group);
+  if (!parent) return;
+  const int mode = rc.drawMode;
+  glPushMatrix();
+  glMultMatrixd(parent->m.data());
+  DrawAxes(group.element->pivot, rc);
+  DrawAxes(group.element->local, rc);
+  glPopMatrix();
+  rc.SetDrawMode(mode);
+}
+
 void CSceneRenderer::BuildPanels() {
   std::vector<CPanel*> byIndex;
   for (const auto& grid : scene.panels) {
@@ -192,7 +206,8 @@ void CSceneRenderer::BuildEdgeFlags(CKvvRC& rc) {
   if (rc.quality == 0) return;
   for (const auto& s : surfaces) {
     const COpenGLInfo& style = s->style != nullptr ? *s->style : *rc.style;
-    if (style.options[COpenGLInfo::kOutline] != 0 || style.options[COpenGLInfo::kEdges] != 0) s->BuildEdgeFlags();
+    // Edge flags follow the edge-line option; outlines are drawn only where they exist.
+    if (style.options[COpenGLInfo::kEdges] != 0) s->BuildEdgeFlags();
   }
 }
 
@@ -224,6 +239,7 @@ void CSceneRenderer::Draw(CKvvRC& rc, int resort) {
   if (rc.highlightGroup != nullptr) {
     rc.SetHighlight(kHighlightSelected);
     DrawHighlight(rc, *rc.highlightGroup);
+    DrawHandles(rc, *rc.highlightGroup);
     rc.SetHighlight(0);
   }
   mirrors.SetActive(0);

@@ -95,6 +95,9 @@ class CSceneRenderer {
   void DrawPickOverlay(CKvvRC& rc);
   // The highlight overlay of the surfaces of a group and of the groups inside it.
   void DrawHighlight(CKvvRC& rc, const CMeshGroup& group);
+  // The placement handles of a highlighted group's shape group: its pivot
+  // frame and its local transform, where the group's parent places them now.
+  void DrawHandles(CKvvRC& rc, const CMeshGroup& group);
 };
 
 }  // namespace kvv

@@ -60,14 +60,17 @@ void WriteSnapshot(CKvvRC& rc, const Snapshot& s) {
 }
 
 void EncodeFlagBytes(const CMaterial* material, const CTexture* texture, const CKvvSceneParam& param, uint8_t out[3]) {
-  bool white = false;
+  // A white base under a glowing material or an environment texture; the
+  // base colour is the texture's (white for an environment texture), else the
+  // material's (white when it glows).
+  const bool glowing = material != nullptr && material->emission > 0.0f;
+  const bool environment = texture != nullptr && texture->sphereMap;
+  const bool white = glowing || environment;
   CColor base = CColor::White;
   if (texture != nullptr) {
-    white = texture->sphereMap;
-    if (!white) base = texture->color;
-  } else if (material != nullptr) {
-    white = material->emission > 0.0f;
-    if (!white) base = material->color;
+    if (!environment) base = texture->color;
+  } else if (material != nullptr && !glowing) {
+    base = material->color;
   }
   const std::array<float, 3> channels = {base.r, base.g, base.b};
   for (size_t c = 0; c < channels.size(); ++c) {

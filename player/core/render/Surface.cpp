@@ -17,8 +17,6 @@ namespace kvv {
 namespace {
 
 constexpr float kByte = 255.0f;
-constexpr uint8_t kFlagTransparent = 3;
-constexpr uint8_t kFlagExtra = 5;
 constexpr double kMinLength = 0.001;
 constexpr float kFlatTolerance = 0.001f;
 constexpr float kHighlightAlphaSelected = 0.5f;
@@ -68,10 +66,15 @@ class GroupAlpha {
 CSurface::CSurface(const CMeshElm& m, CMaterial* overrideMtl, CTexture* txt, int32_t identifier)
     : mesh(&m), overrideMaterial(overrideMtl), texture(txt), id(identifier), subId(m.subId) {
   own.color = CColor(m.color[0] / kByte, m.color[1] / kByte, m.color[2] / kByte);
-  own.flags[kFlagTransparent] = m.color[3] != UINT8_MAX ? 1 : 0;
+  own.flags[CMaterial::kFlagTransparent] = m.color[3] != UINT8_MAX ? 1 : 0;
   own.transparency = static_cast<float>(UINT8_MAX - m.color[3]) / kByte;
-  own.flags[kFlagExtra] = m.extra != 0 ? 1 : 0;
+  own.flags[CMaterial::kFlagExtra] = m.extra != 0 ? 1 : 0;
   own.extraFactor = m.extra / kByte;
+  // The highlight and glow that the file gives the mesh's own material.
+  own.flags[CMaterial::kFlagHighlight] = m.highlight ? 1 : 0;
+  own.specular = m.specular;
+  own.gloss = m.gloss;
+  own.emission = m.emission;
   own.ramp = m.ramp;
   box.Reset();
   for (const CVector3F& p : m.positions) box.Extend(ToDouble(p));
@@ -225,7 +228,7 @@ void CSurface::DrawPlain(CKvvRC& rc, const CSurfaceLevel& level, const CMaterial
       glNormalPointer(GL_FLOAT, sizeof(CVector3F), m.normals.data());
     }
   }
-  DrawOutline(rc, level, colorArray);
+  DrawOutline(rc, level, colorArray, a);
   if (levelLayers == nullptr || !levelLayers->CoversBase(rc)) level.DrawTriangles();
   DrawEdges(rc, level);
   if (levelLayers != nullptr) {
@@ -250,7 +253,7 @@ void CSurface::DrawCel(CKvvRC& rc, const CSurfaceLevel& level, const std::shared
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), m.positions.data());
-  DrawOutline(rc, level, false);
+  DrawOutline(rc, level, false, a);
   rc.SetDrawMode(kDrawDepthTest | kDrawFilled);
   const COpenGLInfo& style = *rc.style;
   if (rc.globals.flatFill) {
@@ -352,7 +355,7 @@ CVector3F CSurface::LightInObject(const CVector3F& eyeLight) {
   return {column(0), column(1), column(2)};
 }
 
-void CSurface::DrawOutline(CKvvRC& rc, const CSurfaceLevel& level, bool colorArray) const {
+void CSurface::DrawOutline(CKvvRC& rc, const CSurfaceLevel& level, bool colorArray, int a) const {
   if (rc.pass == kStencilReflect) return;
   if (rc.globals.outlines && !level.edgeFlags.empty()) {
     const int mode = rc.SetDrawMode(kDrawDepthTest);
@@ -364,13 +367,24 @@ void CSurface::DrawOutline(CKvvRC& rc, const CSurfaceLevel& level, bool colorArr
     glPolygonOffset(0.0f, rc.polygonOffsetUnits);
     glLineWidth(std::max(rc.style->outlineWidth, kMinLineWidth));
     glColor3fv(rc.style->outlineColor);
-    // Whole faces, so that the diagonals of the fans stay undrawn.
+    // Whole faces, so that the diagonals of the fans stay undrawn, without a
+    // corner that repeats the first or the one before it; a see-through face
+    // shows only its boundary edges, those its edge flags mark.
     const CMeshElm& m = *level.mesh;
+    const bool flagged = a < UINT8_MAX;
     size_t at = 0;
     for (uint8_t n : m.faceSizes) {
-      glDrawElements(GL_POLYGON, n, GL_UNSIGNED_INT, m.indices.data() + at);
+      glBegin(GL_POLYGON);
+      for (size_t k = 0; k < n; ++k) {
+        const int32_t index = m.indices[at + k];
+        if (k > 0 && (index == m.indices[at] || index == m.indices[at + k - 1])) continue;
+        if (flagged) glEdgeFlag(level.edgeFlags[at + k] > 0 ? GL_TRUE : GL_FALSE);
+        glArrayElement(index);
+      }
+      glEnd();
       at += n;
     }
+    glEdgeFlag(GL_TRUE);
     glLineWidth(1.0f);
     glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_LINE);

@@ -108,7 +108,9 @@ class CSurface {
   // Faces of a level shaded in the bands of a ramp: by the light falling on
   // a lit level, by the colours of an unlit one; or in the style's fill colour.
   void DrawCel(CKvvRC& rc, const CSurfaceLevel& level, const std::shared_ptr<const CRampTexture>& materialRamp, int a);
-  void DrawOutline(CKvvRC& rc, const CSurfaceLevel& level, bool colorArray) const;
+  // The silhouette in the style's outline colour, once the level has its edge
+  // flags; a level drawn with alpha a below 255 outlines its boundary edges only.
+  void DrawOutline(CKvvRC& rc, const CSurfaceLevel& level, bool colorArray, int a) const;
   void DrawEdges(CKvvRC& rc, const CSurfaceLevel& level) const;
   void DrawLines(CKvvRC& rc, const std::vector<uint32_t>& lines) const;
   // A quad's fill moves back behind the edge lines drawn over it afterwards.

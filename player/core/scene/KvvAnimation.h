@@ -11,6 +11,8 @@
 #include "player/core/scene/KvvElement.h"
 #include "player/core/scene/KvvMaterial.h"
 
+class CArchive;
+
 namespace kvv {
 
 // Animation kinds: what the values of the keys are applied to.
@@ -47,10 +49,20 @@ inline constexpr uint8_t kPickPartRef = 5;
 inline constexpr uint8_t kNoPickMaterial = 255;
 
 struct CAnimation;
+struct CAnimSet;
 
 // The trigger record of an animation; kind 0 when it has none. As an
 // element it keeps kind and class 0.
 struct CAnimEvent : CKvvTreeElm {
+  // A trigger of the same kind and fields, watching no animation and picking
+  // no element, with an empty name.
+  CAnimEvent Clone() const;
+  // The kind byte and the record as the animation block holds it, with the
+  // id fields whatever the block's version: the watched animation as its
+  // index in the set (-1 when none or no set), a picked group or part
+  // reference by its number (the number read while it is not bound).
+  void Write(CArchive& ar, const CAnimSet* set) const;
+
   static constexpr float kDefaultCone = 30.0f;    // degrees
   static constexpr float kDefaultReach = 500.0f;  // millimetres
   int32_t kind = 0;

@@ -112,7 +112,32 @@ void VisitNode(const CNode& node, const std::function<void(const PlacedMeshes&)>
   for (const CNode& child : node.children) VisitNode(child, visit);
 }
 
+std::optional<CMatrix3D> ParentIn(const std::vector<CMeshGroup>& groups, const CMatrix3D& above,
+                                  const CMeshGroup& wanted) {
+  for (const CMeshGroup& group : groups) {
+    if (&group == &wanted) return above;
+    if (auto found = ParentIn(group.children, GroupMatrix(group, above), wanted)) return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<CMatrix3D> ParentIn(const std::vector<CNode>& nodes, const CMatrix3D& above, const CMeshGroup& wanted) {
+  for (const CNode& node : nodes) {
+    const CMatrix3D placed = NodeMatrix(node, above);
+    if (auto found = ParentIn(node.groups, placed, wanted)) return found;
+    if (auto found = ParentIn(node.children, placed, wanted)) return found;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<CMatrix3D> GroupParentMatrix(const CKvvScene& scene, const CMeshGroup& group) {
+  for (const CKvvObject& object : scene.objects)
+    for (const CElementBlock& block : object.blocks)
+      if (auto found = ParentIn(block.nodes, CMatrix3D(), group)) return found;
+  return std::nullopt;
+}
 
 CMatrix3D NodeMatrix(const CNode& node, const CMatrix3D& above) {
   return node.hasReference && !node.groups.empty() ? node.reference.placement * above : above;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/geometry/primitives/Matrix.h"
@@ -32,6 +33,10 @@ CMatrix3D NodeMatrix(const CNode& node, const CMatrix3D& above);
 // A group's world matrix: its shape group's local transform, then `above`,
 // the matrix of the group or node holding it.
 CMatrix3D GroupMatrix(const CMeshGroup& group, const CMatrix3D& above);
+// The matrix of the node or group holding a group, as the parts are placed
+// now: where the group's local transform and pivot frame lie; none when the
+// group is not in the scene.
+std::optional<CMatrix3D> GroupParentMatrix(const CKvvScene& scene, const CMeshGroup& group);
 // Records the world matrix of every node's meshes and every group as the
 // scene was read: their meshes' positions lie where those matrices put them.
 void RecordRestPlacement(CKvvScene& scene);

@@ -185,6 +185,13 @@ void COrvKvvCtrl::Break() {
   if (m_player != nullptr && m_player->View() != nullptr) m_player->View()->stop = 1;
 }
 
+QStringList COrvKvvCtrl::GetViewNames() const {
+  QStringList names;
+  if (m_player == nullptr) return names;
+  for (const std::string& label : m_player->Viewpoints().labels) names << QString::fromStdString(label);
+  return names;
+}
+
 void COrvKvvCtrl::OnIconsRead(int count) {
   m_menu = false;
   emit CreateTree(count);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 
@@ -45,6 +46,9 @@ class COrvKvvCtrl : public QWidget, public CPlayerHost {
   Q_INVOKABLE bool OpenIE(bool bCheck);
   Q_INVOKABLE int GetPickID(bool bDrag);
   Q_INVOKABLE void Break();
+  // The names of the viewpoints that CreateTree counted, in the same order;
+  // empty before the file's icons are read.
+  Q_INVOKABLE QStringList GetViewNames() const;
 
   // The player dialog, null before NewDoc and after its document went.
   CPlayerDlg* Player() const;

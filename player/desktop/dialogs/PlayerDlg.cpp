@@ -117,11 +117,22 @@ void CPlayerDlg::TakeIcons(std::span<const uint8_t> bytes) {
     if (!message.empty()) m_host.ShowMessage(message);
     return;
   }
+  // One thumbnail a viewpoint, the icon of the camera it shows: the panel
+  // and the camera tree list the viewpoints whose cameras have icons.
   std::vector<QImage> thumbnails;
-  for (const std::unique_ptr<CBMP>& picture : icons->pictures) thumbnails.push_back(ToImage(*picture));
+  m_viewpoints = KvvViewpoints();
+  const KvvViewpoints& read = icons->viewpoints;
+  for (int entry = 0; entry < read.Count(); ++entry) {
+    const auto camera = static_cast<size_t>(read.cameras[static_cast<size_t>(entry)]);
+    if (camera >= icons->pictures.size()) continue;
+    if (entry == read.opening) m_viewpoints.opening = m_viewpoints.Count();
+    m_viewpoints.cameras.push_back(read.cameras[static_cast<size_t>(entry)]);
+    m_viewpoints.labels.push_back(read.labels[static_cast<size_t>(entry)]);
+    thumbnails.push_back(ToImage(*icons->pictures[camera]));
+  }
   m_icons = static_cast<int>(thumbnails.size());
   m_host.OnIconsRead(m_icons);
-  m_panel->SetThumbnails(std::move(thumbnails));
+  m_panel->SetThumbnails(std::move(thumbnails), m_viewpoints.cameras, m_viewpoints.opening);
 }
 
 void CPlayerDlg::Layout() {

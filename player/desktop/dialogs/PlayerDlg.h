@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "player/core/scene/KvvViewpoints.h"
+
 class QProgressBar;
 
 namespace kvv {
@@ -41,6 +43,8 @@ class CPlayerDlg : public QWidget {
   CToolPanelDlg& Panel() const { return *m_panel; }
   QProgressBar& Progress() const { return *m_progress; }
   int IconCount() const { return m_icons; }
+  // The viewpoints the panel lists, read with the icons: their cameras and names.
+  const KvvViewpoints& Viewpoints() const { return m_viewpoints; }
   int StartMode() const { return m_startMode; }
   bool Loading() const { return m_loading; }
   bool Loaded() const { return m_loaded; }
@@ -68,6 +72,7 @@ class CPlayerDlg : public QWidget {
   CToolPanelDlg* m_panel = nullptr;
   QProgressBar* m_progress = nullptr;
   int m_icons = -1;
+  KvvViewpoints m_viewpoints;
   int m_startMode = 0;
   bool m_loading = false;
   bool m_loaded = false;

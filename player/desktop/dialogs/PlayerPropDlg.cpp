@@ -1,7 +1,5 @@
 #include "player/desktop/dialogs/PlayerPropDlg.h"
 
-#include <QApplication>
-#include <QIcon>
 #include <QLabel>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/dialogs/controls/StaticControls.h"
 #include "platform/io/FormatText.h"
+#include "player/desktop/dialogs/PanelPictures.h"
 #include "views/module/SettingsStore.h"
 
 using namespace orv;
@@ -27,7 +26,6 @@ constexpr int kEyeMin = 1;
 constexpr int kEyeMax = 50;
 constexpr int kTickEvery = 5;
 constexpr int kPictureId = 1000;
-constexpr int kPictureSize = 32;
 constexpr char kProductLine[] = "VessaroViewer Version 1.0";
 constexpr char kMakerLine[] = "Copyright (C) 2025-2026 Vessaro";
 constexpr char kLinkText[] = "Vessaro ﾕｰｻﾞｰｶﾞｲﾄﾞ";
@@ -46,10 +44,10 @@ const DialogTemplate CPlayerPropDlg::kDialog{
     .height = 189,
     .controls = {
         {ControlKind::kGroupBox, -1, "ﾊﾞｰｼﾞｮﾝ情報", 7, 4, 193, 52},
-        {ControlKind::kPicture, kPictureId, "", 14, 16, 32, 32, kCentre},
-        {ControlKind::kLabel, -1, kProductLine, 52, 16, 140, 8},
-        {ControlKind::kLabel, -1, kMakerLine, 52, 28, 140, 8},
-        {ControlKind::kLabel, kLink, "", 52, 40, 140, 8},
+        {ControlKind::kPicture, kPictureId, "", 12, 15, 58, 25},
+        {ControlKind::kLabel, -1, kProductLine, 74, 16, 122, 8},
+        {ControlKind::kLabel, -1, kMakerLine, 74, 28, 122, 8},
+        {ControlKind::kLabel, kLink, "", 74, 40, 122, 8},
         {ControlKind::kGroupBox, -1, "ｳｫｰｸｽﾙｰの設定", 7, 60, 193, 102},
         {ControlKind::kLabel, -1, "画角 ：", 14, RowY(0), 62, 8},
         {ControlKind::kLabel, -1, "狭", 76, RowY(0), 10, 8},
@@ -110,7 +108,10 @@ bool CPlayerPropDlg::OnInitDialog() {
   SetItemText(kLink, kLinkText);
   m_link.SetAddress(MakerAddress());
   if (auto* picture = Item<CPictureCtrl>(kPictureId)) {
-    picture->SetPicture(QApplication::windowIcon().pixmap(kPictureSize, kPictureSize).toImage());
+    // The viewer's logo (bitmap 238) at its own size, as the tool panel shows it.
+    const QImage logo = DrawPanelPicture(kLogoPicture);
+    picture->SetPicture(logo);
+    picture->resize(logo.size());
   }
 
   m_values = *m_viewer;

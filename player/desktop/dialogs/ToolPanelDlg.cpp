@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/dialogs/controls/ListControls.h"
@@ -153,11 +154,12 @@ void CToolPanelDlg::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), kPanelColor);
 }
 
-void CToolPanelDlg::SetThumbnails(std::vector<QImage> thumbnails) {
+void CToolPanelDlg::SetThumbnails(std::vector<QImage> thumbnails, std::vector<int> cameras, int selected) {
   m_thumbnails = std::move(thumbnails);
+  m_cameras = std::move(cameras);
   m_list->ResetContent();
   for (size_t i = 0; i < m_thumbnails.size(); ++i) m_list->AddString("");
-  if (!m_thumbnails.empty()) m_list->SetCurSel(0);
+  if (!m_thumbnails.empty()) m_list->SetCurSel(std::clamp(selected, 0, static_cast<int>(m_thumbnails.size()) - 1));
 }
 
 void CToolPanelDlg::Layout(int parentWidth, bool frame) {
@@ -241,15 +243,20 @@ void CToolPanelDlg::ScrollViews(int step) {
   if (step > 0 && top <= m_list->GetCount() - 2) bar->setValue(top + 1);
 }
 
+int CToolPanelDlg::CameraOf(int entry) const {
+  if (m_cameras.empty()) return entry;
+  return entry >= 0 && static_cast<size_t>(entry) < m_cameras.size() ? m_cameras[static_cast<size_t>(entry)] : -1;
+}
+
 bool CToolPanelDlg::SelectView(int index) {
-  if (!m_view.SceneReady() || !m_view.SetView(index, false, 0, 0)) return false;
+  if (!m_view.SceneReady() || !m_view.SetView(CameraOf(index), false, 0, 0)) return false;
   m_list->SetCurSel(index);
   SyncModeButton();
   return true;
 }
 
 bool CToolPanelDlg::ChangeView(int index, int fovy, int height) {
-  if (!m_view.SceneReady() || !m_view.SetView(index, true, fovy, height)) return false;
+  if (!m_view.SceneReady() || !m_view.SetView(CameraOf(index), true, fovy, height)) return false;
   m_eyeHigh = height;
   Redraw(kHeightButton);
   m_list->SetCurSel(index);
@@ -263,14 +270,14 @@ void CToolPanelDlg::NextView(bool forward) {
   int index = m_list->GetCurSel() + (forward ? 1 : -1);
   if (index < 0) index = count - 1;
   if (index >= count) index = 0;
-  if (!m_view.SetView(index, false, 0, 0)) return;
+  if (!m_view.SetView(CameraOf(index), false, 0, 0)) return;
   m_list->SetCurSel(index);
   SyncModeButton();
 }
 
 void CToolPanelDlg::OnViewChosen() {
   if (!m_view.SceneReady()) return;
-  m_view.SetView(m_list->GetCurSel(), false, 0, 0);
+  m_view.SetView(CameraOf(m_list->GetCurSel()), false, 0, 0);
   SyncModeButton();
 }
 

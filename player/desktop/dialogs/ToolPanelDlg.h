@@ -55,8 +55,9 @@ class CToolPanelDlg : public CDialog {
   explicit CToolPanelDlg(CToolPanelView& view, QWidget* parent = nullptr);
   ~CToolPanelDlg() override;
 
-  // One thumbnail per viewpoint, in camera order; the first is selected.
-  void SetThumbnails(std::vector<QImage> thumbnails);
+  // One thumbnail per viewpoint the list shows, with the camera that each
+  // shows (none given: the list's own order) and the one selected first.
+  void SetThumbnails(std::vector<QImage> thumbnails, std::vector<int> cameras = {}, int selected = 0);
   // Places the panel along the top of the player dialog's client area.
   void Layout(int parentWidth, bool frame);
 
@@ -64,6 +65,7 @@ class CToolPanelDlg : public CDialog {
   void OnZoomButton();
   void OnHeightButton();
   void OnProperty();
+  // Switches to the camera of the list's entry `index`.
   bool SelectView(int index);
   bool ChangeView(int index, int fovy, int height);
   void NextView(bool forward);
@@ -85,10 +87,13 @@ class CToolPanelDlg : public CDialog {
   void Redraw(int id);
   void ScrollViews(int step);
   void OnViewChosen();
+  // The camera of a list entry.
+  int CameraOf(int entry) const;
 
   CToolPanelView& m_view;
   CListBox* m_list = nullptr;
   std::vector<QImage> m_thumbnails;
+  std::vector<int> m_cameras;  // of each entry
   int m_eyeHigh = 1;
   int m_mode = 0;
   int m_listWidth = 0;

@@ -55,7 +55,16 @@ bool CopyWebFiles(const std::filesystem::path& from, const std::filesystem::path
     std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing, error);
     if (error) return false;
   }
-  return true;
+  if (!std::filesystem::is_regular_file(from / kPlayerGuide)) return true;
+  constexpr auto kReplace = std::filesystem::copy_options::overwrite_existing;
+  std::filesystem::copy_file(from / kPlayerGuide, to / kPlayerGuide, kReplace, error);
+  if (!error && std::filesystem::is_directory(from / kPlayerGuidePictures)) {
+    std::filesystem::create_directories(to / kPlayerGuidePictures, error);
+    if (!error)
+      std::filesystem::copy(from / kPlayerGuidePictures, to / kPlayerGuidePictures,
+                            kReplace | std::filesystem::copy_options::recursive, error);
+  }
+  return !error;
 }
 
 }  // namespace

@@ -72,22 +72,33 @@ struct LitFloorFile {
 
   // A floor panel of one square patch facing up, its first corner at `origin`.
   static CLgtPanel* AddSquare(CLgtRoom& room, CMaterial* material, const CVector3D& origin, float side) {
-    CLgtPanel* panel = room.panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+    return AddPanel(room, material, nullptr, kTypeFlrPnl, origin, {side, 0, 0}, {0, side, 0}, nullptr);
+  }
+
+  // A panel of one patch from origin along x and y; with a frame, its pattern
+  // is laid by that frame, which takes the world into the panel's plane.
+  static CLgtPanel* AddPanel(CLgtRoom& room, CMaterial* material, CTexture* texture, int8_t type,
+                             const CVector3D& origin, const CVector3D& x, const CVector3D& y, const CMatrix3D* frame) {
+    CLgtPanel* panel = room.panels.Append(std::make_unique<CLgtPanel>(type));
     panel->room = &room;
-    const CVector3D x(side, 0, 0);
-    const CVector3D y(0, side, 0);
     panel->loops.Add(std::make_unique<CLoop3D>(CQuad3D(origin, origin + x, origin + x + y, origin + y)));
     panel->material = material;
+    panel->texture = texture;
     auto mesh = std::make_unique<CLgtMsh>();
     mesh->mtl = material;
+    mesh->txt = texture;
+    if (frame != nullptr) {
+      panel->matrix = *frame;
+      mesh->placement = &panel->matrix;
+    }
     mesh->points = {origin, origin + x, origin + y, origin + x + y};
     mesh->edges = {{1, 0, 1}, {1, 2, 3}, {1, 0, 2}, {1, 1, 3}};
     CLgtPat patch;
     patch.owner = mesh.get();
     patch.edge = {0, 1, 2, 3};
     patch.edgeFwd = {1, 1, 0, 1};
-    for (size_t k = 0; k < patch.vtx.size(); ++k)
-      patch.vtx[k] = CLgtVtx{CVector3F(mesh->points[k]), CVector3F(0, 0, 1)};
+    const CVector3F normal = CVector3F(x.Cross(y).GetUnit());
+    for (size_t k = 0; k < patch.vtx.size(); ++k) patch.vtx[k] = CLgtVtx{CVector3F(mesh->points[k]), normal};
     mesh->patches.push_back(patch);
     panel->mesh = std::move(mesh);
     return panel;

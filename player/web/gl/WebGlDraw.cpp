@@ -129,7 +129,7 @@ std::vector<uint32_t> ReadIndices(GLsizei count, GLenum type, const void* data) 
 
 void Immediate(float x, float y, float z) {
   State& s = S();
-  s.immediate.push_back({{x, y, z}, s.normal, s.color, s.texCoord});
+  s.immediate.push_back({{x, y, z}, s.normal, s.color, s.texCoord, s.edgeFlag});
 }
 
 }  // namespace
@@ -190,10 +190,21 @@ void glEnd() {
   s.arrays[kNormal] = {true, 3, GL_FLOAT, stride, v.normal.data()};
   s.arrays[kColor] = {true, 4, GL_FLOAT, stride, v.color.data()};
   s.arrays[kTexCoord] = {true, 2, GL_FLOAT, stride, v.texCoord.data()};
-  Draw(mode, Sequence(0, static_cast<GLsizei>(s.immediate.size())));
+  const bool flagged = std::any_of(s.immediate.begin(), s.immediate.end(), [](const Vertex& w) { return !w.edge; });
+  if (mode == GL_POLYGON && s.polygonMode == GL_LINE && flagged) {
+    // A polygon in line mode shows the edges that start at a flagged vertex.
+    std::vector<uint32_t> lines;
+    const auto count = static_cast<uint32_t>(s.immediate.size());
+    for (uint32_t i = 0; i < count; ++i)
+      if (s.immediate[i].edge) lines.insert(lines.end(), {i, (i + 1) % count});
+    if (!lines.empty()) Draw(GL_LINES, std::move(lines));
+  } else {
+    Draw(mode, Sequence(0, static_cast<GLsizei>(s.immediate.size())));
+  }
   s.arrays = saved;
   s.immediate.clear();
 }
+void glEdgeFlag(GLboolean flag) { S().edgeFlag = flag != GL_FALSE; }
 void glVertex2i(GLint x, GLint y) { Immediate(static_cast<float>(x), static_cast<float>(y), 0.0f); }
 void glVertex2dv(const GLdouble* v) { Immediate(static_cast<float>(v[0]), static_cast<float>(v[1]), 0.0f); }
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {

@@ -114,6 +114,7 @@ struct Vertex {
   std::array<float, 3> normal;
   Vec4 color;
   std::array<float, 2> texCoord;
+  bool edge = true;  // the edge from this vertex to the next is drawn in line mode
 };
 
 // One build of the shader pair, with the values its uniforms were last given:
@@ -216,7 +217,8 @@ struct State {
   float lineWidth = 1.0f;
   std::array<double, 2> rasterPosition{0, 0};  // window coordinates
   std::array<float, 2> pixelZoom{1, 1};
-  GLenum begun = 0;  // the primitive of glBegin, 0 outside
+  GLenum begun = 0;      // the primitive of glBegin, 0 outside
+  bool edgeFlag = true;  // of the vertices that follow (glEdgeFlag)
   std::vector<Vertex> immediate;
   std::vector<SavedAttributes> attributeStack;
   std::vector<SavedClient> clientStack;

@@ -118,6 +118,8 @@ RAISED_CORNER = [255, 255, 255]
 NO_ICON = [128, 128, 128]
 # room.kvv's opening camera "現在": its name's length byte, then its Shift_JIS bytes.
 ROOM_FIRST_NAME_AT = 77
+# A camera record after its name: three bytes, then fifteen floats.
+CAMERA_RECORD_AFTER_NAME = 3 + 15 * 4
 WHOLE_BOX = 2000.0
 CUTTING_BOX = 1460.0
 # scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
@@ -498,6 +500,18 @@ class PageControlTest(unittest.TestCase):
         exported = bytearray(exported)
         struct.pack_into("<i", exported, KVV_TOTAL_SIZE_AT, len(exported))
         (cls.folder / "exported.kvv").write_bytes(exported)
+        # The opening view of a lighting export that shows its viewpoint 窓辺: room.kvv's first
+        # camera record replaced by its third's, name and view.
+        room = (Path(ARGS.data) / "room.kvv").read_bytes()
+        records, at = [], ROOM_FIRST_NAME_AT
+        for camera in range(3):
+            end = at + 1 + room[at] + CAMERA_RECORD_AFTER_NAME
+            records.append((at, end))
+            at = end + (1 if camera == 0 else 0)  # the count of the further cameras follows the first
+        (first_at, first_end), (third_at, third_end) = records[0], records[2]
+        at_window = bytearray(room[:first_at] + room[third_at:third_end] + room[first_end:])
+        struct.pack_into("<i", at_window, KVV_TOTAL_SIZE_AT, len(at_window))
+        (cls.folder / "atwindow.kvv").write_bytes(at_window)
         # room.kvv with view icons: a colour JPEG for its first camera and one
         # of no length for its second; its third has none. A grey JPEG, which
         # no icon may be, in place of the first spoils them all.
@@ -617,14 +631,19 @@ class PageControlTest(unittest.TestCase):
     def test_the_viewpoint_list_names_each_camera_once(self):
         # The opening view of a lighting export that shows no saved viewpoint
         # has no name; the saved viewpoints are named from 視点-0: numbered,
-        # the opening view would repeat 視点-1.
-        for file, names in (("unnamed.kvv", ["初期視点", "同じ視点", "窓辺"]),
-                            ("exported.kvv", ["初期視点", "視点-0", "視点-1"])):
+        # the opening view would repeat 視点-1. An opening view that shows a
+        # viewpoint is listed at it, and the list opens there.
+        for file, names, opening in (("unnamed.kvv", ["初期視点", "同じ視点", "窓辺"], "0"),
+                                     ("exported.kvv", ["初期視点", "視点-0", "視点-1"], "0"),
+                                     ("atwindow.kvv", ["同じ視点", "窓辺"], "1")):
             with self.subTest(file):
-                page = self.page(self.base + "picture.htm?file=" + file)
+                # No camera chosen after the load (view 0 is none).
+                page = self.page(self.base + "picture.htm?views=0&file=" + file)
                 self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
                 shown = page.evaluate('[...document.querySelectorAll(".vessaro-panel .vessaro-view")].map((o) => o.title)')
                 self.assertEqual(shown, names)
+                selected = page.evaluate('document.querySelector(".vessaro-view[aria-selected=true]").dataset.view')
+                self.assertEqual(selected, opening)
 
     def test_fovy_set_by_script_reaches_a_walk_camera_at_once(self):
         # As the property dialog's OK gives it: the walk camera takes the view
@@ -748,6 +767,13 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["move"], {"mode": "move", "walk": 1, "move": active, "zoom": idle})
         self.assertEqual(result["height"], [1, 0])
         self.assertTrue(result["property"])
+        version = result["version"]
+        self.assertEqual(version["logo"], [93, 40])
+        self.assertEqual(version["text"][1:4],
+                         ["VessaroViewer Version 1.0", "Copyright (C) 2025-2026 Vessaro", "Vessaro ﾕｰｻﾞｰｶﾞｲﾄﾞ"])
+        self.assertEqual(version["href"], "Vessaro.html")
+        self.assertEqual(version["colours"], ["rgb(0, 0, 255)", "rgb(128, 0, 128)"])
+        self.assertEqual(result["panels"], [[0, 0, 320, 47], [3, 2, 314, 47]])
         self.assertEqual(result["canvases"], 1)
 
     def test_the_viewpoint_list_shows_the_view_icons_and_a_click_switches_the_view(self):

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -49,8 +50,28 @@ TEST(KvvRecordsTest, MatrixModesSelectRowsInTheirOrder) {
     const CMatrix3D read = ReadKvvMatrix(ar, kKvvMatrixProjection);
     EXPECT_EQ(read.m[3], 4.0);
     EXPECT_EQ(read.m[7], 8.0);
-    EXPECT_EQ(read.m[10], 1.0);  // not in the record: the identity's
     EXPECT_EQ(read.m[14], 15.0);
+    // Not in the record: the unit vector of (1, 2, 3) x (5, 6, 7) = (-4, 8, -4).
+    const double n = std::sqrt(96.0);
+    EXPECT_NEAR(read.m[8], -4 / n, 1e-6);
+    EXPECT_NEAR(read.m[9], 8 / n, 1e-6);
+    EXPECT_NEAR(read.m[10], -4 / n, 1e-6);
+  });
+}
+
+// A wall's mapping frame (world to wall: x along the wall, y up its height)
+// written as a projection matrix reads back whole: its z axis is the cross
+// of the other two, not the identity's, so heights map to v.
+TEST(KvvRecordsTest, AFramesZAxisIsTheCrossOfItsXAndYAxes) {
+  CMatrix3D wall;
+  wall.m = {1, 0, 0, 2000, 0, 0, -1, 2500, 0, 1, 0, 0, -300, 0, 0, 1};
+  LoadBytes(StoreBytes([&](CArchive& ar) { WriteKvvMatrix(ar, wall, kKvvMatrixProjection); }), [&](CArchive& ar) {
+    CMatrix3D read = ReadKvvMatrix(ar, kKvvMatrixProjection);
+    for (size_t i = 0; i < 15; ++i) EXPECT_NEAR(read.m[i], wall.m[i], 1e-6) << i;
+    // Elements 3 and 7 carry the face's size, no part of the placement.
+    read.m[3] = read.m[7] = 0;
+    const CVector3D top = CVector3D(1000, 0, 2500) * read;
+    EXPECT_NEAR(top.y, 2500, 1e-3) << "a point 2.5 m up the wall";
   });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
@@ -80,6 +81,23 @@ TEST(KvvSeamsTest, CellsMeetingAtTheirCornersAndPolygonMeshesStay) {
   table.panelCell = false;
   CloseSeams(scene);
   for (const auto& mesh : scene.meshes) EXPECT_EQ(mesh->faceSizes.size(), 1u);
+}
+
+// A cell with a position beyond reach (a damaged file's 1e34, or no
+// number) stays as it was; a tilted side over thousands of hash cells in
+// each axis still takes the vertex lying on it, at once.
+TEST(KvvSeamsTest, FarOrMissingPositionsStayOutAndLongSidesStillClose) {
+  CKvvScene scene;
+  CMeshElm& far = AddCell(scene, {{0, 0, 0}, {1e34f, 0, 0}, {1e34f, 1000, 0}, {0, 1000, 0}}, 100);
+  CMeshElm& missing = AddCell(scene, {{0, 0, 0}, {std::nanf(""), 0, 0}, {1000, 1000, 0}}, 100);
+  AddCell(scene, {{500, 0, 0}, {600, 0, 0}, {600, -100, 0}}, 100);
+  const float e = 1e6f;
+  CMeshElm& tilted = AddCell(scene, {{0, 0, 5000}, {e, e, e + 5000}, {0, e, 5000}}, 100);
+  AddCell(scene, {{e / 2, e / 2, e / 2 + 5000}, {e, 0, 5000}, {e, e / 4, 5000}}, 100);
+  CloseSeams(scene);
+  EXPECT_EQ(far.faceSizes, std::vector<uint8_t>{4});
+  EXPECT_EQ(missing.faceSizes, std::vector<uint8_t>{3});
+  EXPECT_EQ(tilted.positions.size(), 3u + 1u + 1u) << "the neighbour's corner on its first side, and a centre";
 }
 
 }  // namespace

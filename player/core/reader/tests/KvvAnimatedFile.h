@@ -51,10 +51,24 @@ inline std::vector<uint8_t> CameraKey(const CVector3D& eye) {
   return file.Detach();
 }
 
-// A material record of version 3 in the colour given.
-inline void Material(KvvEncoder& e, const std::string& name, float grey) {
-  e.Zeros(5).U8(3).Zeros(10).I32(0).I32(0).I32(0).Zeros(7).Str(name).Raw({1, 0, 1, 0, 0});
-  e.Floats({grey, grey, grey, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(0);
+// A 2 x 2 picture record of 24 bits, its end offset where it ends in the file.
+inline void SamplePicture(KvvEncoder& e) {
+  constexpr int32_t kRecordBytes = 1 + 4 + 14 + 40 + 16 + 1;
+  const int32_t end = static_cast<int32_t>(e.bytes.size()) + kRecordBytes;
+  e.U8(4).I32(end);
+  e.U16(0x4D42).U32(70).U16(0).U16(0).U32(54);
+  e.I32(40).I32(2).I32(2).U16(1).U16(24).I32(0).I32(16).I32(0).I32(0).I32(0).I32(0);
+  e.Raw({10, 20, 30, 40, 50, 60, 0, 0, 70, 80, 90, 100, 110, 120, 0, 0}).U8(4);
+}
+
+// A material record of format 3 in the colour given, as the material writes
+// it; with a sample picture when asked.
+inline void Material(KvvEncoder& e, const std::string& name, float grey, bool sample = false) {
+  e.Raw({1, 1, 0, 0, 6, 3, 0, 0}).I32(0).I32(0).I32(-1).I32(sample ? 1 : 0);
+  if (sample) SamplePicture(e);
+  e.I32(0).Raw({0xFF, 0xFF, 0xFF, 0, 0, 0, 1});
+  e.Str(name).Raw({1, 0, 1, 0, 0});
+  e.Floats({grey, grey, grey, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(6);
 }
 
 // The animation set's version record.
@@ -62,12 +76,12 @@ inline void SetVersion(KvvEncoder& e, uint8_t version, int32_t animations) {
   e.Zeros(5).U8(version).Zeros(10).I32(animations);
 }
 
-// The part: group 1 holding group 2, the material "paint", no textures, parts
+// The part: group 1 holding group 2, the material "paint" with its sample picture, no textures, parts
 // or references; its set fades the paint and moves group 1 when it is picked.
 inline void Part(KvvEncoder& e) {
   e.U32(1).Matrix().Matrix().U32(1).Matrix().Matrix().U32(0);
   e.U32(1);
-  Material(e, "paint", 0.0f);
+  Material(e, "paint", 0.0f, true);
   e.U32(0).U32(0).U32(0);
   e.U8(1);
   SetVersion(e, 3, 2);

@@ -26,6 +26,11 @@ TEST(KvvAnimatedFileTest, TheStoredFixtureIsTheEncodersFileWithItsThreeAnimation
   EXPECT_EQ(members[2]->kind, kvv::kAnimGroup);
   EXPECT_EQ(members[2]->element, scene.parts.at(0)->children.at(0).get());
   EXPECT_EQ(members[2]->trigger.pickTarget, members[2]->element);
+  // The part's material keeps the sample picture read with it.
+  const auto& sample = scene.parts.at(0)->materials.at(0)->sample;
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->m_width, 2);
+  EXPECT_EQ(sample->m_pBits[3], 40);
 }
 
 }  // namespace kvv_animated_file_test

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvHeader.h"
 #include "core/scene/viewerfile/KvvImage.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
+#include "player/core/reader/KvvReader.h"
+#include "testing/FileBytes.h"
 
 namespace kvv_icons_test {
 
@@ -58,6 +64,20 @@ TEST(KvvIconsTest, TheBlockLengthComesFromAnAcceptedHeadThatHoldsIt) {
   EXPECT_EQ(kvv::ViewIconBlockLength(BlockHead(8, true)), 5);
   EXPECT_FALSE(kvv::ViewIconBlockLength(BlockHead(8, false)).has_value());
   EXPECT_FALSE(kvv::ViewIconBlockLength(BlockHead(14, true)).has_value());
+}
+
+// The viewpoints come with the icons from the cameras after the block, one
+// entry a camera whether it has an icon or not; a file whose cameras are not
+// there is listed by its icons.
+TEST(KvvIconsTest, TheViewpointsAreTheCamerasAfterTheIconBlock) {
+  const std::vector<uint8_t> room = ReadFile(std::filesystem::path(ORV_TEST_DATA) / "room.kvv");
+  const auto cameras = kvv::ReadKvvCameras(room);
+  ASSERT_TRUE(cameras.has_value());
+  ASSERT_EQ(cameras->size(), 3u);
+  EXPECT_EQ((*cameras)[2]->m_name, "窓辺");
+  const std::optional<kvv::KvvIcons> icons = kvv::ReadViewIcons(IconFile(8));
+  ASSERT_TRUE(icons.has_value());
+  EXPECT_EQ(icons->viewpoints.labels, (std::vector<std::string>{"視点-1", "視点-2"}));
 }
 
 }  // namespace kvv_icons_test

@@ -153,8 +153,9 @@ std::vector<uint8_t> ElementBlock13(uint16_t panelTexture = 0x8000, const BlockP
 
 // A material record of version 3 with its 7-byte gap, override index and extra fields.
 void Material(KvvEncoder& e, const std::string& name) {
-  e.Zeros(5).U8(3).Zeros(10).I32(0).I32(0).I32(0).Zeros(7).Str(name).Raw({1, 0, 1, 0, 0});
-  e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(0);
+  e.Raw({1, 1, 0, 0, 6, 3, 0, 0}).I32(0).I32(0).I32(-1).I32(0).I32(0).Raw({0xFF, 0xFF, 0xFF, 0, 0, 0, 1});
+  e.Str(name).Raw({1, 0, 1, 0, 0});
+  e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(6);
 }
 
 // A version-13 file of one object of the element blocks; the texture's flags can be chosen.
@@ -449,6 +450,16 @@ TEST(KvvReaderTest, EveryTruncationAndACorruptCountEndInTheMessageWithTheSceneFr
   }
 }
 
+// A damaged file whose scene box puts a panel near 1e34 mm ends in the
+// message (it is damaged further on), without undefined behaviour on the
+// way: the seams of cells that far out are not sought.
+TEST(KvvReaderTest, APanelFarOutsideAnyHomeEndsInTheMessageWithoutHarm) {
+  CKvvScene scene;
+  const kvv::KvvLoad load = kvv::ReadKvvScene(ReadFile("seam-huge-coordinate.kvv"), scene);
+  EXPECT_EQ(load.result, KvvLoadResult::kDamaged);
+  EXPECT_EQ(load.message, kvv::kKvvMessageUnreadable);
+}
+
 TEST(KvvReaderTest, AnIndexOutsideItsTableIsAnErrorOfTheFile) {
   std::vector<uint8_t> bytes = File13();
   // The last face index of the polygon mesh, 3, becomes 5 of 5 vertices.
@@ -658,10 +669,10 @@ TEST(KvvReaderTest, AnAnimationSetKeepsTheAnimationsWhoseTargetsExistWithTheirTr
   Material(e, "wood");
   e.U32(0).I16(0).I32(0);
   e.Zeros(5).U8(3).Zeros(10).I32(3);
-  // A camera flight of two keys, a material change of a missing material, a signal.
+  // A camera flight of two keys, a material change of no material (-1), a signal.
   e.Str("flight").I32(1).I32(2000).Raw({3, 1, 6}).I32(1).U8(0).U32(2);
   e.Str("k0").Raw(CameraRecord(100)).Str("k1").Raw(CameraRecord(200));
-  e.Str("paint").I32(4).I32(500).Raw({1, 0, 5}).I32(1).U8(1).I32(5).U32(1).Str("k0");
+  e.Str("paint").I32(4).I32(500).Raw({1, 0, 5}).I32(1).U8(1).I32(-1).U32(1).Str("k0");
   Material(e, "red");
   e.Str("bell").I32(5).I32(100).Raw({1, 0, 5}).I32(1).U8(1).U32(1).Str("k0").I32(7).I32(-1);
   // Triggers of the two kept animations: after animation 1, then on key 7.
@@ -672,7 +683,7 @@ TEST(KvvReaderTest, AnAnimationSetKeepsTheAnimationsWhoseTargetsExistWithTheirTr
   CKvvScene scene;
   ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
   const kvv::CAnimSet& set = scene.animations;
-  ASSERT_EQ(set.animations.size(), 2u) << "the change of material 5 of 1 is dropped";
+  ASSERT_EQ(set.animations.size(), 2u) << "the change of no material is dropped";
   const kvv::CAnimation& flight = set.animations[0];
   EXPECT_EQ(flight.name, "flight");
   EXPECT_EQ(flight.duration, 2000);
@@ -696,6 +707,21 @@ TEST(KvvReaderTest, AnAnimationSetKeepsTheAnimationsWhoseTargetsExistWithTheirTr
   *(at + 11) = 2;
   ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
   EXPECT_EQ(scene.animations.animations[0].trigger.after, -1);
+
+  // A material index at the end of the list or past it is damage: the load stops with the message.
+  for (int32_t index : {1, 5}) {
+    std::vector<uint8_t> damaged = e.bytes;
+    const std::vector<uint8_t> paint = {'p', 'a', 'i', 'n', 't', 4, 0, 0, 0};
+    const auto named = std::search(damaged.begin(), damaged.end(), paint.begin(), paint.end());
+    ASSERT_NE(named, damaged.end());
+    // The index follows the name, kind, duration, three bytes, repeat and apply-first byte.
+    const auto target = named + 5 + 4 + 4 + 3 + 4 + 1;
+    std::copy_n(reinterpret_cast<const uint8_t*>(&index), sizeof index, target);
+    CKvvScene read;
+    const kvv::KvvLoad load = kvv::ReadKvvScene(damaged, read);
+    EXPECT_EQ(load.result, KvvLoadResult::kDamaged) << index;
+    EXPECT_EQ(load.message, kvv::kKvvMessageUnreadable) << index;
+  }
 }
 
 // An animation of a kind this viewer does not know keeps its name, numbers
@@ -1202,8 +1228,8 @@ struct PatchCase {
   int16_t interior = -1;  // the count written; -1 the true one
 };
 
-std::vector<uint8_t> PatchFile(const PatchCase& c) {
-  KvvEncoder b;
+// The mesh group of PatchFile's panel; a node's panel has its sub-identifier byte.
+void PatchGroup(KvvEncoder& b, const PatchCase& c, bool node = false) {
   b.U16(1).U16(0).I16(0).I16(0).I16(0);
   // Corners (0, 0), (0, S), (R, S), (R, 0): v runs along x, u along y.
   b.I16(4).U16(0).U16(0).U16(0).U16(65535).U16(0).U16(0).U16(65535).U16(65535).U16(0).U16(0).U16(65535).U16(0);
@@ -1216,12 +1242,19 @@ std::vector<uint8_t> PatchFile(const PatchCase& c) {
     if (c.sidePoints[static_cast<size_t>(edge)] > 0) b.U8(1).U8(128).Raw({50, 50, 50});
   }
   b.U8(0);
-  b.Raw({255, 255, 255, 255}).U8(0).I16(-1).U8(0).U16(0x8000).U8(0);
+  b.Raw({255, 255, 255, 255});
+  if (node) b.U8(255);
+  b.U8(0).I16(-1).U8(0).U16(0x8000).U8(0);
   b.I16(0).I16(1).I16(2).I16(3).U8(0x0F).U8(1);
   b.U8(1).U8(1).I16(c.interior >= 0 ? c.interior : (c.centre ? 1 : 0)).I16(c.key);
   if (c.centre) b.U8(1).U8(128).U8(128);
   b.U8(255);
   if (c.centre) b.Raw({200, 200, 200});
+}
+
+std::vector<uint8_t> PatchFile(const PatchCase& c) {
+  KvvEncoder b;
+  PatchGroup(b, c);
   b.U8(0).I16(0);
   KvvEncoder e = Head(13, 1.0f);
   e.U32(0).U32(0).I16(1).I16(1).RawBlock(b.bytes).I32(0);
@@ -1232,6 +1265,30 @@ std::vector<uint8_t> PatchFile(const PatchCase& c) {
 }
 
 std::vector<uint8_t> PatchFile() { return PatchFile(PatchCase{}); }
+
+// The patch panel as the mesh of a part placed at a node slot, gathered by a
+// group tree whose axes move it up by 500: both its geometries move.
+TEST(KvvReaderTest, TheGroupsAxesMoveAPatchPanelsCoarseGeometryWithItsFineOne) {
+  KvvEncoder b;
+  b.U16(0).U16(0).U8(0);
+  b.I16(1).U8(2).U8(1).I32(7).I32(0).Matrix().U8(0);
+  b.U8(0).I16(0);  // no volume, no child slots
+  PatchGroup(b, PatchCase{}, true);
+  b.U8(1).I32(1).I32(0).I32(0).Floats({1, 0, 0, 0, 1, 0, 0, 0, 500});
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(0).U32(1);
+  Part(e, 13, 0);
+  e.I16(1).I16(1).RawBlock(b.bytes).I32(0).I32(0);
+  e.Zeros(5).U8(3).Zeros(10).I32(0).Zeros(12);
+  e.I16(0);
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(scene.meshes.size(), 1u);
+  const kvv::CMeshElm& panel = *scene.meshes[0];
+  ASSERT_NE(panel.coarse, nullptr);
+  EXPECT_EQ(panel.positions[4], CVector3F(500, 500, 500));
+  for (const CVector3F& p : panel.coarse->positions) EXPECT_FLOAT_EQ(p.z, 500.0f) << "the coarse geometry moves too";
+}
 
 TEST(KvvReaderTest, APatchPanelIsCutIntoCellsAtItsFineAndCoarseLevels) {
   CKvvScene scene;

@@ -3,14 +3,15 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/mesh/KvvSeams.h"
 #include "player/core/reader/KvvReader.h"
+#include "player/core/render/LineDraw.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/render/tests/SceneBuilder.h"
@@ -104,11 +105,28 @@ TEST_F(SceneRendererTest, ATransparentPaneBlendsOverTheWallBehindIt) {
   EXPECT_GT(opaque[0], 200);
 }
 
+// Outlines need the edge flags that the edge-line option builds: outlines
+// alone draw none.
 TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) {
   AddRoom(scene, {240, 240, 240}, {240, 240, 240});
   AddBox(scene, {1500, 1100, 0}, {2500, 1900, 900}, {120, 200, 120});
   rc->SetQuality(1);
+  const auto darkPixels = [&] {
+    int dark = 0;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) dark += pixels[i] + pixels[i + 1] + pixels[i + 2] < 60 ? 1 : 0;
+    return dark;
+  };
   rc->ownStyle->options = {0, 0, 1, 0, 0, 0};
+  rc->ownStyle->outlineWidth = 3.0f;
+  rc->ownStyle->outlineColor = CColor::Black;
+  {
+    kvv::CSceneRenderer alone(scene);
+    alone.BuildEdgeFlags(*rc);
+    Look({2000.0, 100.0, 1800.0}, {2000.0, 1500.0, 400.0});
+    Frame(alone);
+    EXPECT_LT(darkPixels(), 20) << "no edge flags, no outline";
+  }
+  rc->ownStyle->options = {0, 0, 1, 1, 0, 0};
   rc->ownStyle->outlineWidth = 3.0f;
   rc->ownStyle->outlineColor = CColor::Black;
   kvv::CSceneRenderer renderer(scene);
@@ -116,9 +134,7 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
   Look({2000.0, 100.0, 1800.0}, {2000.0, 1500.0, 400.0});
   Frame(renderer);
   EXPECT_TRUE(Matches("part_outlines.png"));
-  int dark = 0;
-  for (size_t i = 0; i + 2 < pixels.size(); i += 3) dark += pixels[i] + pixels[i + 1] + pixels[i + 2] < 60 ? 1 : 0;
-  EXPECT_GT(dark, 200);
+  EXPECT_GT(darkPixels(), 200);
   // The diagonals inside the box's faces are shared edges: not outlined.
   const CVector3D faceCentre = rc->camera.WorldToScreen({2000.0, 1100.0, 450.0});
   const auto inside = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
@@ -137,6 +153,29 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
   EXPECT_LT(allEdges[1], 40);
 }
 
+// A see-through part outlines only the edges on its boundary: the diagonals
+// of a closed box's faces, seen through its front, stay undrawn.
+TEST_F(SceneRendererTest, ASeeThroughPartOutlinesNoInnerEdge) {
+  AddRoom(scene, {240, 240, 240}, {240, 240, 240});
+  kvv::CMeshElm& box = AddBox(scene, {1500, 1100, 0}, {2500, 1900, 900}, {120, 200, 120});
+  box.color[3] = 128;
+  rc->SetQuality(1);
+  rc->ownStyle->options = {0, 0, 1, 1, 0, 0};
+  rc->ownStyle->outlineWidth = 3.0f;
+  rc->ownStyle->outlineColor = CColor::Black;
+  kvv::CSceneRenderer renderer(scene);
+  renderer.BuildEdgeFlags(*rc);
+  Look({2000.0, 100.0, 450.0}, {2000.0, 1500.0, 450.0});
+  Frame(renderer);
+  // The back face's diagonal runs from (1500, 1900, 0) to (2500, 1900, 900).
+  const CVector3D onDiagonal = rc->camera.WorldToScreen({1800.0, 1900.0, 270.0});
+  const CVector3D offDiagonal = rc->camera.WorldToScreen({1800.0, 1900.0, 600.0});
+  const auto on = At(static_cast<int>(onDiagonal.x), static_cast<int>(onDiagonal.y));
+  const auto off = At(static_cast<int>(offDiagonal.x), static_cast<int>(offDiagonal.y));
+  EXPECT_NEAR(on[1], off[1], 20) << "the diagonal shows as the face beside it";
+  EXPECT_GT(on[1], 80);
+}
+
 // A part that brings its own display style with its switch on draws in it:
 // outlines that the file's style has not. The element block's outline is
 // drawn as an edge line when the style draws edges.
@@ -144,7 +183,7 @@ TEST_F(SceneRendererTest, APartsOwnStyleHoldsForItsSurfacesAndTheBlockOutlineIsA
   kvv::CParts part;
   AddPartBox(scene, part);
   part.hasStyle = true;
-  part.style.options = {0, 0, 1, 0, 0, 0};
+  part.style.options = {0, 0, 1, 1, 0, 0};
   part.style.outlineWidth = 3.0f;
   part.style.outlineColor = CColor::Black;
   rc->SetQuality(1);
@@ -244,6 +283,39 @@ TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedGroup) {
   EXPECT_GT(At(static_cast<int>(box.x), static_cast<int>(box.y))[1], plainBox[1] + 80);
   EXPECT_EQ(At(static_cast<int>(floor.x), static_cast<int>(floor.y)), plainFloor);
   EXPECT_EQ(rc->highlightMode, 0);
+}
+
+// A highlighted shape group shows its pivot frame and its local transform as
+// placement handles, where the part's placement puts its parent: the red X
+// axis of both frames, none before it is highlighted. A parallel view keeps
+// the handles at a fixed share of the view's width.
+TEST_F(SceneRendererTest, AHighlightedGroupShowsThePlacementHandlesOfItsPivotAndItsTransform) {
+  kvv::CParts part;
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  CMatrix3D placement;
+  placement.Translate(1000.0, 0.0, 0.0);
+  kvv::CShapeGroup& shape = AddPartGroup(scene, part, {6}, placement);
+  shape.pivot.Translate(1100.0, 1300.0, 1200.0);
+  shape.local.Translate(200.0, 1300.0, 1200.0);
+  kvv::CSceneRenderer renderer(scene);
+  Look(kFrontEye, kFrontTarget);
+  rc->camera.m_perspective = 0;
+  rc->camera.m_halfHeight = 1000.0;
+  ASSERT_EQ(rc->SetViewport(kWidth, kHeight), 1);
+  const double size = kvv::HandleSize(rc->camera);
+  const auto red = [this](const CVector3D& world) {
+    const CVector3D s = rc->camera.WorldToScreen(world);
+    const auto p = At(static_cast<int>(s.x), static_cast<int>(s.y));
+    return p[0] > 230 && p[1] < 30 && p[2] < 30;
+  };
+  // Along each frame's X axis, two handle sizes from its origin.
+  const std::array<CVector3D, 2> alongX = {CVector3D(2100.0 + 2.0 * size, 1300.0, 1200.0),
+                                           CVector3D(1200.0 + 2.0 * size, 1300.0, 1200.0)};
+  Frame(renderer);
+  for (const CVector3D& at : alongX) EXPECT_FALSE(red(at)) << at.x;
+  rc->highlightGroup = &scene.objects.back().blocks[0].nodes[0].groups[0].children[0];
+  Frame(renderer);
+  for (const CVector3D& at : alongX) EXPECT_TRUE(red(at)) << at.x;
 }
 
 // A part's box, placed 1000 to the right when read, whose shape group then

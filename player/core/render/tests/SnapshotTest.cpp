@@ -32,8 +32,8 @@ TEST(SnapshotTest, FlagBytesCarryTheBaseColoursShiftCodes) {
     EXPECT_EQ(out[1], 1);
     EXPECT_EQ(out[2], 0);
   }
-  // A glowing material is a white base; a texture marks the pixel textured;
-  // without the level switch every code is 2.
+  // A glowing material is a white base, under its texture too; a texture marks
+  // the pixel textured; without the level switch every code is 2.
   m.emission = 1.0f;
   param.levelSwitch = 0;
   uint8_t out[3];
@@ -41,7 +41,14 @@ TEST(SnapshotTest, FlagBytesCarryTheBaseColoursShiftCodes) {
   EXPECT_EQ(out[0], kvv::kFlagCovered | kvv::kFlagWhiteBase | 2);
   kvv::CTexture t;
   kvv::EncodeFlagBytes(&m, &t, param, out);
+  EXPECT_EQ(out[0], kvv::kFlagCovered | kvv::kFlagWhiteBase | kvv::kFlagTextured | 2);
+  // An ordinary texture on a plain material is no white base; an environment texture is.
+  m.emission = 0.0f;
+  kvv::EncodeFlagBytes(&m, &t, param, out);
   EXPECT_EQ(out[0], kvv::kFlagCovered | kvv::kFlagTextured | 2);
+  t.sphereMap = true;
+  kvv::EncodeFlagBytes(&m, &t, param, out);
+  EXPECT_EQ(out[0], kvv::kFlagCovered | kvv::kFlagWhiteBase | kvv::kFlagTextured | 2);
 }
 
 using CompositeFrameTest = RenderFixture;

@@ -23,14 +23,15 @@ bool PickMeshes(CKvvPC& pc, const CKvvScene& scene, const std::vector<size_t>& m
   return any;
 }
 
-// Every group of a tree, numbered in order; returns the group hit last.
+// Every visible group of a tree, numbered in order; returns the group hit
+// last. A hidden group's children are tested all the same.
 const CMeshGroup* PickGroups(CKvvPC& pc, const CKvvScene& scene, const std::vector<CMeshGroup>& groups,
                              const CMatrix3D& above, int32_t& number) {
   const CMeshGroup* hit = nullptr;
   for (const CMeshGroup& group : groups) {
     const int32_t own = number++;
     const CMatrix3D world = GroupMatrix(group, above);
-    if (PickMeshes(pc, scene, group.meshes, group.restInverse * world)) {
+    if (group.visible && PickMeshes(pc, scene, group.meshes, group.restInverse * world)) {
       hit = &group;
       pc.hitSurface = &group;
       pc.hitId = own;
@@ -47,7 +48,7 @@ bool PickNode(CKvvPC& pc, const CKvvScene& scene, const CNode& node, const CMatr
   for (const CNode& child : node.children) any = PickNode(pc, scene, child, placed) || any;
   bool own = false;
   if (node.groups.empty()) {
-    own = PickMeshes(pc, scene, node.meshes, node.restInverse * placed);
+    own = node.visible && PickMeshes(pc, scene, node.meshes, node.restInverse * placed);
     if (own) pc.hitSurface = nullptr;
   } else {
     int32_t number = 0;

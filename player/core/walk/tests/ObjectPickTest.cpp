@@ -85,6 +85,35 @@ TEST_F(ObjectPickTest, AShapeGroupIsHitWithItsNumberInTheNodesGroupTree) {
   EXPECT_EQ(pc.hitId, 1);
 }
 
+// A hidden group is not hit where it is not drawn: the seat below the
+// hidden back is; a hidden seat still lets its back be hit.
+TEST_F(ObjectPickTest, AHiddenShapeGroupIsNotHit) {
+  // Near the back's edge, where the seat lies below it.
+  const CVector3D s = camera.WorldToScreen({1920.0, 0.0, 800.0});
+  const int x = static_cast<int>(s.x);
+  CKvvPC both = PickAt(x, 100);
+  ASSERT_TRUE(PickObjects(both, scene));
+  ASSERT_EQ(both.hitGroup, &Chair().groups[0].children[0]);
+  CNode& chair = scene.objects[0].blocks[0].nodes[1];
+  chair.groups[0].children[0].visible = false;
+  CKvvPC seat = PickAt(x, 100);
+  ASSERT_TRUE(PickObjects(seat, scene));
+  EXPECT_EQ(seat.hitGroup, &Chair().groups[0]);
+  EXPECT_EQ(seat.hitId, 0);
+
+  chair.groups[0].children[0].visible = true;
+  chair.groups[0].visible = false;
+  CKvvPC back = PickAt(x, 100);
+  ASSERT_TRUE(PickObjects(back, scene));
+  EXPECT_EQ(back.hitGroup, &Chair().groups[0].children[0]);
+
+  // A node without groups shown alone elsewhere hides its meshes from picks too.
+  scene.objects[0].blocks[0].nodes[0].children[0].visible = false;
+  CKvvPC table = PickAt(100, 100);
+  ASSERT_TRUE(PickObjects(table, scene));
+  EXPECT_EQ(table.hitNode, &Table());
+}
+
 TEST_F(ObjectPickTest, AMovedShapeGroupIsHitWhereItsMoveTookIt) {
   // The chair was placed at 2000 when read; its back's shape group then moves up by 1000 in y.
   CParts part;

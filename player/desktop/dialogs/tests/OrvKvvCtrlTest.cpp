@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/render/camera/CameraElm.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/SettleEvents.h"
 #include "platform/gl/GlWindow.h"
@@ -137,6 +138,69 @@ TEST(OrvKvvCtrlTest, NewDocReadsTheCamerasThenTheLoadEndsWithMenuAndInfo) {
                                  Command{"move", true, "move"}, Command{"", false, "move"}}) {
     EXPECT_EQ(control.SetCommand(command.text), command.taken) << command.text;
     EXPECT_EQ(control.GetMode(), command.mode) << command.text;
+  }
+}
+
+// The lighting window's viewpoints 廊下, 浴室 and リビング, exported with the
+// view at リビング or moved away from every viewpoint: the viewer lists them
+// by name in the lighting window's order, opens on the view, and lists the
+// view apart only when it is none of them.
+TEST(OrvKvvCtrlTest, AnExportsViewpointsAreListedByNameInTheLightingWindowsOrder) {
+  TempFolder folder;
+  const CVector3D centre(viewer_fixture::LitFloorFile::kSide / 2, viewer_fixture::LitFloorFile::kSide / 2, 0);
+  const std::vector<std::pair<std::string, CVector3D>> viewpoints = {
+      {"廊下", {-3000, 2000, 3000}}, {"浴室", {2000, -3000, 3000}}, {"リビング", {7000, 2000, 3000}}};
+  struct Case {
+    const char* what;
+    CVector3D view;
+    std::vector<std::string> names;
+    int opening;
+  };
+  const Case cases[] = {{"at リビング", viewpoints[2].second, {"廊下", "浴室", "リビング"}, 2},
+                        {"elsewhere", {2000, 9000, 3000}, {"初期視点", "廊下", "浴室", "リビング"}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLightDoc doc(1);
+    viewer_fixture::LitFloorFile::AddFloor(doc);
+    ::CRC rc;
+    for (const auto& [name, eye] : viewpoints) {
+      auto camera = std::make_unique<CCameraElm>(rc.camera);
+      viewer_fixture::LitFloorFile::Look(camera->m_camera, eye, centre, RecordedControl::kWidth,
+                                         RecordedControl::kHeight);
+      camera->GetTreeInfo()->SetName(name);
+      doc.cameras.Add(std::move(camera));
+    }
+    viewer_fixture::LitFloorFile::Look(rc.camera, c.view, centre, RecordedControl::kWidth, RecordedControl::kHeight);
+    auto* icons = new std::vector<CBMP*>;
+    for (size_t i = 0; i <= viewpoints.size(); ++i) {
+      const std::vector<uint8_t> rgb(16 * 12 * 3, static_cast<uint8_t>(i * 60));
+      icons->push_back(new CBMP(16, 12, rgb.data()));
+    }
+    const std::filesystem::path path = folder.Path() / "viewpoints.kvv";
+    CKvvState settings;
+    settings.viewIcon = 1;
+    ASSERT_EQ(WriteLightViewer(doc, path.string(), &rc, icons, settings, KvvLight()), 1);
+
+    RecordedControl recorded;
+    COrvKvvCtrl& control = *recorded.control;
+    recorded.Load(QString::fromStdString(path.string()));
+    ASSERT_FALSE(recorded.events.empty());
+    EXPECT_EQ(recorded.events.front(), "CreateTree " + std::to_string(c.names.size()));
+    QStringList names;
+    for (const std::string& name : c.names) names << QString::fromStdString(name);
+    EXPECT_EQ(control.GetViewNames(), names);
+    EXPECT_EQ(control.Player()->Panel().SelectedView(), c.opening);
+    const CCamera& camera = recorded.View().Renderer()->camera;
+    EXPECT_NEAR(camera.m_eye.x, c.view.x, 1.0) << "the view the file opens on";
+    // Each entry shows its viewpoint.
+    for (size_t k = 0; k < viewpoints.size(); ++k) {
+      const int entry = static_cast<int>(k) + (c.opening == 0 ? 2 : 1);
+      control.SetViewID(entry);
+      const CVector3D look = (camera.m_eye - camera.m_target).GetUnit();
+      const CVector3D wanted = (viewpoints[k].second - centre).GetUnit();
+      EXPECT_NEAR(look.Dot(wanted), 1.0, kDirectionTolerance) << viewpoints[k].first;
+      EXPECT_EQ(control.Player()->Panel().SelectedView(), entry - 1);
+    }
   }
 }
 

@@ -9,10 +9,12 @@
 
 #include <filesystem>
 
+#include "platform/dialogs/controls/StaticControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "platform/os/Registry.h"
+#include "player/desktop/dialogs/PanelPictures.h"
 #include "testing/TempRegistry.h"
 
 namespace player_prop_dlg_test {
@@ -118,10 +120,16 @@ TEST(PlayerPropDlgTest, TheLinkOpensItsAddressAndTurnsPurpleOrBeepsAndStaysBlue)
   EXPECT_EQ(opened, (std::vector<std::string>{"/usr/share/vessaro/guide.html", "/usr/share/vessaro/guide.html"}));
 }
 
-// The program's viewer names the group of its walk-through sliders for what they set.
+// The program's viewer names the group of its walk-through sliders for what
+// they set; its version group shows the viewer's logo, bitmap 238, whole.
 TEST(PlayerPropDlgTest, ViewerPropertiesScreenshot) {
   ViewerSettings viewer;
   RunDialog(viewer, [](DialogDriver& d) {
+    const auto* logo = d.Window().findChild<CPictureCtrl*>();
+    ASSERT_NE(logo, nullptr);
+    const QImage drawn = kvv::DrawPanelPicture(kvv::kLogoPicture);
+    EXPECT_EQ(logo->GetPicture(), drawn);
+    EXPECT_EQ(logo->size(), drawn.size());
     QStringList groups;
     for (const QGroupBox* box : d.Window().findChildren<QGroupBox*>()) groups << box->title();
     EXPECT_TRUE(groups.contains("ｳｫｰｸｽﾙｰの設定")) << groups.join(", ").toStdString();

@@ -93,6 +93,16 @@ TEST(PageWriterTest, ThePageControlsFilesAreCopiedBesideThePage) {
       settings, viewer, false, [&](const std::string& path) { opened = path; }, web.string()));
   EXPECT_EQ(opened, (site / "room.htm").string());
   for (const char* name : kvv::kPlayerWebFiles) EXPECT_EQ(ReadAll(site / name), name);
+  EXPECT_FALSE(std::filesystem::exists(site / kvv::kPlayerGuide)) << "no guide among the page files";
+
+  // The guide and its pictures go with them when the page files hold them:
+  // the link of the page's property dialog opens it.
+  Write(web / kvv::kPlayerGuide, "guide");
+  std::filesystem::create_directories(web / kvv::kPlayerGuidePictures);
+  Write(web / kvv::kPlayerGuidePictures / "new.jpg", "picture");
+  ASSERT_TRUE(kvv::WritePage(settings, viewer, false, {}, web.string()));
+  EXPECT_EQ(ReadAll(site / kvv::kPlayerGuide), "guide");
+  EXPECT_EQ(ReadAll(site / kvv::kPlayerGuidePictures / "new.jpg"), "picture");
 
   // A missing file of the control: the page is not opened.
   std::filesystem::remove(web / "vessaro-viewer.js");

@@ -131,7 +131,7 @@ TEST_F(LightExportTest, TheViewerFileHasOneThumbnailPerCamera) {
   size_t icons = 0;
   size_t cameras = 0;
   ReadBack(path, icons, cameras);
-  EXPECT_EQ(cameras, 2u) << "the current view and the camera looking elsewhere";
+  EXPECT_EQ(cameras, 3u) << "the current view, then both saved viewpoints";
   EXPECT_EQ(icons, cameras);
 
   // With the view icons off the file still lists one (empty) icon a camera;
