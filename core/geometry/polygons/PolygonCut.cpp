@@ -357,6 +357,11 @@ class EarCutter {
 // Below this distance from the nearest edge a point's place against a loop
 // is left to ChkPntInLop's own tolerances (its widest reaches 1.0).
 constexpr double kNearEdge = 1.0;
+// CrsSegSeg finds a crossing up to 0.001 beyond an edge's ends, and parallel
+// segments overlap up to an offset of 0.005 divided by the diagonal's length:
+// an edge clear of the diagonal's line by more than both is passed by.
+constexpr double kCrossClear = 0.0011;
+constexpr double kParallelClear = 0.0051;
 
 // Cuts a counter-clockwise loop without holes along diagonals: a loop of more
 // than four points is split at the first diagonal (i, d) in the order
@@ -419,6 +424,7 @@ class DiagonalSplitter {
 
   bool FindDiagonal(const std::vector<int>& piece, int* from, int* to) {
     const int n = static_cast<int>(piece.size());
+    lastBlocker_ = 0;
     points_.resize(piece.size());
     for (int k = 0; k < n; ++k) points_[static_cast<std::size_t>(k)] = P(piece[static_cast<std::size_t>(k)]);
     for (int f : {kQuadPiece, kTrianglePiece}) {
@@ -438,51 +444,77 @@ class DiagonalSplitter {
   }
 
   // The diagonal (i, d) crosses or overlaps an edge of the piece with no end at i or d.
-  bool Crosses(int i, int d) const {
+  bool Crosses(int i, int d) {
     const int n = static_cast<int>(points_.size());
-    const CVector2D& a0 = points_[static_cast<std::size_t>(i)];
-    const CVector2D& a1 = points_[static_cast<std::size_t>(d)];
+    const CVector2D& a0 = points_[static_cast<size_t>(i)];
+    const CVector2D& a1 = points_[static_cast<size_t>(d)];
     const SegmentBox box(a0, a1);
+    const CVector2D along = a1 - a0;
+    const double length = std::sqrt(along.x * along.x + along.y * along.y);
+    // An edge whose two ends lie on one side of the diagonal's line, farther
+    // from it than this, neither crosses the diagonal nor overlaps it within
+    // CrsSegSeg's tolerances.
+    const double clear = kCrossClear + kParallelClear / std::max(length, kTolerance);
     auto blocks = [&](int e) {
       const int next = e + 1 == n ? 0 : e + 1;
       if (e == i || e == d || next == i || next == d) return false;
-      const CVector2D& b0 = points_[static_cast<std::size_t>(e)];
-      const CVector2D& b1 = points_[static_cast<std::size_t>(next)];
+      const CVector2D& b0 = points_[static_cast<size_t>(e)];
+      const CVector2D& b1 = points_[static_cast<size_t>(next)];
       if (!box.Meets(SegmentBox(b0, b1))) return false;
+      if (length > 0.0) {
+        const double side0 = Turn(a0, a1, b0) / length;
+        const double side1 = Turn(a0, a1, b1) / length;
+        if ((side0 > clear && side1 > clear) || (side0 < -clear && side1 < -clear)) return false;
+      }
       int code = kCrsNone;
       CVector2D out[2];
       CrsSegSeg(a0, a1, b0, b1, &code, out);
       return code > kCrsNone;
     };
-    // The edges one point beyond the diagonal's ends block it most often.
-    for (int e : {i + 1, i - 2, d + 1, d - 2}) {
-      if (blocks(LopIndex(e, n))) return true;
+    // The edge that blocked the diagonal before, and those one point beyond
+    // the diagonal's ends, block it most often.
+    for (int e : {lastBlocker_, i + 1, i - 2, d + 1, d - 2}) {
+      if (blocks(LopIndex(e, n))) {
+        lastBlocker_ = LopIndex(e, n);
+        return true;
+      }
     }
     for (int e = 0; e < n; ++e) {
-      if (blocks(e)) return true;
+      if (blocks(e)) {
+        lastBlocker_ = e;
+        return true;
+      }
     }
     return false;
   }
 
   bool MidpointInside(int i, int d) const {
-    const CVector2D m = Midpoint(points_[static_cast<std::size_t>(i)], points_[static_cast<std::size_t>(d)]);
+    const CVector2D m = Midpoint(points_[static_cast<size_t>(i)], points_[static_cast<size_t>(d)]);
     const int n = static_cast<int>(points_.size());
     int winding = 0;
     for (int e = 0; e < n; ++e) {
-      const CVector2D& a = points_[static_cast<std::size_t>(e)];
-      const CVector2D& b = points_[static_cast<std::size_t>(e + 1 == n ? 0 : e + 1)];
-      if (m.x > std::min(a.x, b.x) - kNearEdge && m.x < std::max(a.x, b.x) + kNearEdge &&
-          m.y > std::min(a.y, b.y) - kNearEdge && m.y < std::max(a.y, b.y) + kNearEdge) {
-        return ChkPntInLop(m.x, m.y, n, points_.data()) == kPntInside;
-      }
+      const CVector2D& a = points_[static_cast<size_t>(e)];
+      const CVector2D& b = points_[static_cast<size_t>(e + 1 == n ? 0 : e + 1)];
+      if (DistanceSq(m, a, b) <= kNearEdge * kNearEdge) return ChkPntInLop(m.x, m.y, n, points_.data()) == kPntInside;
       if (a.y <= m.y && b.y > m.y && Turn(a, b, m) > 0.0) ++winding;
       if (b.y <= m.y && a.y > m.y && Turn(a, b, m) < 0.0) --winding;
     }
     return winding == 1 || winding == -1;
   }
 
+  // The squared distance of p from the segment a-b.
+  static double DistanceSq(const CVector2D& p, const CVector2D& a, const CVector2D& b) {
+    const CVector2D ab = b - a;
+    const CVector2D ap = p - a;
+    const double lengthSq = ab.x * ab.x + ab.y * ab.y;
+    const double t = lengthSq > 0.0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSq, 0.0, 1.0) : 0.0;
+    const CVector2D foot(a.x + ab.x * t - p.x, a.y + ab.y * t - p.y);
+    return foot.x * foot.x + foot.y * foot.y;
+  }
+
   const lop& loop_;
   std::vector<CVector2D> points_;  // the points of the piece being searched
+  int lastBlocker_ = 0;            // the edge that blocked the last diagonal
 };
 
 // The faces from faceCount on cover the loop: none turns clockwise and their
