@@ -153,6 +153,8 @@ TEST_F(EditSettingsTest, OneShapeDialogShowsAndWritesItsOwnLevels) {
   shape->m_attr.SetLevel(-2);
   shape->m_attr.fourth = 7;
   void* doc = COrvEditApp::New(std::move(part));
+  // The editor marks the shapes it takes in; that bit is not the dialog's.
+  const uint8_t flags = shape->m_attr.flags;
 
   dialogs.answer = [](edt::CShapeSettings& s) {
     s.checks[3] = 1;   // 照明器具 ticked, its slider left where it stood
@@ -162,12 +164,12 @@ TEST_F(EditSettingsTest, OneShapeDialogShowsAndWritesItsOwnLevels) {
   EXPECT_EQ(dialogs.shown.lampSlider, 8);
   EXPECT_EQ(dialogs.shown.meshSlider, 3);
   EXPECT_EQ(dialogs.shown.checks[3], 0);
-  EXPECT_EQ(shape->m_attr.flags, 0x48);
+  EXPECT_EQ(shape->m_attr.flags, flags | 0x08);
   EXPECT_EQ(static_cast<int8_t>(shape->m_attr.second), 3);
   EXPECT_EQ(shape->m_attr.level, 4);
   EXPECT_EQ(shape->m_attr.fourth, 7);
   ASSERT_EQ(COrvEditApp::Undo(doc), 1);
-  EXPECT_EQ(shape->m_attr.flags, 0x40);
+  EXPECT_EQ(shape->m_attr.flags, flags);
   EXPECT_EQ(shape->m_attr.level, -2);
 }
 

@@ -22,11 +22,11 @@ class PointBoxDrawTest : public RenderContextGlTest {
     rc->BeginDraw();
     glColor3f(1.0f, 0.0f, 0.0f);
   }
-  // The pixel `dx` pixels right of the one under the origin.
-  Rgba PixelBeside(int dx) {
+  // The pixel `dx` pixels right of (and `dy` below) the one under the origin.
+  Rgba PixelBeside(int dx, int dy = 0) {
     const CVector3D screen = rc->camera.WorldToScreen({0, 0, 0});
     const int x = static_cast<int>(screen.x) + dx;
-    const int row = kHeight - 1 - static_cast<int>(screen.y);
+    const int row = kHeight - 1 - (static_cast<int>(screen.y) + dy);
     const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgba);
     const size_t at = (static_cast<size_t>(row) * kWidth + static_cast<size_t>(x)) * 4;
     return {pixels.at(at), pixels.at(at + 1), pixels.at(at + 2), pixels.at(at + 3)};
@@ -52,7 +52,16 @@ TEST_F(PointBoxDrawTest, PointIsWideOnlyInAHighlightPass) {
   rc->SetHighlight(0);
   CVector3D(0, 0, 0).DrawPoint(rc.get());
   rc->EndDraw();
-  ExpectRgb(PixelAt({0, 0, 0}), kRed, "plain point");
+  // The origin lies on a pixel corner: the one pixel GL lights is one of
+  // the four around it.
+  int lit = 0;
+  for (int dy : {-1, 0}) {
+    for (int dx : {-1, 0}) {
+      const Rgba pixel = PixelBeside(dx, dy);
+      if (pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0) ++lit;
+    }
+  }
+  EXPECT_EQ(lit, 1) << "plain point";
   ExpectRgb(PixelBeside(2), {0, 0, 0, 0}, "beside the plain point");
 }
 
