@@ -277,8 +277,10 @@ int COrvEditApp::AttachMT(void* doc, CTexture* texture, CPC* pc, int phase) {
         edt::CancelPending(found);
         int32_t face = 0;
         CPolygon* shape = HoveredFace(found, &face);
+        // Over no face the selection, and the status text it gives, stay.
+        if (shape == nullptr) return 0;
         found->m_state.ClearSelection();
-        if (shape == nullptr || shape->GetOwner() != found->GetParts()) return 0;
+        if (shape->GetOwner() != found->GetParts()) return 0;
         const bool collect = (pc->pickMode & kPickCollect) != 0;
         const bool listed = std::find(collected.begin(), collected.end(), shape) != collected.end();
         if (collect && !listed) collected.push_back(shape);

@@ -69,8 +69,34 @@ CShapeSettings SettingsOf(const std::vector<CPolygon*>& pgns) {
   return s;
 }
 
-// A shape's record after the dialog: bits that are not mixed take the check
-// box, levels only a moved slider.
+// The dialog's starting state for one shape: its bits, and its own light
+// and mesh levels whether or not their bits are set.
+CShapeSettings SettingsOf(const CPolygon& pgn) {
+  CShapeSettings s;
+  for (const int bit : kShownBits) s.checks[static_cast<size_t>(bit)] = BitOf(pgn.m_attr, bit);
+  s.lampSlider = static_cast<int8_t>(pgn.m_attr.second) + CShapeSettings::kLevelOffset;
+  s.meshSlider = pgn.m_attr.level + CShapeSettings::kLevelOffset;
+  s.polygonCount = pgn.m_nFace;
+  return s;
+}
+
+// One shape's record after the dialog: every bit the dialog shows takes its
+// check box and both levels their sliders. The bits it does not show and
+// the identification byte stay the shape's own.
+CPgnAttr AttrAfterOne(const CPgnAttr& old, const CShapeSettings& s) {
+  CPgnAttr attr = old;
+  for (const int bit : kShownBits) {
+    const auto mask = static_cast<uint8_t>(1u << bit);
+    const bool on = s.checks[static_cast<size_t>(bit)] == 1;
+    attr.flags = on ? static_cast<uint8_t>(attr.flags | mask) : static_cast<uint8_t>(attr.flags & ~mask);
+  }
+  attr.second = static_cast<uint8_t>(static_cast<int8_t>(s.lampSlider - CShapeSettings::kLevelOffset));
+  attr.SetLevel(s.meshSlider - CShapeSettings::kLevelOffset);
+  return attr;
+}
+
+// A group's shape's record after the dialog: bits that are not mixed take
+// the check box, levels only a moved slider.
 CPgnAttr AttrAfter(const CPgnAttr& old, const CShapeSettings& s) {
   CPgnAttr attr = old;
   for (const int bit : kShownBits) {
@@ -87,11 +113,13 @@ CPgnAttr AttrAfter(const CPgnAttr& old, const CShapeSettings& s) {
 int OpenShapeSettings(CEditMng* doc, const std::vector<CPolygon*>& pgns, bool group) {
   edt::IEditDialogs* dialogs = edt::GetEditDialogs();
   if (pgns.empty() || dialogs == nullptr) return 0;
-  CShapeSettings settings = SettingsOf(pgns);
+  CShapeSettings settings = group ? SettingsOf(pgns) : SettingsOf(*pgns.front());
   if (dialogs->RunShapeSettings(settings) == 0) return 0;
   if (group && !settings.changed) return 0;
   std::vector<CPgnAttr> attrs;
-  for (const CPolygon* pgn : pgns) attrs.push_back(AttrAfter(pgn->m_attr, settings));
+  for (const CPolygon* pgn : pgns) {
+    attrs.push_back(group ? AttrAfter(pgn->m_attr, settings) : AttrAfterOne(pgn->m_attr, settings));
+  }
   if (!group && attrs.front().IsEqual(pgns.front()->m_attr) != 0) return 0;
   return (new CPgnAttrCmd(pgns, std::move(attrs)))->Do(doc);
 }

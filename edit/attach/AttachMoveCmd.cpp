@@ -67,7 +67,7 @@ CAttachMoveCmd::CAttachMoveCmd(Kind kind, CAttach* attach) : m_kind(kind), m_att
 void CAttachMoveCmd::TakeNew() { m_new = {m_attach->m_position, m_attach->m_angle, m_attach->m_placement}; }
 
 bool CAttachMoveCmd::Changes() const {
-  return !m_old.position.IsEqual(m_new.position) || edt::MatricesDiffer(m_old.matrix, m_new.matrix);
+  return !m_old.position.IsEqual(m_new.position) || !m_old.matrix.IsEqual(m_new.matrix);
 }
 
 std::unique_ptr<CAttachMoveCmd> CAttachMoveCmd::MakeMove(CEditMng* doc, CAttach* attach, const CVector3D& point) {
@@ -119,7 +119,9 @@ std::unique_ptr<CAttachMoveCmd> CAttachMoveCmd::MakeTypedTurn(CEditMng* doc, CAt
   const double a = angles.x * kRadiansPerDegree;
   const double e = angles.y * kRadiansPerDegree;
   attach->m_angle = angles.z * kRadiansPerDegree;
-  attach->Place(CVector3D(std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)), attach->m_position);
+  CVector3D normal;
+  normal.SetPolar(a, e);
+  attach->Place(normal, attach->m_position);
   cmd->TakeNew();
   doc->m_state.m_angles.Set(angles);
   doc->UpdateStatus();

@@ -710,7 +710,8 @@ std::unique_ptr<CProjection> CPrjPrp::BuildProjection() const {
   const double h = m_anglePage.m_horizontal / kDegree;
   const double v = m_anglePage.m_vertical / kDegree;
   const double r = m_anglePage.m_rotation / kDegree;
-  CVector3D z(std::cos(v) * std::cos(h), std::cos(v) * std::sin(h), std::sin(v));
+  CVector3D z;
+  z.SetPolar(h, v);
   // At the poles the axis is exactly vertical, so that the plain frame about
   // it is the one the angles were read from.
   for (double* component : {&z.x, &z.y, &z.z}) {

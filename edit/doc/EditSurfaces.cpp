@@ -137,8 +137,8 @@ void CEditMng::WriteSurfacesToPart() {
   CParts& part = *m_parts;
   std::vector<const CAtcPnl*> surfaces{&m_attachSurface};
   for (const std::unique_ptr<CAtcPnl>& extra : m_extraSurfaces) surfaces.push_back(extra.get());
+  part.ClearAttachData();
   part.m_depthOffsets.assign(surfaces.size(), 0.0);
-  part.m_attachLoops.clear();
   part.m_holeOutlines.Reset(static_cast<int>(surfaces.size()));
   for (size_t i = 0; i < surfaces.size(); ++i) {
     part.m_depthOffsets[i] = surfaces[i]->m_offset;

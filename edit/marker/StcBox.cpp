@@ -144,12 +144,6 @@ int CStcBoxAry::IndexOf(const CStcBox* area) const {
   return -1;
 }
 
-double CStcBoxAry::TotalLength() const {
-  double total = 0.0;
-  for (const std::unique_ptr<CStcBox>& area : m_areas) total += area->m_end - area->m_start;
-  return total;
-}
-
 void CStcBoxAry::Rebuild(int8_t type, const CFixedRangeList* ranges) {
   m_areas.clear();
   if (ranges == nullptr) return;

@@ -54,7 +54,6 @@ class CStcBoxAry {
   CStcBox* Add(int8_t type, const CVector2D& range);
   int Remove(const CStcBox* area);
   int IndexOf(const CStcBox* area) const;
-  double TotalLength() const;
   // One area per range, in order.
   void Rebuild(int8_t type, const CFixedRangeList* ranges);
   // Writes the ranges into the areas in order.

@@ -10,18 +10,38 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/PrjFit.h"
+#include "core/scene/projection/PrjFixed.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/doc/EditMng.h"
+
+namespace {
+
+// The projection the texture asks for: a fixed one keeps the shapes' own
+// texture coordinates; a six-face or planar one is sized around the hovered
+// shape's box for the texture, then placed where it was dropped, so that the
+// pattern the pointer shows on that shape is the one the collected shapes
+// take, centred where it was dropped.
+std::unique_ptr<CProjection> MakeProjection(CTexture& texture, const CPolygon& hovered, const CVector3D& point,
+                                            const CVector3D& normal) {
+  if ((texture.m_lastOn & CTexture::kAsksFixedProjection) != 0) {
+    auto fixed = std::make_unique<CPrjFixed>();
+    fixed->GetTreeInfo()->SetName(texture.GetName());
+    fixed->SetTexture(&texture);
+    return fixed;
+  }
+  const uint8_t kind = (texture.m_lastOn & CTexture::kAsksCubeProjection) != 0 ? kPrjKindCube : kPrjKindPlane;
+  std::unique_ptr<CProjection> fitted = FitProjection(kind, texture, hovered.GetBox());
+  fitted->PlaceOnSurface(normal, point);
+  return fitted;
+}
+
+}  // namespace
 
 CMtAddCmd::CMtAddCmd(CEditMng* doc, CTexture* texture, const CPolygon& hovered, std::vector<CPolygon*> shapes,
                      const CVector3D& point, const CVector3D& normal)
     : m_doc(doc), m_shapes(std::move(shapes)), m_source(texture) {
-  // Sized around the hovered shape's box for the texture, then placed where
-  // it was dropped: the pattern the pointer shows on that shape is the one
-  // the collected shapes take, centred where it was dropped.
-  m_owned = FitProjection(kPrjKindPlane, *texture, hovered.GetBox());
+  m_owned = MakeProjection(*texture, hovered, point, normal);
   m_prj = m_owned.get();
-  m_prj->PlaceOnSurface(normal, point);
   m_prj->SetAlive(true);
   texture->SetAlive(true);
   for (CPolygon* shape : m_shapes) {

@@ -10,9 +10,10 @@ class CPolygon;
 class CProjection;
 class CTexture;
 
-// A texture dropped on shapes as a new layer of each, through a new planar
-// projection fitted around the box of the shape under the pointer and placed
-// at the dropped point. Until
+// A texture dropped on shapes as a new layer of each, through a new
+// projection of the kind the texture asks for (fixed, six-face, else planar),
+// fitted around the box of the shape under the pointer and placed at the
+// dropped point. Until
 // Do the projection is the command's and shows the caller's texture, alive
 // while it does; Do hands the projection to the part and puts the part's
 // equal texture, or a copy it appends, on it.

@@ -80,7 +80,7 @@ bool CPrjDragCmd::Changes() const {
   if (m_kind == kSize) {
     return std::fabs(m_newWidth - m_oldWidth) >= kTolerance || std::fabs(m_newHeight - m_oldHeight) >= kTolerance;
   }
-  return edt::MatricesDiffer(m_oldMatrix, m_newMatrix);
+  return !m_oldMatrix.IsEqual(m_newMatrix);
 }
 
 std::unique_ptr<CPrjDragCmd> CPrjDragCmd::MakeMove(CEditMng* doc, CProjection* prj, int handle, const CVector3D& start,

@@ -139,7 +139,7 @@ int Resize(CEditMng& doc, const CVector3D& size) {
     }
     // An axis already at the wanted length has nothing to stretch.
     if (std::fabs(w - c) < kTolerance) continue;
-    if (w - doc.FixedSet(axis).TotalLength() < kMinimumLength || StretchTest(doc, axis, c, w) == 0) return 0;
+    if (part->CanStretch(axis, c, w) == 0 || StretchTest(doc, axis, c, w) == 0) return 0;
     changing[static_cast<size_t>(axis)] = true;
   }
   for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {

@@ -30,7 +30,7 @@ int SetArrowLength(CEditMng* doc, const CSizArw& arrow, double length) {
   const double current = arrow.GetLength();
   const int axis = arrow.GetAxis();
   if (length < kShortestSize || std::fabs(length - current) < kTolerance) return 0;
-  if (length - doc->FixedSet(axis).TotalLength() < kShortestSize) return 0;
+  if (doc->GetParts()->CanStretch(axis, current, length) == 0) return 0;
   if (edt::StretchTest(*doc, axis, current, length) == 0 || edt::StretchAxis(*doc, axis, length) == 0) return 0;
   doc->m_geom.Rebuild(doc->GetParts());
   if (const CFixedRangeList* ranges = doc->GetParts()->GetFixedRanges(axis)) {

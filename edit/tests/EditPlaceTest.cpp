@@ -191,6 +191,18 @@ TEST_F(EditAppTest, ATextureLayerDropAddsAProjectionAndACancelLeavesNone) {
     state->m_hoverKind = kFaceHover;
     state->m_hoverList = {shape};
   };
+  // Moved over empty space: nothing is made and the selection stays.
+  CEditState* state = COrvEditApp::GetState(doc);
+  state->m_selKind = kFaceHover;
+  state->m_selList = {shape};
+  state->m_hoverKind = 0;
+  state->m_hoverList.clear();
+  state->m_selChanged = 0;
+  COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventBegin);
+  EXPECT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventDrag), 0);
+  EXPECT_EQ(state->m_selList, (std::vector<CElement*>{shape}));
+  EXPECT_EQ(state->m_selChanged, 0);
+  EXPECT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventEnd), 0);
   // Moved over the face twice, then left: nothing stays behind.
   COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventBegin);
   for (int i = 0; i < 2; ++i) {
@@ -273,6 +285,43 @@ TEST_F(EditAppTest, ATextureLayerDropOnCollectedShapesFitsTheHoveredShape) {
   EXPECT_DOUBLE_EQ(plane.m_width, 400.0);
   EXPECT_DOUBLE_EQ(plane.m_height, 400.0);
   EXPECT_TRUE(projection->GetMatrix().GetOrigin().IsEqual({2200, 200, 0}));
+}
+
+// A texture that asks for a fixed or a six-face projection gets one: the
+// fixed one carries the texture and its name, the six-face one is fitted to
+// the face and placed where it was dropped.
+TEST_F(EditAppTest, ATextureLayerDropMakesTheProjectionTheTextureAsksFor) {
+  struct Case {
+    uint8_t asks;
+    uint8_t kind;
+  };
+  for (const Case c :
+       {Case{CTexture::kAsksFixedProjection, kPrjKindFixed}, Case{CTexture::kAsksCubeProjection, kPrjKindCube},
+        Case{CTexture::kAsksFixedProjection | CTexture::kAsksCubeProjection, kPrjKindFixed}}) {
+    CPolygon* shape = nullptr;
+    void* doc = OpenHoveredBox(&shape);
+    CParts* part = COrvEditApp::GetParts(doc);
+    CTexture stone;
+    stone.GetTreeInfo()->SetName("stone");
+    stone.m_lastOn = c.asks;
+    stone.SetAlive(false);
+    CPC pc;
+    pc.hitPoint = CVector3D(500, 300, 0);
+    pc.hitNormal = CVector3D(0, 0, 1);
+    CEditState* state = COrvEditApp::GetState(doc);
+    COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventBegin);
+    state->m_hoverKind = kFaceHover;
+    state->m_hoverList = {shape};
+    ASSERT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventDrag), 1);
+    ASSERT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventCommit), 1);
+    ASSERT_EQ(part->m_projections.GetSize(), 1);
+    const CProjection* projection = part->m_projections[0];
+    EXPECT_EQ(projection->GetKind(), c.kind) << int{c.asks};
+    EXPECT_EQ(projection->GetTreeInfo()->GetName(), "stone");
+    EXPECT_EQ(projection->GetTexture(), part->m_textures[part->m_textures.GetSize() - 1]);
+    EXPECT_NE(shape->GetLayers()->Find(projection, 1), nullptr);
+    if (c.kind == kPrjKindCube) EXPECT_TRUE(projection->GetMatrix().GetOrigin().IsEqual({500, 300, 0}));
+  }
 }
 
 // Fitted around a box for a texture, each kind is named after the texture,

@@ -141,6 +141,38 @@ TEST_F(EditSettingsTest, GroupDialogShowsMixedBitsAndKeepsThemPerShape) {
   EXPECT_EQ(COrvEditApp::OpenPrp(doc, shapes[0], held), 0);
 }
 
+// Opened for one shape, the dialog shows the shape's own levels, also those
+// whose bit is off, and OK writes the sliders as they stand; the bits the
+// dialog does not show and the identification byte stay.
+TEST_F(EditSettingsTest, OneShapeDialogShowsAndWritesItsOwnLevels) {
+  auto part = std::make_unique<CParts>();
+  CPolygon* shape =
+      parts_test::AddShape(*part, pgn_test::Square(0.0f, 0.0f, 100.0f), parts_test::AddMaterial(*part, "wood"));
+  shape->m_attr.flags = 0x40;
+  shape->m_attr.second = 3;
+  shape->m_attr.SetLevel(-2);
+  shape->m_attr.fourth = 7;
+  void* doc = COrvEditApp::New(std::move(part));
+  // The editor marks the shapes it takes in; that bit is not the dialog's.
+  const uint8_t flags = shape->m_attr.flags;
+
+  dialogs.answer = [](edt::CShapeSettings& s) {
+    s.checks[3] = 1;   // 照明器具 ticked, its slider left where it stood
+    s.meshSlider = 9;  // moved, though the dialog does not say so
+  };
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, shape, nullptr), 1);
+  EXPECT_EQ(dialogs.shown.lampSlider, 8);
+  EXPECT_EQ(dialogs.shown.meshSlider, 3);
+  EXPECT_EQ(dialogs.shown.checks[3], 0);
+  EXPECT_EQ(shape->m_attr.flags, flags | 0x08);
+  EXPECT_EQ(static_cast<int8_t>(shape->m_attr.second), 3);
+  EXPECT_EQ(shape->m_attr.level, 4);
+  EXPECT_EQ(shape->m_attr.fourth, 7);
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_EQ(shape->m_attr.flags, flags);
+  EXPECT_EQ(shape->m_attr.level, -2);
+}
+
 TEST_F(EditSettingsTest, AutoTexCoordSwitchedOnIsUndoneToTheExactCoordinates) {
   pgn_test::MeshData mesh;
   mesh.flags = CPolygon::kPositions | CPolygon::kTexCoords;

@@ -67,11 +67,4 @@ double SignedAngle(const CVector3D& u, const CVector3D& v, const CVector3D& n) {
   return u.Cross(v).Dot(n) > 0.0 ? angle : -angle;
 }
 
-bool MatricesDiffer(const CMatrix3D& a, const CMatrix3D& b) {
-  for (int i = 0; i < CMatrix3D::kSize; ++i) {
-    if (a.m[i] != b.m[i]) return true;
-  }
-  return false;
-}
-
 }  // namespace edt

@@ -23,7 +23,5 @@ CMatrix3D TurnAbout(const CVector3D& origin, const CVector3D& axis, double angle
 // The signed angle from u to v seen along n: positive when u × v points
 // along n.
 double SignedAngle(const CVector3D& u, const CVector3D& v, const CVector3D& n);
-// Whether two placements differ in any element.
-bool MatricesDiffer(const CMatrix3D& a, const CMatrix3D& b);
 
 }  // namespace edt

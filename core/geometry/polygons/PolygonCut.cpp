@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -135,22 +136,6 @@ void AppendCorners(const lop& loop, std::initializer_list<int> corners, int* cap
   AppendFace(loop, corners.begin(), static_cast<int>(corners.size()), capacity, faceCount, faces);
 }
 
-void CutQuad(const lop& loop, int* capacity, int* faceCount, lop** faces) {
-  int c = 0;
-  switch (ChkQadCnv(loop.v, &c)) {
-    case kQadConvex:
-      AppendCorners(loop, {0, 1, 2, 3}, capacity, faceCount, faces);
-      break;
-    case kQadTriangle:
-      AppendCorners(loop, {c, c + 1, c + 2}, capacity, faceCount, faces);
-      break;
-    default:
-      AppendCorners(loop, {c, c + 1, c + 2}, capacity, faceCount, faces);
-      AppendCorners(loop, {c + 2, c + 3, c}, capacity, faceCount, faces);
-      break;
-  }
-}
-
 // Twice the signed area of the triangle a, b, p: positive when p lies left of a-b.
 double Turn(const CVector2D& a, const CVector2D& b, const CVector2D& p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
@@ -187,11 +172,23 @@ void AppendPiece(const lop& piece, int* capacity, int* faceCount, lop** faces) {
     }
     return;
   }
-  CutQuad(piece, capacity, faceCount, faces);
+  // A quad whose corners all turn left is one face; else it is split at the
+  // corner that turns right. The turns are taken as they are, with no
+  // tolerance: a fine outline's corners turn by less than ChkQadCnv's.
+  int c = 0;
+  while (c < kQuadPiece && Turn(piece.v[(c + 3) % 4], piece.v[c], piece.v[(c + 1) % 4]) > 0.0) ++c;
+  if (c == kQuadPiece) {
+    AppendCorners(piece, {0, 1, 2, 3}, capacity, faceCount, faces);
+    return;
+  }
+  AppendCorners(piece, {c, c + 1, c + 2}, capacity, faceCount, faces);
+  AppendCorners(piece, {c + 2, c + 3, c}, capacity, faceCount, faces);
 }
 
 // Cuts a counter-clockwise loop without holes by clipping pieces off its
-// ring of points: from the start point, the piece of the next four points
+// ring of points, where the split along diagonals leaves part of the loop
+// uncut (very fine outlines, whose sizes fall under the split's fixed
+// tolerances): from the start point, the piece of the next four points
 // (else three) whose closing diagonal runs inside the loop goes off, cut as
 // CutQuad cuts a quad, and the rest starts at the diagonal's far end. A piece
 // fits when it turns counter-clockwise, does not cross itself and holds no
@@ -356,6 +353,183 @@ class EarCutter {
   std::vector<int> cellStart_;  // the points of cell c: cellPoints_[cellStart_[c] .. cellStart_[c + 1] - 1]
   std::vector<int> cellPoints_;
 };
+
+// Below this distance from the nearest edge a point's place against a loop
+// is left to ChkPntInLop's own tolerances (its widest reaches 1.0).
+constexpr double kNearEdge = 1.0;
+// CrsSegSeg finds a crossing up to 0.001 beyond an edge's ends, and parallel
+// segments overlap up to an offset of 0.005 divided by the diagonal's length:
+// an edge clear of the diagonal's line by more than both is passed by.
+constexpr double kCrossClear = 0.0011;
+constexpr double kParallelClear = 0.0051;
+
+// Cuts a counter-clockwise loop without holes along diagonals: a loop of more
+// than four points is split at the first diagonal (i, d) in the order
+// i = 0, 1, ..., d = i + f - 1, ..., n - 1 (pieces of f = 4 points first,
+// then 3) whose midpoint lies inside and which crosses no edge without an end
+// at i or d, into points i .. d and points d .. i, and each piece is cut the
+// same way, the first before the second. The search gives the same diagonal
+// as trying every candidate in turn, only sooner: the edges most likely to
+// block a diagonal are tried first, and a midpoint well clear of every edge
+// is placed by its winding number without ChkPntInLop's angles.
+class DiagonalSplitter {
+ public:
+  explicit DiagonalSplitter(const lop& loop) : loop_(loop) {}
+
+  // False when some piece has no diagonal: its part of the loop stays uncut.
+  bool Cut(int* capacity, int* faceCount, lop** faces) {
+    std::vector<std::vector<int>> pending(1);
+    pending[0].resize(static_cast<std::size_t>(loop_.num));
+    std::iota(pending[0].begin(), pending[0].end(), 0);
+    while (!pending.empty()) {
+      std::vector<int> piece = std::move(pending.back());
+      pending.pop_back();
+      const int n = static_cast<int>(piece.size());
+      if (n == kTrianglePiece) {
+        AppendFace(loop_, piece.data(), n, capacity, faceCount, faces);
+      } else if (n == kQuadPiece) {
+        AppendQuad(piece, capacity, faceCount, faces);
+      } else if (n > kQuadPiece) {
+        int i = 0;
+        int d = 0;
+        if (!FindDiagonal(piece, &i, &d)) return false;
+        std::vector<int> second(piece.begin() + d, piece.end());
+        second.insert(second.end(), piece.begin(), piece.begin() + i + 1);
+        pending.push_back(std::move(second));
+        pending.emplace_back(piece.begin() + i, piece.begin() + d + 1);
+      }
+    }
+    return true;
+  }
+
+ private:
+  const CVector2D& P(int id) const { return loop_.v[id]; }
+
+  void AppendQuad(const std::vector<int>& piece, int* capacity, int* faceCount, lop** faces) const {
+    CVector2D p[kQuadPiece];
+    for (int k = 0; k < kQuadPiece; ++k) p[k] = P(piece[static_cast<std::size_t>(k)]);
+    int c = 0;
+    const int kind = ChkQadCnv(p, &c);
+    auto corner = [&](int k) { return piece[static_cast<std::size_t>(LopIndex(k, kQuadPiece))]; };
+    if (kind == kQadConvex) {
+      AppendFace(loop_, piece.data(), kQuadPiece, capacity, faceCount, faces);
+      return;
+    }
+    const int first[] = {corner(c), corner(c + 1), corner(c + 2)};
+    AppendFace(loop_, first, kTrianglePiece, capacity, faceCount, faces);
+    if (kind == kQadTriangle) return;
+    const int second[] = {corner(c + 2), corner(c + 3), corner(c)};
+    AppendFace(loop_, second, kTrianglePiece, capacity, faceCount, faces);
+  }
+
+  bool FindDiagonal(const std::vector<int>& piece, int* from, int* to) {
+    const int n = static_cast<int>(piece.size());
+    lastBlocker_ = 0;
+    points_.resize(piece.size());
+    for (int k = 0; k < n; ++k) points_[static_cast<std::size_t>(k)] = P(piece[static_cast<std::size_t>(k)]);
+    for (int f : {kQuadPiece, kTrianglePiece}) {
+      for (int i = 0; i <= n - f; ++i) {
+        for (int d = i + f - 1; d < n; ++d) {
+          // The closing edge is no diagonal: rounding far from the origin can
+          // place its midpoint inside, and the split would give the loop back.
+          if (i == 0 && d == n - 1) continue;
+          if (Crosses(i, d) || !MidpointInside(i, d)) continue;
+          *from = i;
+          *to = d;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The diagonal (i, d) crosses or overlaps an edge of the piece with no end at i or d.
+  bool Crosses(int i, int d) {
+    const int n = static_cast<int>(points_.size());
+    const CVector2D& a0 = points_[static_cast<size_t>(i)];
+    const CVector2D& a1 = points_[static_cast<size_t>(d)];
+    const SegmentBox box(a0, a1);
+    const CVector2D along = a1 - a0;
+    const double length = std::sqrt(along.x * along.x + along.y * along.y);
+    // An edge whose two ends lie on one side of the diagonal's line, farther
+    // from it than this, neither crosses the diagonal nor overlaps it within
+    // CrsSegSeg's tolerances.
+    const double clear = kCrossClear + kParallelClear / std::max(length, kTolerance);
+    auto blocks = [&](int e) {
+      const int next = e + 1 == n ? 0 : e + 1;
+      if (e == i || e == d || next == i || next == d) return false;
+      const CVector2D& b0 = points_[static_cast<size_t>(e)];
+      const CVector2D& b1 = points_[static_cast<size_t>(next)];
+      if (!box.Meets(SegmentBox(b0, b1))) return false;
+      if (length > 0.0) {
+        const double side0 = Turn(a0, a1, b0) / length;
+        const double side1 = Turn(a0, a1, b1) / length;
+        if ((side0 > clear && side1 > clear) || (side0 < -clear && side1 < -clear)) return false;
+      }
+      int code = kCrsNone;
+      CVector2D out[2];
+      CrsSegSeg(a0, a1, b0, b1, &code, out);
+      return code > kCrsNone;
+    };
+    // The edge that blocked the diagonal before, and those one point beyond
+    // the diagonal's ends, block it most often.
+    for (int e : {lastBlocker_, i + 1, i - 2, d + 1, d - 2}) {
+      if (blocks(LopIndex(e, n))) {
+        lastBlocker_ = LopIndex(e, n);
+        return true;
+      }
+    }
+    for (int e = 0; e < n; ++e) {
+      if (blocks(e)) {
+        lastBlocker_ = e;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool MidpointInside(int i, int d) const {
+    const CVector2D m = Midpoint(points_[static_cast<size_t>(i)], points_[static_cast<size_t>(d)]);
+    const int n = static_cast<int>(points_.size());
+    int winding = 0;
+    for (int e = 0; e < n; ++e) {
+      const CVector2D& a = points_[static_cast<size_t>(e)];
+      const CVector2D& b = points_[static_cast<size_t>(e + 1 == n ? 0 : e + 1)];
+      if (DistanceSq(m, a, b) <= kNearEdge * kNearEdge) return ChkPntInLop(m.x, m.y, n, points_.data()) == kPntInside;
+      if (a.y <= m.y && b.y > m.y && Turn(a, b, m) > 0.0) ++winding;
+      if (b.y <= m.y && a.y > m.y && Turn(a, b, m) < 0.0) --winding;
+    }
+    return winding == 1 || winding == -1;
+  }
+
+  // The squared distance of p from the segment a-b.
+  static double DistanceSq(const CVector2D& p, const CVector2D& a, const CVector2D& b) {
+    const CVector2D ab = b - a;
+    const CVector2D ap = p - a;
+    const double lengthSq = ab.x * ab.x + ab.y * ab.y;
+    const double t = lengthSq > 0.0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSq, 0.0, 1.0) : 0.0;
+    const CVector2D foot(a.x + ab.x * t - p.x, a.y + ab.y * t - p.y);
+    return foot.x * foot.x + foot.y * foot.y;
+  }
+
+  const lop& loop_;
+  std::vector<CVector2D> points_;  // the points of the piece being searched
+  int lastBlocker_ = 0;            // the edge that blocked the last diagonal
+};
+
+// The faces from faceCount on cover the loop: none turns clockwise and their
+// areas add up to the loop's.
+bool FacesCover(const lop& loop, int from, int faceCount, const lop* faces) {
+  constexpr double kRelativeSlack = 1e-6;
+  const double area = GetLopArea(loop.num, loop.v);
+  double covered = 0.0;
+  for (int f = from; f < faceCount; ++f) {
+    const double a = GetLopArea(faces[f].num, faces[f].v);
+    if (a < -kRelativeSlack * area) return false;
+    covered += a;
+  }
+  return std::fabs(covered - area) <= kRelativeSlack * area;
+}
 
 struct BridgePair {
   int o = 0;  // outer point of the first bridge
@@ -522,9 +696,10 @@ void KitCutSmpPgn(const lop* loop, int* capacity, int* faceCount, lop** faces) {
     AppendCorners(*loop, {0, 1, 2}, capacity, faceCount, faces);
     return;
   }
-  if (n == kQuadPiece) {
-    CutQuad(*loop, capacity, faceCount, faces);
-    return;
-  }
+  const int from = *faceCount;
+  if (DiagonalSplitter(*loop).Cut(capacity, faceCount, faces) && FacesCover(*loop, from, *faceCount, *faces)) return;
+  // The split left part of the loop uncut: the ring is clipped instead.
+  for (int f = from; f < *faceCount; ++f) FreeLop(&(*faces)[f]);
+  *faceCount = from;
   EarCutter(*loop).Cut(capacity, faceCount, faces);
 }

@@ -49,6 +49,19 @@ class CBox3D {
   bool HitTest(const CPC* pc, const CMatrix3D* matrix = nullptr) const;
   // The window box of the corners overlaps the camera's viewport.
   bool IsInView(const CRC* rc, const CMatrix3D* matrix = nullptr) const;
+  // HitTest first; with the context's faces set to front faces only, then
+  // each of the six faces (Faces) as a quad's hit test, which records the
+  // nearest hit in the context: 1 when a face was hit. With other face
+  // settings the window box decides alone.
+  int HitFaces(CPC* pc, const CMatrix3D* matrix = nullptr) const;
+  // With the context drawing filled polygons the six faces, the first twice,
+  // each as one polygon; otherwise the twelve edges as lines. Under the
+  // placement when one is given; defined with the markers.
+  void Draw(CRC* rc, const CMatrix3D* matrix = nullptr) const;
+
+  // The corners of each face: bottom, front (minimum y), right, back, left, top.
+  static constexpr std::array<std::array<int, 4>, 6> Faces{
+      {{0, 1, 3, 2}, {0, 1, 5, 4}, {1, 3, 7, 5}, {3, 2, 6, 7}, {2, 0, 4, 6}, {4, 5, 7, 6}}};
 
   // The one table that GetCorners fills for every box.
   static CornerTable Corners;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -222,6 +223,8 @@ int CMatrix3D::SetAxisScale(double s) {
   for (int i = 0; i <= kLastAxisElement3D; ++i) m[i] *= factor;
   return 1;
 }
+
+bool CMatrix3D::IsEqual(const CMatrix3D& b) const { return m == b.m; }
 
 CMatrix3D& CMatrix3D::operator*=(const CMatrix3D& b) {
   *this = *this * b;

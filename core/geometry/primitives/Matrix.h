@@ -55,6 +55,9 @@ class CMatrix3D {
   // changed when the X axis has no length to scale from.
   int SetAxisScale(double s);
 
+  // All 16 elements exactly equal.
+  bool IsEqual(const CMatrix3D& b) const;
+
   CMatrix3D& operator*=(const CMatrix3D& b);
   CMatrix3D operator*(const CMatrix3D& b) const;
 

@@ -108,6 +108,10 @@ CVector3D::CVector3D(const CVector3F& v) : x(v.x), y(v.y), z(v.z) {}
 
 void CVector3D::Set(const CVector3F& v) { Set(v.x, v.y, v.z); }
 
+void CVector3D::SetPolar(double azimuth, double elevation) {
+  Set(std::cos(elevation) * std::cos(azimuth), std::cos(elevation) * std::sin(azimuth), std::sin(elevation));
+}
+
 bool CVector3D::IsEqual(const CVector3D& v, double tol) const {
   if (tol == 0.0) return *this == v;
   return WithinTolerance(x, v.x, tol) && WithinTolerance(y, v.y, tol) && WithinTolerance(z, v.z, tol);

@@ -121,11 +121,18 @@ class CVector3D {
   }
   void Set(const CVector2D& v) { Set(v.x, v.y, 0.0); }
   void Set(const CVector3F& v);
+  // The unit vector of an azimuth and an elevation, in radians:
+  // x = cos e cos a, y = cos e sin a, z = sin e.
+  void SetPolar(double azimuth, double elevation);
 
   bool operator==(const CVector3D& v) const { return x == v.x && y == v.y && z == v.z; }
   bool operator!=(const CVector3D& v) const { return !(*this == v); }
   // Tolerance 0 compares exactly; otherwise all three differences must be below it.
   bool IsEqual(const CVector3D& v, double tol = kTolerance) const;
+
+  // One GL point here, under the placement when one is given; in a highlight
+  // pass in the highlight colour and 5 pixels wide. Defined with the markers.
+  void DrawPoint(CRC* rc, const CMatrix3D* matrix = nullptr) const;
 
   CVector3D& operator+=(const CVector3D& v) {
     x += v.x;

@@ -434,6 +434,11 @@ int CPolygonAry::GetIndex(const CPolygon* polygon) const {
   return -1;
 }
 
+CPolygon* CPolygonAry::Find(const CPolygon* polygon) const {
+  const int at = GetIndex(polygon);
+  return at < 0 ? nullptr : m_polygons[static_cast<size_t>(at)].get();
+}
+
 void CPolygonAry::Reset(int n) {
   m_polygons.clear();
   m_polygons.resize(static_cast<size_t>(std::max(n, 0)));

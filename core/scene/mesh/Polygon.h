@@ -220,6 +220,8 @@ class CPolygonAry {
   CPolygon* SetAt(int i, std::unique_ptr<CPolygon> polygon);
   // Position of this very polygon; -1 for null or when absent.
   int GetIndex(const CPolygon* polygon) const;
+  // This very polygon when the list holds it; null for null or when absent.
+  CPolygon* Find(const CPolygon* polygon) const;
   // Deletes every polygon and leaves n null entries (none for n <= 0).
   void Reset(int n);
   void DeleteAll() { Reset(0); }

@@ -330,6 +330,22 @@ CFixedRangeList* CParts::GetFixedRanges(int axis) const {
   return m_fixedRanges[static_cast<size_t>(axis)].get();
 }
 
+int CParts::CanStretch(int axis, double first, double second) const {
+  // The shortest length a stretch leaves beside the fixed ranges.
+  constexpr double kShortestFree = 1.0;
+  double fixed = 0.0;
+  if (const CFixedRangeList* ranges = GetFixedRanges(axis)) {
+    for (const CVector2D& range : *ranges) fixed += range.y - range.x;
+  }
+  return first - fixed >= kShortestFree && second - fixed >= kShortestFree ? 1 : 0;
+}
+
+void CParts::ClearAttachData() {
+  m_depthOffsets.clear();
+  m_attachLoops.clear();
+  m_holeOutlines.DeleteAll();
+}
+
 void CParts::SetFixedRanges(int axis, std::unique_ptr<CFixedRangeList> ranges) {
   if (axis < 0 || static_cast<size_t>(axis) >= m_fixedRanges.size()) return;
   m_fixedRanges[static_cast<size_t>(axis)] = std::move(ranges);

@@ -216,6 +216,11 @@ class CParts : public CAttachElm, public CAttachHolder, public CPgnOwner {
   void SetStretchMap(std::unique_ptr<CStretchMap> map) { m_stretchMap = std::move(map); }
   // The fixed ranges of axis 0, 1 or 2; null when the part has none.
   CFixedRangeList* GetFixedRanges(int axis) const;
+  // Both lengths leave at least 1 beside the fixed ranges of the axis.
+  int CanStretch(int axis, double first, double second) const;
+  // Empties the attach data: the depth offsets, the footprints and the hole
+  // outlines of the carrying faces.
+  void ClearAttachData();
   void SetFixedRanges(int axis, std::unique_ptr<CFixedRangeList> ranges);
 
   int32_t m_number = kDefaultNumber;  // stored and copied only

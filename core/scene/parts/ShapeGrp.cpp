@@ -1,5 +1,6 @@
 #include "core/scene/parts/ShapeGrp.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -52,6 +53,11 @@ int CShapeGrpAry::GetIndex(const CShapeGrp* group) const {
 }
 
 void CShapeGrpAry::DeleteAll() { m_groups.clear(); }
+
+void CShapeGrpAry::Reset(int n) {
+  m_groups.clear();
+  m_groups.resize(static_cast<size_t>(std::max(n, 0)));
+}
 
 CShapeGrp::CShapeGrp() {
   m_category = kCategoryPrt;

@@ -34,6 +34,9 @@ class CShapeGrpAry {
   // Position of this very group; -1 for null or when absent.
   int GetIndex(const CShapeGrp* group) const;
   void DeleteAll();
+  // Deletes every group and leaves n null entries (none for n <= 0), for a
+  // reader to fill.
+  void Reset(int n);
   // Exchanges the groups of the two lists.
   void Swap(CShapeGrpAry& other) noexcept { m_groups.swap(other.m_groups); }
 

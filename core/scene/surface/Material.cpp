@@ -198,6 +198,11 @@ void CMaterial::Apply() {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
 }
 
+void CMaterial::SetColor(const CColor& color, int apply) {
+  m_color = color;
+  if (apply != 0) glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, m_color);
+}
+
 int CMaterial::IsEqual(const CMaterial* other) const {
   if (!other) return 0;
   const bool equal = GetName() == other->GetName() && m_reflectanceOn == other->m_reflectanceOn &&

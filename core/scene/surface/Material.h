@@ -57,6 +57,9 @@ class CMaterial : public CTreeElm {
   // Sets the GL material of front and back faces; the colour's alpha becomes
   // the opacity.
   void Apply();
+  // Stores the colour; with apply non-zero it also becomes the GL diffuse
+  // colour of front and back faces.
+  void SetColor(const CColor& color, int apply);
   // Takes every value of the other material but its sample picture and GL
   // state: the element bytes, the tree entry (keeping its own tree item), the
   // owner document, the numbers, the switches, the colour and the values.

@@ -175,7 +175,12 @@ class CTexture : public CTreeElm {
   uint8_t m_repeatOn = 1;  // tile the picture
   uint8_t m_filterOn = 1;  // linear magnification
   uint8_t m_alphaOn = 0;   // the picture's alpha channel is used
-  uint8_t m_lastOn = 0;    // copied and compared only
+  // Copied and compared, never stored: the projection the texture asks for
+  // when it is dropped on a part's shape as a new layer (kAsksFixedProjection,
+  // kAsksCubeProjection; neither bit asks for a planar one).
+  uint8_t m_lastOn = 0;
+  static constexpr uint8_t kAsksFixedProjection = 0x1;
+  static constexpr uint8_t kAsksCubeProjection = 0x2;
 
  private:
   void WriteWith(CArchive& ar, const CBMP* preview, const CBMP* picture) const;

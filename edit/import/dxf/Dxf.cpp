@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "edit/import/ImportFile.h"
@@ -101,6 +102,15 @@ struct Place {
   }
 };
 
+// What the entity pass tells as it reads: a block's entities begin and end
+// (by its index in the block table), and the drawing's own entities begin,
+// once, also when there are none.
+struct ReadSteps {
+  std::function<void(int32_t)> blockStarts;
+  std::function<void(int32_t)> blockEnds;
+  std::function<void()> drawingStarts;
+};
+
 class Import {
  public:
   Import(DxfFile& file, float* progress, uint8_t* changed) : m_f(file), m_progress(progress), m_changed(changed) {}
@@ -115,8 +125,8 @@ class Import {
   // entries), inserts and blocks.
   void Count();
   // ReadETT, in one pass: the entities of every block into its lists, and
-  // those of the drawing into `drawing`.
-  void Read(DxfTarget& drawing);
+  // those of the drawing into `drawing`, telling `steps` where it stands.
+  void Read(DxfTarget& drawing, const ReadSteps& steps);
   // InsDXFBlk.
   void Insert(int32_t ins, OBJ* parent, const CVector3F& scale, std::vector<int32_t>& path);
 
@@ -306,7 +316,7 @@ void Import::Count() {
   }
 }
 
-void Import::Read(DxfTarget& drawing) {
+void Import::Read(DxfTarget& drawing, const ReadSteps& steps) {
   DxfTables& d = Dxf();
   drawing.lay = -1;
   drawing.col = -1;
@@ -333,6 +343,12 @@ void Import::Read(DxfTarget& drawing) {
     return place.InDrawing() ? drawing : stray;
   };
   DxfCounts& counts = EntityCounts();
+  const auto inTable = [&](int32_t block) { return block >= 0 && block < static_cast<int32_t>(blocks.size()); };
+  bool drawingStarted = false;
+  const auto endRead = [&] {
+    if (inTable(place.block)) steps.blockEnds(place.block);
+    if (!drawingStarted) steps.drawingStarts();
+  };
   // The readers stop at the next group 0, which the loop then handles.
   bool more = m_f.Next();
   while (more) {
@@ -344,8 +360,17 @@ void Import::Read(DxfTarget& drawing) {
     }
     strayPgn.clear();
     strayOut.clear();
-    if (Follow(place, more, false)) continue;
-    if (m_f.Is("EOF")) return;
+    const int32_t block = place.block;
+    if (Follow(place, more, false)) {
+      if (place.block != block && inTable(block)) steps.blockEnds(block);
+      if (place.block != block && inTable(place.block)) steps.blockStarts(place.block);
+      continue;
+    }
+    if (m_f.Is("EOF")) break;
+    if (&t == &drawing && !drawingStarted) {
+      drawingStarted = true;
+      steps.drawingStarts();
+    }
     // What each entity of the drawing and its blocks gave is counted by its kind.
     const std::string kind = m_f.Name();
     const size_t faces = t.pgn->size();
@@ -386,6 +411,7 @@ void Import::Read(DxfTarget& drawing) {
       ++count.left;
     }
   }
+  endRead();
 }
 
 // Scales a placed block's own surfaces by the scale its inserts add up to;
@@ -578,14 +604,31 @@ int ReadDXF(std::string_view path, float* progress, uint8_t* progressChanged) {
   DxfTarget entities;
   entities.pgn = &d.pgn;
   entities.out = &d.out;
-  in.Read(entities);
+  // Each block is built into its template as soon as it is read, with the
+  // progress of its place among the blocks; the drawing's entities follow.
   const size_t blocks = d.blk.size();
-  for (size_t j = 0; j < blocks; ++j) {
-    DxfBlk& b = d.blk[j];
+  std::vector<bool> built(blocks, false);
+  const auto blockProgress = [&](int32_t j) {
     in.Progress(0.2 + 0.4 * static_cast<double>(j) / static_cast<double>(blocks));
-    CvtDXFPgn(static_cast<int>(j), b.pgn, b.out);
+  };
+  const auto build = [&](int32_t j) {
+    DxfBlk& b = d.blk[static_cast<size_t>(j)];
+    CvtDXFPgn(j, b.pgn, b.out);
+    built[static_cast<size_t>(j)] = true;
+  };
+  ReadSteps steps;
+  steps.blockStarts = blockProgress;
+  steps.blockEnds = [&](int32_t j) {
+    if (!built[static_cast<size_t>(j)]) build(j);
+  };
+  steps.drawingStarts = [&] { in.Progress(0.6); };
+  in.Read(entities, steps);
+  // A block the pass did not come to (its header was not met again).
+  for (size_t j = 0; j < blocks; ++j) {
+    if (built[j]) continue;
+    blockProgress(static_cast<int32_t>(j));
+    build(static_cast<int32_t>(j));
   }
-  in.Progress(0.6);
   in.Progress(0.8);
   CvtDXFPgn(-1, d.pgn, d.out);
   in.Progress(1.0);

@@ -364,12 +364,14 @@ OBJ* Holder(int block, int32_t layer) {
 
 int32_t LayerColour(int32_t layer) { return layer >= 0 ? Dxf().lay[static_cast<size_t>(layer)].col : -1; }
 
+// The surface goes to its holder, and is then named "srf" and its number as
+// it is: the polygon and the outline surfaces of one layer number theirs
+// apart, and the names stand as they are, not made unique.
 void Attach(SRF* srf, int block, int32_t layer, int number) {
-  srf->nam = "srf" + std::to_string(number);
   OBJ* holder = Holder(block, layer);
   // A block whose template could not be made has nowhere to go.
-  if (holder == nullptr) return;
-  SetObjSrf(holder, srf);
+  if (holder != nullptr) SetObjSrf(holder, srf);
+  srf->nam = "srf" + std::to_string(number);
 }
 
 // CreDXFPgn: one set of quadrilaterals for the polygons of smoothing group

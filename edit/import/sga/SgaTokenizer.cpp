@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "edit/import/TxtHdr.h"
+#include "platform/io/Path.h"
 
 namespace {
 
@@ -225,6 +226,19 @@ int ReadList(std::vector<std::array<T, Width>>& entries, bool strict) {
 
 float ToFloat(double v) { return static_cast<float>(v); }
 
+// The write side of OpnSGA: the file created, its header line written, the
+// keywords of the kind installed, no reading buffer.
+bool CreateSga(SgaTokState& s, std::string_view path, int kind, const SgaKeywords& keys, int version) {
+  ImportFilePtr file(std::fopen(orv::NativePath(path).string().c_str(), "wb"));
+  if (file == nullptr || WrtTxtHdr(file.get(), keys.kindWord, version) != 0) return false;
+  s.file = std::move(file);
+  s.writing = true;
+  s.fileName = std::string(FileNamePart(path));
+  s.kind = kind;
+  s.keys = &keys;
+  return true;
+}
+
 }  // namespace
 
 SgaTokState& SgaTok() {
@@ -233,11 +247,12 @@ SgaTokState& SgaTok() {
 }
 
 bool OpnSGA(std::string_view path, int write, int kind, int version) {
-  (void)version;  // the callers' version does not change reading
+  // The callers' version does not change reading.
   SgaTokState& s = SgaTok();
   ClsSGA(-1);
   const SgaKeywords* keys = GetSgaKeywords(kind);
-  if (write || keys == nullptr) return false;
+  if (keys == nullptr) return false;
+  if (write != 0) return CreateSga(s, path, kind, *keys, version);
   ImportFilePtr file = OpenImportFile(path);
   if (file == nullptr) return false;
   if (kind == kSgaKindSga) {
@@ -270,7 +285,7 @@ bool OpnSGA(std::string_view path, int write, int kind, int version) {
 
 void ClsSGA(int kind) {
   SgaTokState& s = SgaTok();
-  if (s.file != nullptr && kind != -1) {
+  if (s.file != nullptr && kind != -1 && !s.writing) {
     // The line and column of the position count, stopping at the end of the file.
     std::FILE* f = s.file.get();
     std::fseek(f, s.headerEnd, SEEK_SET);
@@ -288,6 +303,7 @@ void ClsSGA(int kind) {
     }
   }
   s.file.reset();
+  s.writing = false;
   s.que.clear();
   s.que.shrink_to_fit();
   s.fill = 0;
@@ -296,7 +312,7 @@ void ClsSGA(int kind) {
 
 int GetSGAWrd() {
   SgaTokState& s = SgaTok();
-  if (s.error || s.file == nullptr) return -1;
+  if (s.error || s.file == nullptr || s.writing) return -1;
   for (;;) {
     if (s.idx >= s.fill && !Refill(s)) return 0;
     if (!IsSpace(s.que[static_cast<size_t>(s.idx)])) break;
@@ -348,7 +364,7 @@ int GetSGAKey() {
 
 int SkpSGALin() {
   SgaTokState& s = SgaTok();
-  if (s.file == nullptr) return -1;
+  if (s.file == nullptr || s.writing) return -1;
   for (;;) {
     if (s.idx >= s.fill && !Refill(s)) return -1;
     const char c = s.que[static_cast<size_t>(s.idx++)];

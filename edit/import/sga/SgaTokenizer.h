@@ -41,6 +41,7 @@ struct SgaTokState {
   std::string word;      // the last word taken
   std::string token;     // the last word or word part handed out
   bool error = false;    // a word too long: reading stops with a failure
+  bool writing = false;  // opened for writing: nothing is read
   std::string fileName;  // the path's name part
   int kind = 0;
   const SgaKeywords* keys = nullptr;
@@ -52,7 +53,10 @@ SgaTokState& SgaTok();
 
 // Opens a scene text of kind 1 (first line "Velmarodine kvs 1") or 2 to 5
 // (a header line of that kind) for reading; false when it cannot be opened,
-// the kind is unknown or the first line does not fit. Writing is not offered.
+// the kind is unknown or the first line does not fit. With `write` set it
+// creates the file instead, writes the header line of the kind with the low
+// byte of the version at once and installs the kind's keywords; false when
+// the kind is unknown or the file cannot be created.
 bool OpnSGA(std::string_view path, int write, int kind, int version);
 // Closes the file; given the kind (not -1) it first works out the line and
 // column where reading stopped.

@@ -38,6 +38,23 @@ class LineLeftOut {
   CBasPln& m_plane;
 };
 
+// The plane draws only the grid lines that reach the region while this
+// lives; every line without a region.
+class GridInRegion {
+ public:
+  GridInRegion(CBasPln& plane, const CDrawRegion* region, const CCamera& camera) : m_plane(plane) {
+    if (region != nullptr) {
+      m_plane.m_gridShownIn = [region, &camera](const CBox3D& box) { return region->Touches(box, camera); };
+    }
+  }
+  ~GridInRegion() { m_plane.m_gridShownIn = nullptr; }
+  GridInRegion(const GridInRegion&) = delete;
+  GridInRegion& operator=(const GridInRegion&) = delete;
+
+ private:
+  CBasPln& m_plane;
+};
+
 // The elements of the list drawn in the region: every one without a region.
 template <typename Element>
 std::vector<Element*> DrawnIn(const std::vector<Element*>& elements, const CDrawRegion* region, const CCamera& camera) {
@@ -53,7 +70,10 @@ std::vector<Element*> DrawnIn(const std::vector<Element*>& elements, const CDraw
 
 void CModelDoc::Draw(CRC* rc, const CDrawRegion* region) {
   glMatrixMode(GL_MODELVIEW);
-  m_basPln.Draw(rc, 0);
+  {
+    const GridInRegion grid(m_basPln, region, rc->camera);
+    m_basPln.Draw(rc, 0);
+  }
   DrawElements(rc, region);
   DrawOver(rc);
 }

@@ -151,6 +151,148 @@ TEST(PolygonCutTest, SingleLoopsGiveFacesInOrder) {
   }
 }
 
+TEST(PolygonCutTest, UShapeIsSplitAtItsFirstDiagonals) {
+  const Points u = {{0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 20}, {0, 20}};
+  std::vector<Face> faces = CutOne(u);
+  EXPECT_EQ(NumbersOf(faces), (std::vector<Numbers>{{1, 2, 3, 4}, {4, 0, 1}, {5, 6, 7, 0}, {0, 4, 5}}));
+  ExpectSoundFaces(faces, AbsArea(u));
+}
+
+// The split as the cut is defined, tried candidate by candidate: the faces
+// the cutter must give for a counter-clockwise loop that it can split.
+void ReferenceSplit(const std::vector<int>& ids, const Points& p, std::vector<Numbers>* faces) {
+  const int n = static_cast<int>(ids.size());
+  if (n < 3) return;
+  std::vector<CVector2D> pts;
+  for (int id : ids) pts.push_back(p[static_cast<size_t>(id)]);
+  if (n == 3) {
+    faces->push_back(ids);
+    return;
+  }
+  if (n == 4) {
+    int c = 0;
+    const int kind = ChkQadCnv(pts.data(), &c);
+    auto at = [&](int k) { return ids[static_cast<size_t>(k % 4)]; };
+    if (kind == kQadConvex) {
+      faces->push_back(ids);
+    } else {
+      faces->push_back({at(c), at(c + 1), at(c + 2)});
+      if (kind == kQadSplit) faces->push_back({at(c + 2), at(c + 3), at(c)});
+    }
+    return;
+  }
+  for (int f : {4, 3}) {
+    for (int i = 0; i <= n - f; ++i) {
+      for (int d = i + f - 1; d < n; ++d) {
+        if (i == 0 && d == n - 1) continue;
+        const CVector2D m((pts[i].x + pts[d].x) / 2, (pts[i].y + pts[d].y) / 2);
+        if (ChkPntInLop(m.x, m.y, n, pts.data()) != kPntInside) continue;
+        bool crosses = false;
+        for (int e = 0; e < n && !crosses; ++e) {
+          const int g = (e + 1) % n;
+          if (e == i || e == d || g == i || g == d) continue;
+          int code = 0;
+          CVector2D out[2];
+          CrsSegSeg(pts[i], pts[d], pts[e], pts[g], &code, out);
+          crosses = code > 0;
+        }
+        if (crosses) continue;
+        ReferenceSplit(std::vector<int>(ids.begin() + i, ids.begin() + d + 1), p, faces);
+        std::vector<int> rest(ids.begin() + d, ids.end());
+        rest.insert(rest.end(), ids.begin(), ids.begin() + i + 1);
+        ReferenceSplit(rest, p, faces);
+        return;
+      }
+    }
+  }
+}
+
+// Star-shaped outlines of random radii, and shapes with straight runs and
+// notches: the quick search finds the diagonals that trying every candidate
+// finds.
+TEST(PolygonCutTest, QuickSearchGivesTheFacesOfTheFullSearch) {
+  std::vector<Points> outlines;
+  unsigned seed = 12345;
+  const auto random = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) & 0xFFFF) / 65535.0;
+  };
+  for (int k = 0; k < 40; ++k) {
+    Points star;
+    const int n = 5 + k * 3;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2.0 * std::numbers::pi * i / n;
+      const double r = 1000.0 + 4000.0 * random();
+      star.push_back({std::round(r * std::cos(a)), std::round(r * std::sin(a))});
+    }
+    outlines.push_back(star);
+  }
+  outlines.push_back({{0, 0},
+                      {3000, 0},
+                      {6000, 0},
+                      {6000, 3000},
+                      {4000, 3000},
+                      {4000, 1000},
+                      {2000, 1000},
+                      {2000, 3000},
+                      {0, 3000},
+                      {0, 1500}});
+  outlines.push_back({{0, 0},
+                      {70, 0},
+                      {70, 40},
+                      {60, 40},
+                      {60, 10},
+                      {50, 10},
+                      {50, 40},
+                      {40, 40},
+                      {40, 10},
+                      {30, 10},
+                      {30, 40},
+                      {20, 40},
+                      {20, 10},
+                      {10, 10},
+                      {10, 40},
+                      {0, 40}});
+  for (const Points& outline : outlines) {
+    std::vector<int> ids(outline.size());
+    std::iota(ids.begin(), ids.end(), 0);
+    std::vector<Numbers> expected;
+    ReferenceSplit(ids, outline, &expected);
+    double covered = 0.0;
+    for (const Numbers& f : expected) {
+      Points corners;
+      for (int id : f) corners.push_back(outline[static_cast<size_t>(id)]);
+      covered += GetLopArea(static_cast<int>(corners.size()), corners.data());
+    }
+    ASSERT_NEAR(covered, AbsArea(outline), 1e-6 * AbsArea(outline)) << outline.size() << " points";
+    EXPECT_EQ(NumbersOf(CutOne(outline)), expected) << outline.size() << " points";
+  }
+}
+
+// A fine outline, whose edges are shorter than the split's tolerances, loses
+// most of its area to the split; the cutter clips it into faces that cover it.
+TEST(PolygonCutTest, FineOutlinesTheSplitCannotCutAreStillCovered) {
+  const Points fine = RegularPolygon(60, 0.5);
+  std::vector<int> ids(fine.size());
+  std::iota(ids.begin(), ids.end(), 0);
+  std::vector<Numbers> split;
+  ReferenceSplit(ids, fine, &split);
+  double splitArea = 0.0;
+  for (const Numbers& f : split) {
+    Points corners;
+    for (int id : f) corners.push_back(fine[static_cast<size_t>(id)]);
+    splitArea += GetLopArea(static_cast<int>(corners.size()), corners.data());
+  }
+  EXPECT_LT(splitArea, 0.9 * AbsArea(fine));
+  double covered = 0.0;
+  for (const Face& f : CutOne(fine)) {
+    const double area = GetLopArea(static_cast<int>(f.v.size()), f.v.data());
+    EXPECT_GT(area, 0.0);
+    covered += area;
+  }
+  EXPECT_NEAR(covered, AbsArea(fine), 1e-9);
+}
+
 TEST(PolygonCutTest, ReflexOutlinesAreCoveredByConvexFaces) {
   const Points comb = {{0, 0},   {70, 0},  {70, 40}, {60, 40}, {60, 10}, {50, 10}, {50, 40}, {40, 40},
                        {40, 10}, {30, 10}, {30, 40}, {20, 40}, {20, 10}, {10, 10}, {10, 40}, {0, 40}};

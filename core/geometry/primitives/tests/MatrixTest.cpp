@@ -56,6 +56,18 @@ CMatrix3D Rotated(CMatrix3D m, double ax, double ay, double az) {
   return m;
 }
 
+TEST(Matrix3DTest, IsEqualSeesOneBitInAnyElement) {
+  CMatrix3D a;
+  a.Translate(10, 20, 30);
+  const CMatrix3D same = a;
+  EXPECT_TRUE(a.IsEqual(same));
+  for (int i = 0; i < CMatrix3D::kSize; ++i) {
+    CMatrix3D b = a;
+    b.m[static_cast<size_t>(i)] = std::nextafter(b.m[static_cast<size_t>(i)], 1e300);
+    EXPECT_FALSE(a.IsEqual(b)) << i;
+  }
+}
+
 TEST(Matrix3DTest, InverseUndoesPlacements) {
   CMatrix3D frame;
   ASSERT_EQ(frame.SetZAxis({1.0, -2.0, 0.5}), 1);  // z kept at its length: non-uniform scale

@@ -27,6 +27,23 @@ TEST(Vector3DTest, NormalizeRefusesShortVectorsAndScalesOthers) {
   EXPECT_EQ(w, CVector3D(0.0, 0.0, 10.0));
 }
 
+TEST(Vector3DTest, SetPolarGivesTheUnitVectorOfAzimuthAndElevation) {
+  struct Case {
+    double azimuth, elevation;
+    CVector3D expected;
+  };
+  const double half = std::numbers::pi / 2;
+  const Case cases[] = {{0, 0, {1, 0, 0}},
+                        {half, 0, {0, 1, 0}},
+                        {0.3, half, {0, 0, 1}},
+                        {std::numbers::pi / 4, std::numbers::pi / 6, {0.6123724356957945, 0.6123724356957945, 0.5}}};
+  for (const Case& c : cases) {
+    CVector3D v(9, 9, 9);
+    v.SetPolar(c.azimuth, c.elevation);
+    EXPECT_TRUE(v.IsEqual(c.expected, kTightEps)) << c.azimuth << ", " << c.elevation;
+  }
+}
+
 TEST(Vector3DTest, GetUnitOfZeroVectorIsZero) {
   EXPECT_EQ(CVector3D().GetUnit(10.0), CVector3D());
   EXPECT_TRUE(CVector3D(0.0, 3.0, 4.0).GetUnit(10.0).IsEqual(CVector3D(0.0, 6.0, 8.0), kTightEps));

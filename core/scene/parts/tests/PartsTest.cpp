@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/TreeInfo.h"
 #include "core/scene/layers/MultiTxtAry.h"
@@ -62,6 +63,49 @@ TEST(PartsTest, NewPartHasTheDefaults) {
   EXPECT_EQ(part.GetStretchMap(), nullptr);
   EXPECT_EQ(part.GetThumbnail(), nullptr);
   for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(part.GetFixedRanges(axis), nullptr);
+}
+
+TEST(PartsTest, CanStretchLeavesOneBesideTheFixedRanges) {
+  CParts part;
+  part.SetFixedRanges(0, std::make_unique<CFixedRangeList>(CFixedRangeList{{0, 100}, {400, 450}}));
+  struct Case {
+    int axis;
+    double first, second;
+    int can;
+  };
+  const Case cases[] = {{0, 151, 200, 1}, {0, 150.5, 200, 0}, {0, 300, 150, 0},
+                        {1, 1, 1, 1},     {1, 0.5, 10, 0},    {7, 1, 1, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(part.CanStretch(c.axis, c.first, c.second), c.can) << c.axis << " " << c.first << " " << c.second;
+  }
+}
+
+TEST(PartsTest, ClearAttachDataEmptiesTheThreeLists) {
+  CParts part;
+  part.m_depthOffsets = {1.0, 2.0};
+  part.m_attachLoops.push_back(std::make_unique<CLoop3D>());
+  part.m_holeOutlines.Reset(2);
+  part.ClearAttachData();
+  EXPECT_TRUE(part.m_depthOffsets.empty());
+  EXPECT_TRUE(part.m_attachLoops.empty());
+  EXPECT_EQ(part.m_holeOutlines.GetSize(), 0);
+}
+
+TEST(PartsTest, ListsFindTheirOwnEntriesAndResetToEmptySlots) {
+  CPolygonAry shapes;
+  CPolygon* held = shapes.Add(pgn_test::MakePolygon(pgn_test::Square(0.0f, 0.0f, 10.0f)));
+  const auto stranger = pgn_test::MakePolygon(pgn_test::Square(0.0f, 0.0f, 10.0f));
+  EXPECT_EQ(shapes.Find(held), held);
+  EXPECT_EQ(shapes.Find(stranger.get()), nullptr);
+  EXPECT_EQ(shapes.Find(nullptr), nullptr);
+
+  CShapeGrpAry groups;
+  groups.Add(std::make_unique<CShapeGrp>());
+  groups.Reset(3);
+  ASSERT_EQ(groups.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(groups[i], nullptr);
+  groups.Reset(-1);
+  EXPECT_EQ(groups.GetSize(), 0);
 }
 
 TEST(PartsTest, AttachKindFollowsCarrierAndFixing) {

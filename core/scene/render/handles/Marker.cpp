@@ -2,10 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
+#include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/render/camera/Camera.h"
@@ -37,6 +39,46 @@ std::array<CVector2D, kMarkerCorners> GetMarkerCorners(const CVector2D& centre, 
 void CVector2D::DrawMark(CRC* rc, const CMatrix3D* matrix) const {
   if (matrix) matrix->PushGL();
   DrawOctagon(GetMarkerCorners(*this, GetHandleUnit(rc->camera)));
+  if (matrix) CMatrix3D::PopGL();
+}
+
+void CVector3D::DrawPoint(CRC* rc, const CMatrix3D* matrix) const {
+  constexpr float kHighlightPointSize = 5.0f;
+  const bool highlight = (rc->highlightMode & kHighlightAny) != 0;
+  if (matrix) matrix->PushGL();
+  if (highlight) {
+    glColor4fv(rc->highlightColor);
+    glPointSize(kHighlightPointSize);
+  }
+  glBegin(GL_POINTS);
+  glVertex3dv(&x);
+  glEnd();
+  if (highlight) glPointSize(1.0f);
+  if (matrix) CMatrix3D::PopGL();
+}
+
+void CBox3D::Draw(CRC* rc, const CMatrix3D* matrix) const {
+  // The twelve edges: from each corner to the corners one axis bit above it.
+  constexpr std::array<std::array<int, 2>, 12> kEdges{
+      {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
+  CornerTable corners;
+  for (int i = 0; i < kCornerCount; ++i) corners[i] = GetCorner(i);
+  if (matrix) matrix->PushGL();
+  if ((rc->drawMode & kDrawFilled) != 0) {
+    // The first face once more closes the run of faces.
+    for (int k = 0; k <= static_cast<int>(Faces.size()); ++k) {
+      glBegin(GL_POLYGON);
+      for (int c : Faces[static_cast<size_t>(k) % Faces.size()]) glVertex3dv(&corners[c].x);
+      glEnd();
+    }
+  } else {
+    glBegin(GL_LINES);
+    for (const auto& edge : kEdges) {
+      glVertex3dv(&corners[edge[0]].x);
+      glVertex3dv(&corners[edge[1]].x);
+    }
+    glEnd();
+  }
   if (matrix) CMatrix3D::PopGL();
 }
 

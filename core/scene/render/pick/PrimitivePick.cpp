@@ -257,6 +257,18 @@ bool CBox3D::HitTest(const CPC* pc, const CMatrix3D* matrix) const {
   return p.x >= window.min.x && p.x <= window.max.x && p.y >= window.min.y && p.y <= window.max.y;
 }
 
+int CBox3D::HitFaces(CPC* pc, const CMatrix3D* matrix) const {
+  if (!HitTest(pc, matrix)) return 0;
+  if (pc->faceFlags != CPC::kFrontFaces) return 1;
+  CornerTable corners;
+  for (int i = 0; i < kCornerCount; ++i) corners[i] = matrix ? matrix->Transform(GetCorner(i)) : GetCorner(i);
+  int hit = 0;
+  for (const auto& face : Faces) {
+    if (CQuad3D(corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]).HitTest(pc)) hit = 1;
+  }
+  return hit;
+}
+
 bool CBox3D::IsInView(const CRC* rc, const CMatrix3D* matrix) const {
   if (!IsValid()) return false;
   const CCamera& camera = rc->camera;

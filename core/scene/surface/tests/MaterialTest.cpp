@@ -211,6 +211,17 @@ class MaterialGlTest : public ::testing::Test {
   std::unique_ptr<orv::GlContext> m_context;
 };
 
+TEST_F(MaterialGlTest, SetColorStoresTheColourAndAppliesItWhenAsked) {
+  using V = std::vector<float>;
+  CMaterial material;
+  material.Apply();
+  material.SetColor(CColor(0.2f, 0.4f, 0.6f), 0);
+  EXPECT_EQ(material.m_color, CColor(0.2f, 0.4f, 0.6f));
+  EXPECT_EQ(Get(GL_FRONT, GL_DIFFUSE), (V{1.0f, 1.0f, 1.0f, 1.0f}));
+  material.SetColor(CColor(0.2f, 0.4f, 0.6f), 1);
+  for (GLenum face : {GL_FRONT, GL_BACK}) EXPECT_EQ(Get(face, GL_DIFFUSE), (V{0.2f, 0.4f, 0.6f, 1.0f})) << face;
+}
+
 TEST_F(MaterialGlTest, ApplySetsBothSides) {
   using V = std::vector<float>;
   const V black = {0.0f, 0.0f, 0.0f, 1.0f};

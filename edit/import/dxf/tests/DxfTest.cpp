@@ -14,6 +14,7 @@
 #include "edit/import/dxf/Dxf.h"
 #include "edit/import/dxf/DxfColors.h"
 #include "edit/import/dxf/DxfFile.h"
+#include "edit/import/dxf/DxfReader.h"
 #include "edit/import/dxf/DxfState.h"
 #include "edit/import/dxf/tests/DxfFixture.h"
 #include "edit/import/geometry/tables/GomObj.h"
@@ -128,6 +129,23 @@ TEST_F(DxfTest, EntitiesBecomeFacesAndOutlines) {
   EXPECT_EQ(Faces(wall->srf[0]), 2);  // the thick line and the solid
   EXPECT_NEAR(wall->box.max.x, 15.0, 1e-4);
   EXPECT_NEAR(wall->box.max.z, 25.0, 1e-4);
+}
+
+// Outline and polygon surfaces of a layer number themselves apart, and
+// their names stand as numbered: "srf0" twice, not "srf0:0".
+TEST_F(DxfTest, SurfaceNamesAreTheirNumbers) {
+  DxfText d;
+  d.Section("ENTITIES");
+  d.G(0, "LINE").G(8, "plan").Point(0, 0, 0, 0).Point(1, 1, 0, 0);
+  d.G(0, "LINE").G(8, "plan").Point(0, 0, 1, 0).Point(1, 1, 1, 0);
+  d.Square(5, 5, 0, "plan");
+  d.End();
+  ASSERT_EQ(Read(d), 0);
+  OBJ* plan = SchObjFmNam(FileObj(), "plan");
+  ASSERT_NE(plan, nullptr);
+  std::vector<std::string> names;
+  for (const SRF* s : plan->srf) names.push_back(s->nam);
+  EXPECT_EQ(names, (std::vector<std::string>{"srf0", "srf1", "srf0"}));
 }
 
 TEST_F(DxfTest, Polylines) {
@@ -375,6 +393,34 @@ TEST_F(DxfTest, ProgressPumpsAndASecondImportIsRefused) {
   orv::SetPumpHook(previous);
   EXPECT_EQ(nested, -1);
   EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.2f, 0.6f, 0.8f, 1.0f, 0.0f}));
+}
+
+// Each block is built as soon as it is read, at the progress of its place
+// among the blocks, before the drawing's entities are read.
+TEST_F(DxfTest, ProgressStepsThroughTheBlocksAsTheyAreRead) {
+  DxfText d;
+  d.Section("BLOCKS");
+  for (const char* name : {"seat", "leg"}) {
+    d.G(0, "BLOCK").G(8, "0").G(2, name).Point(0, 0, 0, 0);
+    d.Square(0, 0, 0, "0");
+    d.G(0, "ENDBLK");
+  }
+  d.End();
+  d.Section("ENTITIES").Square(0, 0).End();
+  std::vector<float> seen;
+  std::vector<size_t> built;  // surfaces of the first block's template at each step
+  orv::PumpHook previous = orv::SetPumpHook([&] {
+    seen.push_back(m_progress);
+    const DxfTables& tables = Dxf();
+    const OBJ* first = tables.blk.empty() ? nullptr : tables.blk[0].tmpl;
+    built.push_back(first != nullptr ? first->srf.size() : 0);
+  });
+  ASSERT_EQ(Read(d), 0);
+  orv::SetPumpHook(previous);
+  EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.2f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f}));
+  ASSERT_EQ(built.size(), seen.size());
+  EXPECT_EQ(built[2], 0u) << "the first block is still being read";
+  EXPECT_EQ(built[3], 1u) << "the first block is built when the second begins";
 }
 
 TEST_F(DxfTest, NoNameLeftIsAFailure) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,26 @@ TEST_F(SgaTokenizerTest, FirstLineDecidesWhetherTheFileOpens) {
   const std::string path = (m_folder.Path() / "t.sga").string();
   EXPECT_FALSE(OpnSGA(path, 0, 9, 1));             // no such kind
   EXPECT_FALSE(OpnSGA(path, 0, kSgaKindMtl, 11));  // not a material file
+}
+
+// Opened for writing, the file gets its kind's header line at once with the
+// version's low byte, and nothing is read from it; the material reader then
+// takes the header.
+TEST_F(SgaTokenizerTest, WriteModeWritesTheHeaderLine) {
+  const std::string path = (m_folder.Path() / "w.mtl").string();
+  ASSERT_TRUE(OpnSGA(path, 1, kSgaKindMtl, 0x10B));
+  EXPECT_EQ(SgaTok().keys, GetSgaKeywords(kSgaKindMtl));
+  EXPECT_EQ(SgaTok().fileName, "w.mtl");
+  EXPECT_EQ(GetSGAWrd(), -1);
+  EXPECT_EQ(SkpSGALin(), -1);
+  ClsSGA(kSgaKindMtl);
+  std::ifstream written(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "Glimra 0 0 0 mtl 11 0 0 0\n");
+  ASSERT_TRUE(OpnSGA(path, 0, kSgaKindMtl, 11));
+  EXPECT_EQ(GetSGAKey(), 0);
+  ClsSGA(-1);
+  EXPECT_FALSE(OpnSGA(path, 1, 9, 1));
+  EXPECT_FALSE(OpnSGA((m_folder.Path() / "none" / "w.mtl").string(), 1, kSgaKindMtl, 11));
 }
 
 TEST_F(SgaTokenizerTest, WordsBecomeKeywordCodes) {

@@ -77,10 +77,19 @@ void CPln::DrawGrid(CRC* rc, int flag) {
     // surface) has its first horizontal line on the floor.
     const double x0 = -(nx - 1) * g / 2;
     const double y0 = std::fabs(m_ymin) < kTolerance ? 0.0 : -(ny - 1) * g / 2;
+    const auto gridLine = [&](double xa, double ya, double xb, double yb) {
+      if (m_gridShownIn) {
+        CBox3D box;
+        box.Extend(m_matrix.Transform(CVector3D(xa, ya, 0.0)));
+        box.Extend(m_matrix.Transform(CVector3D(xb, yb, 0.0)));
+        if (!m_gridShownIn(box)) return;
+      }
+      Segment(xa, ya, xb, yb);
+    };
     glLineWidth(1.0f);
     glBegin(GL_LINES);
-    for (int i = 0; i < nx; ++i) Segment(x0 + i * g, ys, x0 + i * g, ye);
-    for (int i = 0; i < ny; ++i) Segment(xs, y0 + i * g, xe, y0 + i * g);
+    for (int i = 0; i < nx; ++i) gridLine(x0 + i * g, ys, x0 + i * g, ye);
+    for (int i = 0; i < ny; ++i) gridLine(xs, y0 + i * g, xe, y0 + i * g);
     glEnd();
   }
   if (flag == 0) DrawLines(rc);

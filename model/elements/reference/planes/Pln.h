@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/OptValue.h"
@@ -116,6 +118,10 @@ class CPln : public CElement {
   // A line that DrawLines draws with the colour writes off: the plane's
   // picture without it, in the GL state it leaves.
   const CAxs* m_lineLeftOut = nullptr;
+  // While set, the grid leaves out the lines whose box in world coordinates
+  // it refuses: a frame drawn inside a region of its view draws only the
+  // lines that reach the region.
+  std::function<bool(const CBox3D&)> m_gridShownIn;
   double m_xmin = 0.0;
   double m_xmax = 0.0;
   double m_ymin = 0.0;

@@ -340,6 +340,25 @@ TEST_F(PickContextTest, BoxIsHitInsideItsProjectedCorners) {
   EXPECT_FALSE(CBox3D().HitTest(&At(kPickContextCentre, kPickContextCentre)));
 }
 
+// With front faces only, the faces are tested after the window box and the
+// nearest one seen is recorded; other face settings leave the window box alone
+// to decide and record nothing.
+TEST_F(PickContextTest, BoxFacesAreHitAfterItsWindowBox) {
+  CBox3D box;
+  box.Extend({-10, -10, -10});
+  box.Extend({10, 10, 10});
+  CMatrix3D raised;
+  raised.Translate(0, 0, 30);
+  CPC& pc = At(kPickContextCentre + 5, kPickContextCentre);
+  ASSERT_EQ(box.HitFaces(&pc, &raised), 1);
+  EXPECT_EQ(pc.hit, 1);
+  ExpectVector(pc.hitPoint, {5, 0, 40});
+  EXPECT_EQ(box.HitFaces(&At(kPickContextCentre + 11, kPickContextCentre)), 0);
+  CPC& both = At(kPickContextCentre, kPickContextCentre, kBoth);
+  EXPECT_EQ(box.HitFaces(&both), 1);
+  EXPECT_EQ(both.hit, 0);
+}
+
 TEST(BoxInViewTest, OverlapsTheViewport) {
   CRC rc;
   pick_test::SetUpTopCamera(rc.camera, kPickContextSize);
