@@ -193,6 +193,7 @@ void CModelFrame::GotFocus(QObject* object) {
   auto* tool = qobject_cast<CBarTool*>(object);
   if (tool == nullptr || m_refocusing) return;
   const QString before = m_curCmd;
+  const std::string typedFor = TypingContext();
   const QString name = ToolName(*tool);
   CModelCtrl& first = ModelView(0);
   if (OneOf(name, {"Val0", "Val1", "Val2", "Val3"})) {
@@ -203,7 +204,10 @@ void CModelFrame::GotFocus(QObject* object) {
     if (tool->IsEnabled()) m_curCmd = first.Command("MdlAglBgn");
   }
   if (QLineEdit* edit = EditOf(*tool)) edit->selectAll();
-  if (m_curCmd != before) UpdateBands();
+  if (m_curCmd == before) return;
+  // The entry begun in this field goes on with what was typed in the others.
+  m_slots.CarryTyped(typedFor, TypingContext());
+  UpdateBands();
 }
 
 void CModelFrame::TextChange(QObject* object) {

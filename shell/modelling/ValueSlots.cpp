@@ -92,6 +92,12 @@ void CValueSlots::NoteTypedPoint(ValueSlot slot, bool waiting, const std::string
   m_typedIn[*point] = waiting ? std::optional<std::string>(context) : std::nullopt;
 }
 
+void CValueSlots::CarryTyped(const std::string& from, const std::string& to) {
+  for (std::optional<std::string>& context : m_typedIn) {
+    if (context == from) context = to;
+  }
+}
+
 bool CValueSlots::KeepsTyped(ValueSlot slot, const std::string& context) const {
   const std::optional<std::size_t> point = PointOf(slot);
   return point && m_typedIn[*point] == context;

@@ -52,6 +52,9 @@ class CValueSlots {
   void NoteTypedPoint(ValueSlot slot, bool waiting, const std::string& context);
   // Whether the fields of the slot's point keep what was typed in the context.
   bool KeepsTyped(ValueSlot slot, const std::string& context) const;
+  // Moves the points kept for `from` to `to`: a value entry begun in a field
+  // goes on with the typing it follows.
+  void CarryTyped(const std::string& from, const std::string& to);
 
  private:
   // The first rule whose `from` slot holds the tool and whose `to` slot is bound.
