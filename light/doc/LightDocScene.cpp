@@ -14,6 +14,7 @@
 #include "core/scene/render/pick/PickContext.h"
 #include "light/calc/Daylight.h"
 #include "light/calc/EngineSettings.h"
+#include "light/mesh/LgtMsh.h"
 #include "light/scene/SceneCopy.h"
 #include "light/solver/driver/LgtClc.h"
 #include "platform/io/FormatText.h"
@@ -142,7 +143,10 @@ void CLightDoc::Draw(CRC* rc) {
   glLineWidth(1.0f);
   const bool textured = rc->solid != 0 && rc->texturing != 0;
   if (textured) {
+    // Parts carry their own copies of their textures besides the document's.
     textures.CreateGL(rc);
+    if (clc != nullptr)
+      for (CLgtMsh* mesh : clc->objects) mesh->CreateGL(rc);
     glEnable(GL_TEXTURE_2D);
   } else {
     glDisable(GL_TEXTURE_2D);
@@ -159,6 +163,8 @@ void CLightDoc::Draw(CRC* rc) {
   rc->SetBlendMode(kPassNone);
   if (textured) {
     textures.DeleteGL(rc);
+    if (clc != nullptr)
+      for (CLgtMsh* mesh : clc->objects) mesh->DeleteGL(rc);
     glDisable(GL_TEXTURE_2D);
   }
   DrawOutlines(rc);
