@@ -98,12 +98,17 @@ int CLightDoc::Prepare(const CLightCalcState* record) {
     std::vector<std::unique_ptr<CLamp>> others = lamps.TakeAll();
     sunLamp = lamps.Add(std::move(sun));
     for (auto& lamp : others) lamps.Add(std::move(lamp));
+    // Its entry goes first too; the serial numbers the entries as they were
+    // added, so those of the parts' lamps stay as they are.
     CLampItem item;
+    item.serial = static_cast<int32_t>(lampItems.size());
     item.lamp = sunLamp;
     lampItems.insert(lampItems.begin(), item);
-    for (size_t i = 0; i < lampItems.size(); ++i) lampItems[i].serial = static_cast<int32_t>(i);
   }
   PlaceSunAndSky(state.setup.dateTime, state.setup.northAngle, clearness);
+  // The sun's entry takes the sun's own placement, without a position or direction of its own.
+  for (CLampItem& item : lampItems)
+    if (item.lamp == sunLamp && item.room == nullptr) item.placement = sunLamp->m_transform;
   state.modified = 1;
   clc = std::make_unique<CLgtClc>(this, &state);
   clc->Start();
