@@ -219,6 +219,27 @@ TEST_F(LgtUndoTest, APanelPasteTriesTheMaterialThenTheTexture) {
   EXPECT_EQ(doc->commands.size(), 2u) << "the texture is tried only when the material did nothing";
 }
 
+// The sky and sun openings refuse a pasted material or texture, as a test and for real.
+TEST_F(LgtUndoTest, SkyAndSunOpeningsRefuseAPaste) {
+  CMaterial plaster = Named("漆喰", 0.2f);
+  CTexture tiles;
+  tiles.SetName("タイル");
+  tiles.SetAlive(true);
+  COleDataSource source;
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_MTL")), plaster.GetGlobalData());
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_TXT")), tiles.GetGlobalData());
+  COleDataObject data;
+  data.Attach(&source);
+  CMaterial* before = panels[1]->material;
+  for (const int8_t type : {CLgtPanel::kTypeSkyOpening, CLgtPanel::kTypeSunOpening}) {
+    panels[1]->m_type = type;
+    for (const int mode : {5, 0}) EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[1], nullptr, mode), 0) << +type;
+  }
+  EXPECT_EQ(panels[1]->material, before);
+  EXPECT_EQ(panels[1]->texture, nullptr);
+  EXPECT_TRUE(doc->commands.empty());
+}
+
 TEST_F(LgtUndoTest, AMaterialChangeReachesTheCalculationAndItsMirrorsBothWays) {
   const CMaterial sky = Named("天空光", 0.0f);
   doc->materials.Add(&sky);
