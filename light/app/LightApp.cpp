@@ -503,7 +503,10 @@ int COrvLightApp::Paste(void* doc, COleDataObject* data, CElement* element, CPC*
     }
     if (element == nullptr) return 0;
     const CLightModule& module = LightModule();
-    if (auto* panel = dynamic_cast<CLgtPanel*>(element)) return PasteOnPanel(*found, data, panel, mode);
+    // Only the room's surfaces take a pasted material or texture: the sky and
+    // sun openings keep the light the calculation gives them.
+    if (auto* panel = dynamic_cast<CLgtPanel*>(element))
+      return panel->m_type >= kTypeTrmPnl && panel->m_type <= kTypeCelPnl ? PasteOnPanel(*found, data, panel, mode) : 0;
     if (element->m_type == kTypeMtl) {
       const HGLOBAL block = ClipData(data, module.materialFormat);
       if (mode == kPasteTestOnly || block == nullptr) return block != nullptr ? 1 : 0;

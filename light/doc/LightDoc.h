@@ -40,6 +40,11 @@ bool EndConditionMet(int32_t stopMode, float energyThreshold, float remaining);
 // its own end message then.
 std::string EndOfCalcText(const CalcEnd& end);
 
+// The solver's settings of a calculation settings record, each within what
+// the settings dialogs accept (a value outside leaves the setting as it is);
+// withRunRules adds the ambient term and the stop rules.
+void TakeSolverSettings(CLgtClc& clc, const CLightCalcState& record, bool withRunRules);
+
 // The lighting engine's document: the light scene built from a model (its
 // base: its own copies of the model's materials, textures, cameras and view
 // states, its lamps and rooms), the calculation and its settings, and the
@@ -82,6 +87,8 @@ class CLightDoc : public CLgtScene {
   // Places the sun lamp for the date and north angle and lights the sky
   // material by it.
   void PlaceSunAndSky(int32_t dateTime, double northAngle, float clearness);
+  // The record's settings from the set-up, the calculation, the sun and the sky; its overrides stay.
+  void CaptureCalcState(CLightCalcState& record) const;
   // Picks by the view's pick flags into the selection or the highlight; 1
   // when something was hit.
   int Select(CPC* pc);
@@ -96,8 +103,6 @@ class CLightDoc : public CLgtScene {
 
  private:
   void DrawOutlines(CRC* rc);
-  // The record's settings from the set-up, the calculation, the sun and the sky; its overrides stay.
-  void CaptureCalcState(CLightCalcState& record) const;
 
  public:
   int32_t kind = kKindLight;

@@ -100,6 +100,30 @@ std::string EndOfCalcText(const CalcEnd& end) {
   return text + FormatText(kEnergyReachedText, kFullPercent - static_cast<double>(end.energyThreshold));
 }
 
+void TakeSolverSettings(CLgtClc& c, const CLightCalcState& record, bool withRunRules) {
+  TakeWithin(c.directPrecision, record.directPrecision, kMinPrecision, kMaxPrecision);
+  TakeWithin(c.indirectPrecision, record.indirectPrecision, kMinPrecision, kMaxPrecision);
+  TakeWithin(c.skyPrecision, record.skyPrecision, kMinPrecision, kMaxPrecision);
+  c.sunOn = Switch(record.sunOn);
+  c.skyOn = Switch(record.skyOn);
+  c.subdivByBrightness = Switch(record.subdivByBrightness);
+  TakeWithin(c.patchSize, record.patchSize, kMinSpacing, kMaxSpacing * kMaxSpacing);
+  TakeWithin(c.refineThreshold, record.refineThreshold, 0.0, 1.0);
+  TakeWithin(c.refineFactor, record.refineFactor, 0.0, kMaxSpacing);
+  TakeWithin(c.minSpacing, record.minSpacing, kMinSpacing, kMaxSpacing);
+  TakeWithin(c.uniformSpacing, record.uniformSpacing, kMinSpacing, kMaxSpacing);
+  TakeWithin(c.subdivThreshold, record.subdivThreshold, 0.0, 1.0);
+  TakeWithin(c.clearness, record.clearness, 0.0, 1.0);
+  if (!withRunRules) return;
+  c.ambientOn = Switch(record.ambientOn);
+  TakeWithin(c.ambientScale, record.ambientScale, 0.0, kMaxAmbientScale);
+  TakeWithin(c.stopMode, record.stopMode, CLgtClc::kStopCount, CLgtClc::kStopTime);
+  TakeWithin(c.iterationLimit, record.iterationLimit, 0, kMaxIterations);
+  TakeWithin(c.energyThreshold, record.energyThreshold, 0.0, kFullPercent);
+  TakeWithin(c.timeLimit, record.timeLimit, 0.0, kMaxMinutes);
+  c.showProgress = record.showProgress != 0 ? 1 : 0;
+}
+
 void CLightDoc::CaptureCalcState(CLightCalcState& record) const {
   record.box = state.sceneBox;
   record.quality = state.setup.quality;
@@ -178,26 +202,7 @@ void CLightDoc::ApplyCalcState(bool atStart, bool withDisplay) {
   c.dimming = record.useDimming;
   c.dateTime = record.dateTime;
   c.northAngle = record.northAngle;
-  TakeWithin(c.directPrecision, record.directPrecision, kMinPrecision, kMaxPrecision);
-  TakeWithin(c.indirectPrecision, record.indirectPrecision, kMinPrecision, kMaxPrecision);
-  TakeWithin(c.skyPrecision, record.skyPrecision, kMinPrecision, kMaxPrecision);
-  c.sunOn = Switch(record.sunOn);
-  c.skyOn = Switch(record.skyOn);
-  c.subdivByBrightness = Switch(record.subdivByBrightness);
-  TakeWithin(c.patchSize, record.patchSize, kMinSpacing, kMaxSpacing * kMaxSpacing);
-  TakeWithin(c.refineThreshold, record.refineThreshold, 0.0, 1.0);
-  TakeWithin(c.refineFactor, record.refineFactor, 0.0, kMaxSpacing);
-  TakeWithin(c.minSpacing, record.minSpacing, kMinSpacing, kMaxSpacing);
-  TakeWithin(c.uniformSpacing, record.uniformSpacing, kMinSpacing, kMaxSpacing);
-  TakeWithin(c.subdivThreshold, record.subdivThreshold, 0.0, 1.0);
-  TakeWithin(c.clearness, record.clearness, 0.0, 1.0);
-  c.ambientOn = Switch(record.ambientOn);
-  TakeWithin(c.ambientScale, record.ambientScale, 0.0, kMaxAmbientScale);
-  TakeWithin(c.stopMode, record.stopMode, CLgtClc::kStopCount, CLgtClc::kStopTime);
-  TakeWithin(c.iterationLimit, record.iterationLimit, 0, kMaxIterations);
-  TakeWithin(c.energyThreshold, record.energyThreshold, 0.0, kFullPercent);
-  TakeWithin(c.timeLimit, record.timeLimit, 0.0, kMaxMinutes);
-  c.showProgress = record.showProgress != 0 ? 1 : 0;
+  TakeSolverSettings(c, record, true);
   if (CMaterial* sky = c.skyMaterial) {
     TakeWithin(sky->m_emission, record.skyIlluminance, 0.0, kMaxSkyIlluminance);
     TakeColor(sky->m_color, record.skyColor);

@@ -14,6 +14,7 @@
 #include "core/scene/render/pick/PickContext.h"
 #include "light/calc/Daylight.h"
 #include "light/calc/EngineSettings.h"
+#include "light/mesh/LgtMsh.h"
 #include "light/scene/SceneCopy.h"
 #include "light/solver/driver/LgtClc.h"
 #include "platform/io/FormatText.h"
@@ -97,12 +98,17 @@ int CLightDoc::Prepare(const CLightCalcState* record) {
     std::vector<std::unique_ptr<CLamp>> others = lamps.TakeAll();
     sunLamp = lamps.Add(std::move(sun));
     for (auto& lamp : others) lamps.Add(std::move(lamp));
+    // Its entry goes first too; the serial numbers the entries as they were
+    // added, so those of the parts' lamps stay as they are.
     CLampItem item;
+    item.serial = static_cast<int32_t>(lampItems.size());
     item.lamp = sunLamp;
     lampItems.insert(lampItems.begin(), item);
-    for (size_t i = 0; i < lampItems.size(); ++i) lampItems[i].serial = static_cast<int32_t>(i);
   }
   PlaceSunAndSky(state.setup.dateTime, state.setup.northAngle, clearness);
+  // The sun's entry takes the sun's own placement, without a position or direction of its own.
+  for (CLampItem& item : lampItems)
+    if (item.lamp == sunLamp && item.room == nullptr) item.placement = sunLamp->m_transform;
   state.modified = 1;
   clc = std::make_unique<CLgtClc>(this, &state);
   clc->Start();
@@ -142,7 +148,10 @@ void CLightDoc::Draw(CRC* rc) {
   glLineWidth(1.0f);
   const bool textured = rc->solid != 0 && rc->texturing != 0;
   if (textured) {
+    // Parts carry their own copies of their textures besides the document's.
     textures.CreateGL(rc);
+    if (clc != nullptr)
+      for (CLgtMsh* mesh : clc->objects) mesh->CreateGL(rc);
     glEnable(GL_TEXTURE_2D);
   } else {
     glDisable(GL_TEXTURE_2D);
@@ -159,6 +168,8 @@ void CLightDoc::Draw(CRC* rc) {
   rc->SetBlendMode(kPassNone);
   if (textured) {
     textures.DeleteGL(rc);
+    if (clc != nullptr)
+      for (CLgtMsh* mesh : clc->objects) mesh->DeleteGL(rc);
     glDisable(GL_TEXTURE_2D);
   }
   DrawOutlines(rc);

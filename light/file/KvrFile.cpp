@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/scene/SceneCopy.h"
+#include "light/solver/display/LgtDsp.h"
 #include "light/solver/driver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
@@ -56,7 +58,6 @@ constexpr int kMaxPrecision = 100;
 constexpr uint8_t kWalkBits = 0x0F;
 constexpr int kLevelShift = 4;
 constexpr char kPictureSuffix[] = ".bmp";
-constexpr float kFullDimming = 1.0f;
 
 // The alive entries of an array, in order, as the archive numbers them.
 template <typename Ary>
@@ -99,15 +100,12 @@ void LoadSettings(CArchive& ar, CKvvState& s, int version) {
 }
 
 // The calculation settings as the state block holds them: the scene box and
-// the set-up of the document, the rest from its settings record.
+// the set-up of the document and the settings the calculation runs by, which
+// the user may have changed since the settings record was filled; without a
+// calculation, the record's.
 CLightCalcState StateBlock(const CLightDoc& doc) {
   CLightCalcState block = doc.calcState != nullptr ? *doc.calcState : CLightCalcState();
-  block.box = doc.state.sceneBox;
-  block.quality = doc.state.setup.quality;
-  block.useDaylight = doc.state.setup.useDaylight;
-  block.useDimming = doc.state.setup.useDimming;
-  block.dateTime = doc.state.setup.dateTime;
-  block.northAngle = doc.state.setup.northAngle;
+  doc.CaptureCalcState(block);
   return block;
 }
 
@@ -133,6 +131,18 @@ void LoadStateBlock(CArchive& ar, CLightDoc& doc, int version) {
   doc.state.setup.dateTime = block.dateTime;
   doc.state.setup.northAngle = block.northAngle;
   doc.calcState = std::make_unique<CLightCalcState>(block);
+}
+
+// A fresh calculation over the scene read, with the settings it was saved
+// with over the quality's presets; files before the state block's tail keep
+// the presets' ambient term and stop rules.
+std::unique_ptr<CLgtClc> LoadedCalculation(CLightDoc& doc, int version) {
+  auto clc = std::make_unique<CLgtClc>(&doc, &doc.state);
+  clc->ResetSubdivision();
+  clc->LoadSettings();
+  if (version >= kVersionState && doc.calcState != nullptr)
+    TakeSolverSettings(*clc, *doc.calcState, version >= kVersionStateTail);
+  return clc;
 }
 
 // The calculation when some source has shot in it: its light is worth keeping.
@@ -351,31 +361,32 @@ CLampItem LoadLampItem(CArchive& ar, const CLightDoc& doc, const CLgtClc& clc) {
 }
 
 // The calculation's dimming groups in table order: name, switch, level and
-// power. Without a calculation, one per lamp: on, undimmed, full power.
-void StoreGroups(CArchive& ar, const CLightDoc& doc) {
-  if (const CLgtClc* clc = ComputedClc(doc); clc != nullptr) {
-    const CEmtTbl& groups = clc->groups;
-    for (const CEmtEnt& entry : groups.entries)
-      ar << entry.name << entry.on << entry.value << CVector3F(entry.power.r, entry.power.g, entry.power.b);
-    return;
+// power. A document not yet prepared has the table its loading will build.
+void StoreGroups(CArchive& ar, CLightDoc& doc) {
+  std::unique_ptr<CLgtClc> unprepared;
+  const CLgtClc* clc = doc.clc.get();
+  if (clc == nullptr) {
+    unprepared = std::make_unique<CLgtClc>(&doc, &doc.state);
+    unprepared->CollectObjects();
+    unprepared->CollectLamps();
+    clc = unprepared.get();
   }
-  for (int i = 0; i < doc.lamps.GetSize(); ++i) {
-    ar << doc.lamps.GetAt(i)->GetTreeInfo()->GetName() << uint8_t{1} << kFullDimming;
-    ar << CVector3F(1.0f, 1.0f, 1.0f);
-  }
+  for (const CEmtEnt& entry : clc->groups.entries)
+    ar << entry.name << entry.on << entry.value << CVector3F(entry.power.r, entry.power.g, entry.power.b);
 }
 
-// Reads the group records into the calculation's table when the file holds
-// computed light (it was written from that table); else the file has one
-// per lamp, which a fresh calculation does not need.
-void LoadGroups(CArchive& ar, const CLightDoc& doc, CLgtClc& clc, bool computed) {
-  const int32_t count = computed ? clc.groups.GetSize() : doc.lamps.GetSize();
+// Reads the group records into the rebuilt table. Earlier builds wrote one
+// undimmed record per lamp for a document without computed light: those are
+// read past.
+void LoadGroups(CArchive& ar, const CLightDoc& doc, CLgtClc& clc, bool computed, bool earlierBuild) {
+  const bool perLamp = earlierBuild && !computed;
+  const int32_t count = perLamp ? doc.lamps.GetSize() : clc.groups.GetSize();
   for (int32_t i = 0; i < count; ++i) {
     const auto name = Get<std::string>(ar);
     const auto on = Get<uint8_t>(ar);
     const auto value = Get<float>(ar);
     const auto power = Get<CVector3F>(ar);
-    if (!computed) continue;
+    if (perLamp) continue;
     CEmtEnt& entry = clc.groups.GetAt(i);
     entry.name = name;
     entry.on = on;
@@ -434,8 +445,11 @@ void DiscardScene(CLightDoc& doc) {
 }
 
 void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
-  // The version record closes with the marker -1.
-  StoreArcVersion(ar, MakeArcVersion(kKvrKind, kKvrVersion, kArcDocumentLevel));
+  // The version record closes with the marker -1; the records inside write
+  // their level-dependent fields by it.
+  CArcVersion record = MakeArcVersion(kKvrKind, kKvrVersion, kArcDocumentLevel);
+  StoreArcVersion(ar, record);
+  const ScopedDocumentRecord document(ar, &record);
   auto sidePicture = std::make_unique<CBMP>();
   const bool fromFile = !path.empty() && std::filesystem::exists(path + kPictureSuffix) &&
                         sidePicture->Read(path + kPictureSuffix) != 0;
@@ -476,14 +490,18 @@ void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
   ar << kEndTag;
 }
 
-void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
+// Earlier builds wrote format 12 without the document's record in the
+// archive: their attribute records lack the fourth byte and their projection
+// records the bracketed fields.
+void LoadKvrFrom(CLightDoc& doc, CArchive& ar, bool earlierBuild) {
   const ArchiveRecordScope reading(ar, "照明ﾃﾞｰﾀ");
   doc.state.ratioChanged = 1;
   doc.state.progress = 0.0f;
   orv::PumpMessages();
-  const CArcVersion record = LoadArcVersion(ar);
+  CArcVersion record = LoadArcVersion(ar);
   if (record.fileKind != kKvrKind || record.fileVersion > kKvrVersion)
     throw CArchiveException(CArchiveException::badSchema);
+  const ScopedDocumentRecord document(ar, earlierBuild ? nullptr : &record);
   const int version = record.fileVersion;
   if (Get<int32_t>(ar) != 0) {
     doc.picture = std::make_unique<CBMP>();
@@ -494,6 +512,8 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
     for (size_t i = 0; i < kSkippedLampBytes; ++i) Get<uint8_t>(ar);
     doc.display.Read(ar);
     LoadSettings(ar, doc.kvvState, version);
+  } else {
+    doc.display = KvrDisplay::Of(CLgtDsp());
   }
   const int32_t lamps = ar.ReadCount(1);
   for (int32_t i = 0; i < lamps; ++i) {
@@ -536,9 +556,7 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   const int32_t rooms = ar.ReadCount(1);
   for (int32_t i = 0; i < rooms; ++i) doc.rooms.Append(scene.LoadRoom(ar));
   // A fresh calculation over the scene read, its records then given the stored light.
-  auto clc = std::make_unique<CLgtClc>(&doc, &doc.state);
-  clc->ResetSubdivision();
-  clc->LoadSettings();
+  std::unique_ptr<CLgtClc> clc = LoadedCalculation(doc, version);
   clc->CollectObjects();
   const int32_t items = ar.ReadCount(1);
   for (int32_t i = 0; i < items; ++i) doc.lampItems.push_back(LoadLampItem(ar, doc, *clc));
@@ -550,7 +568,7 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   ApplyRecords(*clc, scene.records);
   for (const auto& [mesh, quad] : scene.quads) RestoreKvrQuad(*clc, *mesh, quad);
   for (CLampEntry& entry : clc->lamps) entry.shot = computed ? entry.item.reserved : 0;
-  if (version >= kVersionGroups) LoadGroups(ar, doc, *clc, computed);
+  if (version >= kVersionGroups) LoadGroups(ar, doc, *clc, computed, earlierBuild);
   doc.display.ApplyTo(clc->display);
   uint8_t tag = Get<uint8_t>(ar);
   if ((tag & kTagBit) != 0) {
@@ -567,6 +585,8 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
     tag = Get<uint8_t>(ar);
   }
   if (tag != kEndTag) Damaged();
+  // An earlier build's file is taken only when read to its very end.
+  if (earlierBuild && ar.Remaining() != 0) Damaged();
   doc.mirrors.Rebuild(clc->objects);
   doc.clc = std::move(clc);
   int32_t unshot = 0;
@@ -582,6 +602,18 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   orv::PumpMessages();
 }
 
+// Whether the archive from start opens as a format-12 lighting document, the
+// one format earlier builds wrote.
+bool WrittenByEarlierBuild(CArchive& ar, uint64_t start) {
+  try {
+    ar.Seek(start);
+    const CArcVersion record = LoadArcVersion(ar);
+    return record.fileKind == kKvrKind && record.fileVersion == kKvrVersion;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 void StoreKvr(CLightDoc& doc, CArchive& ar) {
@@ -591,8 +623,23 @@ void StoreKvr(CLightDoc& doc, CArchive& ar) {
 
 void LoadKvr(CLightDoc& doc, CArchive& ar) {
   DiscardScene(doc);
+  const uint64_t start = ar.GetPosition();
   try {
-    LoadKvrFrom(doc, ar);
+    LoadKvrFrom(doc, ar, false);
+    return;
+  } catch (const CArchiveException&) {
+    DiscardScene(doc);
+    // Only a format-12 file that does not read as this build writes it may be
+    // an earlier build's; it must then read whole in that build's layout.
+    std::exception_ptr failure = std::current_exception();
+    if (!WrittenByEarlierBuild(ar, start)) std::rethrow_exception(failure);
+    try {
+      ar.Seek(start);
+      LoadKvrFrom(doc, ar, true);
+    } catch (...) {
+      DiscardScene(doc);
+      std::rethrow_exception(failure);
+    }
   } catch (...) {
     DiscardScene(doc);
     throw;

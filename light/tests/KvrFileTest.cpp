@@ -17,6 +17,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "light/doc/LampStub.h"
 #include "light/doc/LightCalcState.h"
 #include "light/doc/LightDoc.h"
 #include "light/file/KvrMesh.h"
@@ -24,6 +25,7 @@
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
+#include "light/solver/display/LgtDsp.h"
 #include "light/solver/driver/LgtClc.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/os/MessagePump.h"
@@ -81,10 +83,6 @@ void Build(CLightDoc& doc) {
   doc.kvvState.textureQuality = 75;
   doc.kvvState.partsOptimize = 0;
   doc.display.gamma = 2.2;
-  doc.calcState = std::make_unique<CLightCalcState>();
-  doc.calcState->directPrecision = 50;
-  doc.calcState->indirectPrecision = 20;
-  doc.calcState->skyPrecision = 100;
 
   CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
   room->GetTreeInfo()->SetName("居間");
@@ -133,6 +131,20 @@ void Build(CLightDoc& doc) {
   doc.iconAry = std::make_unique<std::vector<std::unique_ptr<CBMP>>>();
   doc.iconAry->push_back(std::make_unique<CBMP>());
   doc.iconAry->back()->Create(2, 2);
+
+  // Elements know their mesh, as the scene build leaves them.
+  for (CLgtMsh* mesh : {floor->mesh.get(), desk->mesh.get()}) {
+    for (CLgtPat& each : mesh->patches) each.owner = mesh;
+    for (CLgtPgn& each : mesh->pgns) each.owner = mesh;
+  }
+  // Started as a document is before its first calculation, with settings of its own.
+  doc.sunLamp = doc.lamps.GetAt(0);
+  doc.clc = std::make_unique<CLgtClc>(&doc, &doc.state);
+  doc.clc->Start();
+  doc.display.ApplyTo(doc.clc->display);
+  doc.clc->directPrecision = 7;
+  doc.clc->indirectPrecision = 2;
+  doc.clc->skyPrecision = 9;
 }
 
 std::vector<uint8_t> Store(CLightDoc& doc) {
@@ -179,21 +191,14 @@ TEST(KvrFileTest, AStoredDocumentLoadsBackAndStoresAgainToTheSameBytes) {
   EXPECT_EQ(second, first);
 }
 
-// The document of Build with a lamp over the desk, prepared and calculated
-// for one shot, the lamp's dimming group at half.
-void BuildComputed(CLightDoc& doc) {
+// The document of Build with a lamp over the desk, prepared.
+void BuildPrepared(CLightDoc& doc) {
   Build(doc);
   // Light tiles: the floor reflects their mean colour, so the shadow's edges show.
   CTexture& tiles = *doc.textures[0];
   std::unique_ptr<CBMP> picture = tiles.ReleasePicture();
   std::fill(picture->m_pBits.begin(), picture->m_pBits.end(), kTileGrey);
   tiles.SetPictureWithColor(std::move(picture));
-  // Elements know their mesh, as the scene build leaves them.
-  for (CLgtMsh* mesh : {doc.rooms[0]->panels[0]->mesh.get(), doc.rooms[0]->panels[0]->parts[0]->mesh.get()}) {
-    for (CLgtPat& patch : mesh->patches) patch.owner = mesh;
-    for (CLgtPgn& record : mesh->pgns) record.owner = mesh;
-  }
-  doc.sunLamp = doc.lamps.GetAt(0);
   auto bulb = std::make_unique<CLamp>();
   bulb->GetTreeInfo()->SetName("電球");
   bulb->SetAlive(true);
@@ -224,10 +229,15 @@ void BuildComputed(CLightDoc& doc) {
   shelf->mesh->mtl = doc.materials[0];
   doc.state.setup.useDaylight = 0;  // the one shot is the bulb's, whatever the clock says
   ASSERT_EQ(doc.Prepare(nullptr), 1);
+}
+
+// The prepared document calculated for one shot, the lamp's dimming group at half.
+void BuildComputed(CLightDoc& doc) {
+  BuildPrepared(doc);
   doc.clc->Calc(1, 1);
   doc.clc->InitAmbient(0);  // the shot shown
   CEmtTbl& groups = doc.clc->groups;
-  groups.GetAt(groups.FindLamp(item.lamp)).SetValue(0.5f);
+  groups.GetAt(groups.FindLamp(doc.lamps.GetAt(1))).SetValue(0.5f);
 }
 
 TEST(KvrFileTest, AComputedRoomReopensWithItsLightAndStoresAgainToTheSameBytes) {
@@ -275,6 +285,70 @@ TEST(KvrFileTest, AComputedRoomReopensWithItsLightAndStoresAgainToTheSameBytes) 
   EXPECT_EQ(second, first);
 }
 
+// What the calculation runs by.
+std::vector<float> RunSettingsOf(const CLgtClc& c) {
+  return {static_cast<float>(c.directPrecision),
+          static_cast<float>(c.indirectPrecision),
+          static_cast<float>(c.skyPrecision),
+          static_cast<float>(c.sunOn),
+          static_cast<float>(c.skyOn),
+          static_cast<float>(c.subdivByBrightness),
+          c.patchSize,
+          c.refineThreshold,
+          c.refineFactor,
+          c.minSpacing,
+          c.uniformSpacing,
+          c.subdivThreshold,
+          static_cast<float>(c.clearness),
+          static_cast<float>(c.ambientOn),
+          c.ambientScale,
+          static_cast<float>(c.stopMode),
+          static_cast<float>(c.iterationLimit),
+          c.energyThreshold,
+          c.timeLimit,
+          static_cast<float>(c.showProgress)};
+}
+
+// What the dimming panel shows: each group's name, and its level while it is on.
+std::vector<std::pair<std::string, float>> DimmingOf(const CLgtClc& c) {
+  std::vector<std::pair<std::string, float>> groups;
+  for (const CEmtEnt& entry : c.groups.entries) groups.emplace_back(entry.name, entry.on != 0 ? entry.value : -1.0f);
+  return groups;
+}
+
+TEST(KvrFileTest, SettingsAndDimmingChosenBeforeCalculatingReopenAsSaved) {
+  CLightDoc doc(1);
+  BuildPrepared(doc);
+  // The settings record is filled first; the user then changes the settings and dims both lamps.
+  doc.SetupLightCalcState();
+  CLgtClc& clc = *doc.clc;
+  clc.directPrecision = 9;
+  clc.skyPrecision = 2;
+  clc.sunOn = 1;
+  clc.patchSize = 900.0f;
+  clc.minSpacing = 60.0f;
+  clc.clearness = 0.25;
+  clc.ambientOn = 1;
+  clc.ambientScale = 1.5f;
+  clc.stopMode = CLgtClc::kStopTime;
+  clc.iterationLimit = 40;
+  clc.energyThreshold = 12.0f;
+  clc.timeLimit = 7.5f;
+  clc.showProgress = 0;
+  ASSERT_EQ(clc.groups.GetSize(), 2) << "the sun and the bulb";
+  for (CEmtEnt& entry : clc.groups.entries) entry.SetValue(0.5f);
+  clc.groups.GetAt(1).Switch(0);
+  const std::vector<float> saved = RunSettingsOf(clc);
+  const auto dimmed = DimmingOf(clc);
+
+  CLightDoc loaded(2);
+  LoadBytes(Store(doc), [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_NE(loaded.clc, nullptr);
+  EXPECT_EQ(RunSettingsOf(*loaded.clc), saved);
+  EXPECT_EQ(DimmingOf(*loaded.clc), dimmed);
+  EXPECT_EQ(loaded.clc->groups.GetAt(1).value, 0.5f) << "a switched-off group keeps its level";
+}
+
 TEST(KvrFileTest, ADocumentSavedBeforeCalculatingReopensWithAFreshCalculation) {
   CLightDoc doc(1);
   Build(doc);
@@ -304,18 +378,112 @@ TEST(KvrFileTest, LoadingShowsItsProgressAfterEveryMesh) {
   EXPECT_EQ(loaded.state.progress, 0.0f) << "and end it";
 }
 
-TEST(KvrFileTest, TheStoredLayoutMatchesTheFixture) {
-  CLightDoc doc(1);
-  Build(doc);
-  std::ifstream in(std::string(ORV_TEST_DATA) + "/kvr/room.kvr", std::ios::binary);
-  const std::vector<uint8_t> fixture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_FALSE(fixture.empty());
-  EXPECT_EQ(Store(doc), fixture);
+// A document laid out field by field: the state block with settings of the
+// user's own, the display record and viewer settings, the sun and a bulb
+// each in a dimming group at half, one room of one panel without mesh whose
+// attribute record carries its fourth byte, the sun's lamp entry, the two
+// group records and the end tag.
+std::vector<uint8_t> HandMadeFile() {
+  CBox3D box;
+  box.Extend({0, 0, 0});
+  box.Extend({6000, 5000, 2400});
+  CLamp sun;
+  sun.GetTreeInfo()->SetName("太陽光");
+  sun.m_intensity = 80000.0f;
+  sun.m_color = CColor(1.0f, 0.75f, 0.5f);
+  sun.Calc();
+  CLamp bulb;
+  bulb.GetTreeInfo()->SetName("電球");
+  bulb.m_intensity = 900.0f;
+  bulb.Calc();
+  return StoreBytes([&](CArchive& ar) {
+    ar << uint8_t{1} << uint8_t{1} << uint8_t{0} << uint8_t{1} << uint8_t{4} << uint8_t{12} << uint8_t{0} << uint8_t{0}
+       << int32_t{0} << int32_t{0};   // application 1.1, level 1, kind 4, format 12
+    ar << int32_t{-1} << int32_t{0};  // marker, no picture
+    // State block: box, set-up (quality 1, daylight, dimming, date, north 30).
+    ar << box << int32_t{1} << int32_t{1} << int32_t{1} << int32_t{1700000000} << 30.0;
+    ar << int32_t{8} << int32_t{2} << int32_t{6} << uint8_t{1} << uint8_t{0};  // precisions, sun on, sky off
+    ar << CVector3F(1.0f, 0.75f, 0.5f) << CVector3F(0.5f, 0.5f, 1.0f);         // sun and sky colours
+    ar << 0.125 << 1.8 << uint8_t{0};                                          // exposure, gamma, no brightness split
+    ar << 1500.0f << 0.2f << 0.5f << 100.0f << 400.0f << 0.25f;                // subdivision
+    ar << 1.0 << 80000.0 << 0.75;                                              // sky, sun, clearness
+    ar << uint8_t{1} << 0.5f << int32_t{CLgtClc::kStopTime} << int32_t{25} << 30.0f << 4.5f << int32_t{0};
+    ar << int32_t{1};
+    lgt::WriteLampStub(ar);
+    ar << 0.125 << 1.8 << 0.6;                                // exposure, gamma, contrast
+    for (int i = 0; i < 9; ++i) ar << (i < 3 ? 0.9f : 1.0f);  // highlight, midtone, shadow
+    ar << int32_t{0} << int32_t{0} << int16_t{0} << int32_t{0} << int32_t{80} << int32_t{256} << 0.0078125f
+       << 0.0078125f << uint8_t{1} << uint8_t{1} << uint8_t{1} << uint8_t{1} << int32_t{0} << uint8_t{0} << uint8_t{0}
+       << uint8_t{1};
+    ar << int32_t{2};
+    sun.Write(ar);
+    bulb.Write(ar);
+    ar << int32_t{0} << int32_t{-1};               // no materials, no sky light
+    ar << int32_t{0} << int32_t{0} << int32_t{0};  // textures, cameras, view states
+    ar << int32_t{1} << static_cast<int8_t>(kTypeRomIn) << std::string("居間") << uint8_t{0} << int32_t{0}
+       << int32_t{1};
+    ar << static_cast<int8_t>(kTypeFlrPnl) << std::string("床") << uint8_t{0} << int32_t{-1} << int32_t{-1};
+    ar << uint8_t{5} << int32_t{-1} << uint8_t{0x10} << uint8_t{0} << int8_t{2} << uint8_t{3} << uint8_t{5};
+    ar << int32_t{0} << uint8_t{0} << int32_t{0} << CMatrix3D();  // no loops, no mesh, no parts
+    ar << uint8_t{0} << uint8_t{0};                               // no mouldings
+    ar << int32_t{1} << int32_t{0} << int32_t{0} << int32_t{0} << CVector3F(0, 0, 0) << CVector3F(0, 0, -1)
+       << CMatrix3D() << int32_t{-1} << int32_t{-1};
+    ar << std::string("太陽光") << uint8_t{1} << 0.5f << CVector3F(80000.0f, 60000.0f, 40000.0f);
+    ar << std::string("電球") << uint8_t{1} << 0.5f << CVector3F(900.0f, 900.0f, 900.0f);
+    ar << uint8_t{4};
+  });
+}
 
-  // Its head: the version record (application 1.1, kind 4, format 12, level 1), -1, no picture.
-  EXPECT_EQ(std::vector<uint8_t>(fixture.begin(), fixture.begin() + 6), (std::vector<uint8_t>{1, 1, 0, 1, 4, 12}));
-  EXPECT_EQ(std::vector<uint8_t>(fixture.begin() + 16, fixture.begin() + 24),
-            Concat({LeBytes<int32_t>(-1), LeBytes<int32_t>(0)}));
+TEST(KvrFileTest, AHandMadeFileReadsAsItsFieldsSayAndStoresBackToItsBytes) {
+  const std::vector<uint8_t> fixture = HandMadeFile();
+  CLightDoc loaded(1);
+  LoadBytes(fixture, [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_NE(loaded.clc, nullptr);
+  const CLgtClc& clc = *loaded.clc;
+  EXPECT_EQ(clc.directPrecision, 8);
+  EXPECT_EQ(clc.skyOn, 0);
+  EXPECT_EQ(clc.patchSize, 1500.0f);
+  EXPECT_EQ(clc.clearness, 0.75);
+  EXPECT_EQ(clc.ambientOn, 1);
+  EXPECT_EQ(clc.stopMode, CLgtClc::kStopTime);
+  EXPECT_EQ(clc.iterationLimit, 25);
+  EXPECT_EQ(clc.timeLimit, 4.5f);
+  EXPECT_EQ(clc.display.contrast, 0.6);
+  ASSERT_EQ(clc.groups.GetSize(), 2);
+  EXPECT_EQ(clc.groups.entries[0].value, 0.5f);
+  EXPECT_EQ(clc.groups.entries[1].value, 0.5f);
+  EXPECT_EQ(loaded.kvvState.textureQuality, 80);
+  const CPgnAttr& attr = loaded.rooms[0]->panels[0]->meshAttr;
+  EXPECT_EQ(attr.level, 2);
+  EXPECT_EQ(attr.fourth, 3);
+
+  const std::vector<uint8_t> stored = Store(loaded);
+  const auto differ = std::mismatch(fixture.begin(), fixture.end(), stored.begin(), stored.end());
+  EXPECT_EQ(differ.first - fixture.begin(), static_cast<std::ptrdiff_t>(fixture.size()))
+      << "the first byte that differs";
+  EXPECT_EQ(stored, fixture);
+}
+
+// Earlier builds wrote format 12 with three-byte attribute records: such a
+// file still opens, and is saved again in the full layout.
+TEST(KvrFileTest, AFileOfAnEarlierBuildStillOpens) {
+  std::ifstream in(std::string(ORV_TEST_DATA) + "/kvr/room.kvr", std::ios::binary);
+  const std::vector<uint8_t> earlier{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(earlier.empty());
+  CLightDoc loaded(1);
+  LoadBytes(earlier, [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_EQ(loaded.rooms.size(), 1u);
+  const CLgtPanel& floor = *loaded.rooms[0]->panels[0];
+  EXPECT_EQ(floor.meshAttr.level, 2);
+  EXPECT_EQ(floor.meshAttr.fourth, CPgnAttr::kDefaultFourth);
+  ASSERT_NE(floor.mesh, nullptr);
+  EXPECT_EQ(floor.parts[0]->shapeId, 12);
+
+  const std::vector<uint8_t> stored = Store(loaded);
+  EXPECT_EQ(stored.size(), earlier.size() + 1 + 1 + 1) << "the panel's, the patch's and the polygon's fourth bytes";
+  CLightDoc again(2);
+  LoadBytes(stored, [&](CArchive& ar) { LoadKvr(again, ar); });
+  EXPECT_EQ(again.rooms[0]->panels[0]->meshAttr.level, 2);
 }
 
 TEST(KvrFileTest, ADamagedFileFailsAndLeavesTheDocumentEmpty) {
@@ -731,7 +899,9 @@ TEST(KvrFileTest, AnOlderFormatReadsWithDefaultsForWhatItLacks) {
   EXPECT_EQ(loaded.calcState->indirectPrecision, 50);
   EXPECT_EQ(loaded.calcState->skyPrecision, 1) << "101 reads as 1";
   EXPECT_EQ(loaded.kvvState.textureQuality, CKvvState::kDefaultTextureQuality) << "no viewer settings before format 10";
-  EXPECT_EQ(loaded.display.gamma, KvrDisplay().gamma);
+  ASSERT_NE(loaded.clc, nullptr);
+  EXPECT_EQ(loaded.clc->display.gamma, CLgtDsp().gamma) << "no display record before format 10";
+  EXPECT_EQ(loaded.clc->display.contrast, CLgtDsp().contrast);
   ASSERT_EQ(loaded.materials.GetSize(), 2);
   ASSERT_EQ(loaded.rooms.size(), 1u);
   EXPECT_EQ(loaded.rooms[0]->panels[0]->material, loaded.materials[0]);

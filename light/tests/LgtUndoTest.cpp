@@ -196,18 +196,25 @@ TEST_F(LgtUndoTest, PastesOntoAPanelAndOntoADocumentMaterialAreUndoable) {
   EXPECT_EQ(doc->state.info, "【質感の設定変更のやり直し】");
 }
 
+// Clipboard data that holds the material and a texture "タイル".
+struct MaterialAndTexture {
+  explicit MaterialAndTexture(CMaterial material) {
+    CTexture tiles;
+    tiles.SetName("タイル");
+    tiles.SetAlive(true);
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_MTL")), material.GetGlobalData());
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_TXT")), tiles.GetGlobalData());
+    data.Attach(&source);
+  }
+  COleDataSource source;
+  COleDataObject data;
+};
+
 // Data that holds a material and a texture: the material is tried first,
 // and the texture still goes on when the panel already has the material.
 TEST_F(LgtUndoTest, APanelPasteTriesTheMaterialThenTheTexture) {
-  CMaterial plaster = Named("漆喰", 0.9f);
-  CTexture tiles;
-  tiles.SetName("タイル");
-  tiles.SetAlive(true);
-  COleDataSource source;
-  source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_MTL")), plaster.GetGlobalData());
-  source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_TXT")), tiles.GetGlobalData());
-  COleDataObject data;
-  data.Attach(&source);
+  MaterialAndTexture clip(Named("漆喰", 0.9f));
+  COleDataObject& data = clip.data;
   EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 5), 1);
   EXPECT_TRUE(doc->commands.empty());
   EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 0), 1);
@@ -217,6 +224,20 @@ TEST_F(LgtUndoTest, APanelPasteTriesTheMaterialThenTheTexture) {
   EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 0), 1) << "the material, over the texture";
   EXPECT_EQ(panels[0]->texture, nullptr);
   EXPECT_EQ(doc->commands.size(), 2u) << "the texture is tried only when the material did nothing";
+}
+
+// The sky and sun openings refuse a pasted material or texture, as a test and for real.
+TEST_F(LgtUndoTest, SkyAndSunOpeningsRefuseAPaste) {
+  MaterialAndTexture clip(Named("漆喰", 0.2f));
+  COleDataObject& data = clip.data;
+  CMaterial* before = panels[1]->material;
+  for (const int8_t type : {CLgtPanel::kTypeSkyOpening, CLgtPanel::kTypeSunOpening}) {
+    panels[1]->m_type = type;
+    for (const int mode : {5, 0}) EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[1], nullptr, mode), 0) << +type;
+  }
+  EXPECT_EQ(panels[1]->material, before);
+  EXPECT_EQ(panels[1]->texture, nullptr);
+  EXPECT_TRUE(doc->commands.empty());
 }
 
 TEST_F(LgtUndoTest, AMaterialChangeReachesTheCalculationAndItsMirrorsBothWays) {

@@ -20,6 +20,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/solver/driver/LgtClc.h"
 #include "light/solver/exchange/LgtQuad.h"
+#include "light/tests/SolverScene.h"
 
 namespace {
 
@@ -237,9 +238,46 @@ TEST_F(QuadBuildTest, AWallOfManyWindowsIsPreparedToTheSameVerticesCellsAndFaces
     for (const uint8_t size : out.faceSizes) faces.Add(size);
     for (const int32_t i : out.indices) faces.Add(i);
   }
-  // The sums of the wall as its quadtree was first built vertex by vertex.
+  // The sums of the wall as its quadtree was first built vertex by vertex,
+  // with the corners where border sides of one plane meet moved by them all.
   EXPECT_EQ(quad.place.size(), 26732u);
-  EXPECT_EQ(vertices.Sum(), 5875671183152207459u);
+  EXPECT_EQ(vertices.Sum(), 14272988681103355863u);
   EXPECT_EQ(cells.Sum(), 16054192749291057295u);
   EXPECT_EQ(faces.Sum(), 3679090563760542212u);
 }
+
+namespace {
+
+// Two coplanar patches of 1000 side by side: their receiving points on the
+// border lie 1 % of a side inward, 10; the corner the two bottom sides meet
+// at takes both sides' offsets, an outer corner its bottom and left sides'.
+TEST(QuadOffsetTest, ACornerWhereBorderSidesOfOnePlaneMeetTakesAllTheirOffsets) {
+  CMaterial grey;
+  auto mesh = solver_test::Grid({0, 0, 0}, {2000, 0, 0}, {0, 1000, 0}, 2, 1, &grey);
+  for (CLgtPat& patch : mesh->patches) patch.owner = mesh.get();
+  CLgtQuad quad;
+  quad.Build(*mesh, {}, 500.0);
+  const int32_t plane = quad.patchKey[0];
+  ASSERT_EQ(quad.patchKey[1], plane);
+  struct Case {
+    CVector3D at;
+    CVector3D offset;
+  };
+  const Case cases[] = {
+      {{1000, 0, 0}, {0, 20, 0}},   // the two bottom sides end here
+      {{0, 0, 0}, {10, 10, 0}},     // the bottom and left sides
+      {{500, 0, 0}, {0, 10, 0}},    // on the bottom side
+      {{1000, 500, 0}, {0, 0, 0}},  // on the shared side
+      {{2000, 1000, 0}, {-10, -10, 0}},
+  };
+  for (const Case& c : cases) {
+    const int32_t v = quad.Find(plane, c.at);
+    ASSERT_GE(v, 0) << c.at.x << " " << c.at.y;
+    const CVector3D offset = quad.verts.points[static_cast<size_t>(v)].pos - c.at;
+    EXPECT_NEAR(offset.x, c.offset.x, 1e-9) << c.at.x << " " << c.at.y;
+    EXPECT_NEAR(offset.y, c.offset.y, 1e-9) << c.at.x << " " << c.at.y;
+    EXPECT_NEAR(offset.z, c.offset.z, 1e-9) << c.at.x << " " << c.at.y;
+  }
+}
+
+}  // namespace

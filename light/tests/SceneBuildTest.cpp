@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "core/scene/lamp/Lamp.h"
 #include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
@@ -270,6 +271,28 @@ TEST_F(SceneBuildTest, PrepareRefusesADocumentWithoutMaterials) {
   // A second preparation places the same sun again.
   EXPECT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
   EXPECT_EQ(Doc().lamps.GetSize(), 1);
+}
+
+// The sun's entry comes first, numbered after the entries already made, in
+// the sun's own placement; the part's lamp keeps its number.
+TEST_F(SceneBuildTest, TheSunsEntryTakesTheNextSerialAndTheSunsOwnPlacement) {
+  CLampItem bulb;
+  bulb.serial = 0;
+  bulb.lamp = Doc().lamps.Add(std::make_unique<CLamp>());
+  bulb.placement.SetOrigin(CVector3D(100, 200, 2000));
+  bulb.position = CVector3F(100, 200, 2000);
+  Doc().lampItems.push_back(bulb);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  ASSERT_EQ(Doc().lampItems.size(), 2u);
+  const CLampItem& sun = Doc().lampItems[0];
+  EXPECT_EQ(sun.lamp, Doc().sunLamp);
+  EXPECT_EQ(sun.serial, 1);
+  EXPECT_EQ(sun.position, CVector3F());
+  EXPECT_EQ(sun.direction, CVector3F());
+  EXPECT_EQ(sun.placement.GetAxis(2), Doc().sunLamp->m_transform.GetAxis(2));
+  EXPECT_FALSE(sun.placement.GetAxis(2) == CVector3D(0, 0, 1)) << "the sun's own axis, not the identity's";
+  EXPECT_EQ(Doc().lampItems[1].serial, 0);
+  EXPECT_EQ(Doc().lampItems[1].position, CVector3F(100, 200, 2000));
 }
 
 TEST_F(SceneBuildTest, PickingSelectsAndDescribesWhatLiesUnderThePointer) {

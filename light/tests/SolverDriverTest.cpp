@@ -116,6 +116,30 @@ TEST(SolverDriverTest, AnOccluderShadowsTheFloorBelowItAndLightGetsThroughGlassB
   }
 }
 
+// A panel whose material has an emission is luminous whether its emission
+// switch is on or off: it receives no light; without an emission it does.
+TEST(SolverDriverTest, APanelWithAnEmissionReceivesNoLightEvenWithItsSwitchOff) {
+  struct Case {
+    const char* name;
+    float emission;
+    uint8_t switchOn;
+    bool receives;
+  };
+  const Case cases[] = {{"no emission", 0.0f, 0, true}, {"switched off", 50.0f, 0, false}, {"on", 50.0f, 1, false}};
+  for (const Case& c : cases) {
+    ShadowScene s(nullptr, 0.5f);
+    CMaterial* panelMaterial = s.Material(Grey(0.5f, c.emission));
+    panelMaterial->m_emissionOn = c.switchOn;
+    CLgtMsh* panel = s.Add(Grid({500, 500, 500}, {1000, 0, 0}, {0, 1000, 0}, 1, 1, panelMaterial));
+    s.Start();
+    s.SolveTo(0.0f);
+    const CElmClc& rec = s.clc.RecordsOf(panel)->pats[0];
+    const float received = rec.received[0] + rec.received[1] + rec.received[2];
+    EXPECT_EQ(received > 0.0f, c.receives) << c.name << " " << received;
+    EXPECT_GT(s.FloorPoint(-1500, -1500).light[0], 0.0f) << c.name;
+  }
+}
+
 TEST(SolverDriverTest, TheLightIsTheSameOnOneThreadAndOnMany) {
   const auto run = [](int32_t threads) {
     Scene s;

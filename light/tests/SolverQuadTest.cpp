@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -248,10 +249,10 @@ TEST(SolverQuadTest, EachShotRefinesTheFloorToTheSameCellsAsALookAtEveryCell) {
     double light;    // the sum of the vertices' red light, bit for bit
     double weights;  // the sum of their dimming groups' weights, bit for bit
   };
-  const Case cases[] = {{1, 1, 200, 212, 0x1.381f2f9cp+14, 0x1.3f9cdcecp+4},
-                        {1, 0, 200, 212, 0x1.381f2f9cp+14, 0x1.3f9cdcecp+4},
-                        {6, 1, 288, 287, 0x1.af290aa8a8p+14, 0x1.3f9cdcecp+4},
-                        {6, 0, 288, 287, 0x1.af290aa8a8p+14, 0x1.3f9cdcecp+4}};
+  const Case cases[] = {{1, 1, 200, 212, 0x1.383645d6p+14, 0x1.3fb480f4p+4},
+                        {1, 0, 200, 212, 0x1.383645d6p+14, 0x1.3fb480f4p+4},
+                        {6, 1, 288, 287, 0x1.af4bbfecbp+14, 0x1.3fb480f4p+4},
+                        {6, 0, 288, 287, 0x1.af4bbfecbp+14, 0x1.3fb480f4p+4}};
   for (const Case& c : cases) {
     Room room(true);
     room.clc.threadCount = c.threads;
@@ -269,8 +270,8 @@ TEST(SolverQuadTest, EachShotRefinesTheFloorToTheSameCellsAsALookAtEveryCell) {
     const std::string name = std::to_string(c.shots) + " shots, " + std::to_string(c.threads) + " threads";
     EXPECT_EQ(q.cells.size(), c.cells) << name;
     EXPECT_EQ(q.place.size(), c.vertices) << name;
-    EXPECT_EQ(sum, c.light) << name;
-    EXPECT_EQ(weights, c.weights) << name;
+    EXPECT_EQ(sum, c.light) << name << std::hexfloat << " " << sum;
+    EXPECT_EQ(weights, c.weights) << name << std::hexfloat << " " << weights;
   }
 }
 

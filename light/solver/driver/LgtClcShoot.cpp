@@ -163,7 +163,8 @@ void CLgtClc::InitRadiosity(bool reset) {
       if (material == nullptr || material->m_emission <= 0.0f) return;
       const float f = groups.MaterialFactor(mesh->room, material) * material->m_emission;
       rec.emission = {material->m_color.r * f, material->m_color.g * f, material->m_color.b * f};
-      rec.luminous = static_cast<uint8_t>(IsSelfLuminous(material) ? 1 : 0);
+      // An emission makes the element luminous; its switch decides only whether it shoots.
+      rec.luminous = 1;
     };
     for (size_t i = 0; i < mesh->patches.size(); ++i) {
       CElmClc& rec = mc.pats[i];

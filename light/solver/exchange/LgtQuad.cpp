@@ -1,6 +1,7 @@
 #include "light/solver/exchange/LgtQuad.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <set>
@@ -41,6 +42,7 @@ constexpr uint8_t kMidsWatched = 0x10;
 constexpr std::array<size_t, kSides> kSlotOfSide{0, 3, 1, 2};
 // A receiving point's sides: the offsets of the sides named are summed (a base grid's point).
 constexpr uint8_t kSummedSides = 0x10;
+constexpr uint8_t kSideBits = 0x0F;
 
 CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 
@@ -184,7 +186,11 @@ int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, uint8_t sides, doub
   return AddVertex(key, patch, at, sides, u, v, parents);
 }
 
-CVector3D CLgtQuad::OffsetOf(int32_t patch, uint8_t sides) const {
+CVector3D CLgtQuad::OffsetOf(int32_t patch, const CVector3D& at, uint8_t sides) const {
+  if ((sides & kSummedSides) != 0 && std::popcount(static_cast<unsigned>(sides & kSideBits)) == 2) {
+    const auto corner = m_cornerOffset.find(KeyAt(patchKey[static_cast<size_t>(patch)], at));
+    if (corner != m_cornerOffset.end()) return corner->second;
+  }
   const std::array<CVector3D, kSides>& inward = m_edgeOffset[static_cast<size_t>(patch)];
   CVector3D offset;
   for (size_t k = 0; k < kSides; ++k) {
@@ -198,7 +204,7 @@ CVector3D CLgtQuad::OffsetOf(int32_t patch, uint8_t sides) const {
 
 CRecvPoint CLgtQuad::PointAt(int32_t patch, const CVector3D& at, uint8_t sides, double u, double v) const {
   CRecvPoint point;
-  point.pos = at + OffsetOf(patch, sides);
+  point.pos = at + OffsetOf(patch, at, sides);
   point.normal = NormalAt(patch, u, v);
   return point;
 }
@@ -394,6 +400,18 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
       const int32_t e = edgeOf(i, kSlotOfSide[side]);
       const bool shared = e >= 0 && users[{e, patchKey[i]}] > 1;
       m_edgeOffset[i][side] = shared ? CVector3D() : inward[side];
+    }
+  }
+  // Where border sides of coplanar patches meet end to end, their common
+  // corner moves by the offsets of them all. Side k runs from corner k to k + 1.
+  m_cornerOffset.clear();
+  for (size_t i = 0; i < count; ++i) {
+    if (patchKey[i] < 0) continue;
+    for (size_t side = 0; side < kSides; ++side) {
+      for (const size_t corner : {side, (side + 1) % kSides}) {
+        CVector3D& sum = m_cornerOffset[KeyAt(patchKey[i], m_corners[i][corner])];
+        sum = sum + m_edgeOffset[i][side];
+      }
     }
   }
   // The base grids first, so that their vertices and cells find room at once:

@@ -176,8 +176,9 @@ class CLgtQuad {
   CRecvPoint PointAt(int32_t patch, const CVector3D& at, uint8_t sides, double u, double v) const;
   // The offset of a receiving point from its place: bit k of `sides` takes the
   // inward offset of the patch's side k; with kSummedSides (a base grid's
-  // point) the offsets of the sides named are summed from none.
-  CVector3D OffsetOf(int32_t patch, uint8_t sides) const;
+  // point) the offsets of the sides named are summed from none, and a patch
+  // corner takes the offsets of every side of its plane that ends there.
+  CVector3D OffsetOf(int32_t patch, const CVector3D& at, uint8_t sides) const;
   CVector3D NormalAt(int32_t patch, double u, double v) const;
   void Split(int32_t cell);
   // Whether a leaf has a side whose midpoint and one of whose quarter points
@@ -239,6 +240,12 @@ class CLgtQuad {
   std::vector<std::array<CVector3D, 4>> m_corners;  // patch corners in perimeter order
   std::vector<std::array<CVector3D, 4>> m_normals;  // patch corner normals, same order
   std::vector<std::array<CVector3D, 4>> m_edgeOffset;  // inward offset of each cell side on the patch's border
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return static_cast<size_t>(HashOf(k)); }
+  };
+  // The offset of each patch corner: the sum of the offsets of the sides of
+  // its plane's patches that end there.
+  std::unordered_map<Key, CVector3D, KeyHash> m_cornerOffset;
   std::vector<std::array<int32_t, 4>> m_cornerVertex;  // the vertex at each patch corner, -1 without a quadtree
   // Per patch: the mesh factor of its face, on its base grid's spacing and its split length.
   std::vector<double> m_meshFactor;
