@@ -37,7 +37,7 @@ class QWidget;
 //                                  system delivers a user's: to the window
 //                                  with the focus, the program's shortcuts
 //                                  tried first, then the focused widget
-//   mouse <view> [shift+]<down|up|move|rdown|rup|double> <x> <y> [<z> | <dx> <dy>]
+//   mouse <view> [shift+]<down|up|move|rdown|rup|double> <x> <y> [<z>] [<dx> <dy>]
 //                                  the left or right button (double: two
 //                                  clicks of the left) over the point
 //                                  (millimetres) in view 1-4 of the active
