@@ -530,6 +530,8 @@ bool CTestDriver::Key(const QString& key) {
     QApplication::sendEvent(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : focus, &release);
   } else if (key == "ctrl+a") {
     SendKey(*focus, Qt::Key_A, Qt::ControlModifier);
+  } else if (key == "space") {
+    SendKey(*focus, Qt::Key_Space, Qt::NoModifier, " ");
   } else if (key == "enter") {
     SendKey(*focus, Qt::Key_Return, Qt::NoModifier);
   } else if (key == "escape") {
