@@ -1,6 +1,7 @@
-// Parts placed through the real program's windows where the designer gives
-// no point: a part pasted onto a floor from the scene tree stands clear of
-// the parts already there.
+// Parts and columns placed through the real program's windows: a part
+// pasted onto a floor from the scene tree, where the designer gives no
+// point, stands clear of the parts already there; a column is not put
+// inside a part.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -55,6 +56,43 @@ TEST_F(ProgramPlacingScreenshotTest, APartPastedFromTheTreeStandsClearOfTheTable
   const QRectF room(QPointF(0, 0), QPointF(3600, 2700));
   for (const QRectF& table : tables) EXPECT_TRUE(room.adjusted(-1, -1, 1, 1).contains(table)) << Dump(state);
   EXPECT_FALSE(state["status"].toString().contains(QString::fromUtf8("設置できない"))) << Dump(state);
+}
+
+// A column typed in by the north wall of the typed room, then moved by
+// typed places: onto the middle of a sofa standing at the middle of the
+// room it is refused and stays where it stood; along the wall it moves.
+TEST_F(ProgramPlacingScreenshotTest, AColumnIsNotPutInsideASofa) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  QJsonObject state = Send(U("drag 1 ソファ/3人掛けソファ 2 1800 1350"));
+  const std::vector<QRectF> sofas = Footprints(state, "3人掛けソファ");
+  ASSERT_EQ(sofas.size(), 1u) << Dump(state);
+  Send("page Model 1");
+  Send("click Model MdlClm");
+  const auto typePlace = [this](const char* x, const char* y) {
+    Send(QByteArray("type Model 1 Val0 ") + x);
+    Send("key tab");
+    Send(QByteArray("keys ") + y);
+    return Send("key enter");
+  };
+  state = typePlace("500", "2200");
+  ASSERT_EQ(Window(state)["columns"].toArray().size(), 1) << Dump(state);
+
+  Send("click Model MdlClmSel");
+  ASSERT_EQ(Window(ClickView(2, "500 2200"))["selTyp"].toString(), "Clm");
+  // The column's 800 mm square round its centre.
+  const auto columnAt = [](const QJsonObject& now) {
+    const QJsonArray at = Window(now)["columns"][0]["at"].toArray();
+    return QRectF(at[0].toDouble() - 400, at[1].toDouble() - 400, 800, 800);
+  };
+  state = typePlace("1800", "1350");
+  Send("shot column-by-the-sofa");
+  Keep("column-by-the-sofa.png", "placing/column-kept-out-of-a-sofa.png");
+  EXPECT_FALSE(Overlap(columnAt(state), sofas[0])) << Dump(state);
+  EXPECT_EQ(columnAt(state).center(), QPointF(500, 2200)) << Dump(state);
+  state = typePlace("1100", "2200");
+  EXPECT_EQ(columnAt(state).center(), QPointF(1100, 2200)) << Dump(state);
 }
 
 }  // namespace
