@@ -3,6 +3,7 @@
 #include "core/scene/element/TreeElm.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
+#include "platform/ui/FieldCheck.h"
 
 void CPrpRec::ShowDone(CModelDoc* doc) const { doc->m_state.SetStatusText("【" + m_operation + "】"); }
 
@@ -11,7 +12,8 @@ void CPrpRec::ShowUndone(CModelDoc* doc) const { SetToolText(doc, m_operation, k
 void CPrpRec::ShowRedone(CModelDoc* doc) const { SetToolText(doc, m_operation, kToolTextRedone); }
 
 bool RenameElement(CModelDoc* doc, CTreeElm* element, const std::string& name) {
-  if (name.empty() || element->GetTreeInfo()->GetName() == name) return false;
+  // A name of blanks would show as an empty label: it is no name.
+  if (orv::IsBlankText(name) || element->GetTreeInfo()->GetName() == name) return false;
   element->GetTreeInfo()->SetName(name);
   doc->NoteUnrecordedChange();
   doc->m_state.m_treeDisplay.push_back(element);

@@ -77,6 +77,14 @@ void CDataExchange::Text(int id, std::string& value, int maxChars, std::string_v
   value = std::move(text);
 }
 
+void CDataExchange::Name(int id, std::string& value, std::string_view field) {
+  if (m_bSaveAndValidate && IsBlankText(TextOf(id))) {
+    Refuse(id, NamedMessage(field, kNameMessage));
+    return;
+  }
+  Text(id, value, -1, field);
+}
+
 void CDataExchange::Integer(int id, int& value, long long min, long long max, bool ranged, std::string_view field) {
   if (!m_bSaveAndValidate) {
     SetText(id, std::to_string(value));

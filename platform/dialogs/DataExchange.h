@@ -38,6 +38,9 @@ class CDataExchange {
   // field held to a range names the range for any refused text: "「厚さ」には
   // 1 から 100000 までの数値を入力してください。".
   void Text(int id, std::string& value, int maxChars = -1, std::string_view field = {});
+  // A name: as Text, and a text of nothing but blanks is refused, since it
+  // would show as an empty label: "「部屋の名前」には空白以外の文字を入力してください。".
+  void Name(int id, std::string& value, std::string_view field);
   void Text(int id, int& value, std::string_view field = {});
   void Text(int id, int& value, int min, int max, std::string_view field = {});
   void Text(int id, double& value, std::string_view field = {});

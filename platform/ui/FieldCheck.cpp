@@ -44,6 +44,20 @@ std::string FieldRangeMessage(std::string_view field, double min, double max, in
   return NamedMessage(field, NumberRangeMessage(min, max, digits));
 }
 
+bool IsBlankText(std::string_view text) {
+  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+  while (!text.empty()) {
+    if (text.substr(0, kIdeographicSpace.size()) == kIdeographicSpace) {
+      text.remove_prefix(kIdeographicSpace.size());
+    } else if (text[0] == ' ' || text[0] == '\t' || text[0] == '\r' || text[0] == '\n') {
+      text.remove_prefix(1);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string TextLengthMessage(int maxChars) { return std::to_string(maxChars) + " 文字以内で入力してください。"; }
 
 std::optional<long long> ParseInteger(std::string_view text) {

@@ -11,6 +11,8 @@ namespace orv {
 
 inline constexpr std::string_view kIntegerMessage = "整数を入力してください。";
 inline constexpr std::string_view kNumberMessage = "数値を入力してください。";
+// A name field left empty or holding only blanks.
+inline constexpr std::string_view kNameMessage = "空白以外の文字を入力してください。";
 
 // "%1 から %2 までの整数を入力してください。" with the limits.
 std::string IntegerRangeMessage(long long min, long long max);
@@ -42,6 +44,11 @@ std::optional<double> ParseLeadingNumber(std::string_view text);
 // A number as a field shows it: the shortest of %.*g with `digits` significant
 // digits (150 -> "150", 0.1 -> "0.1").
 std::string FormatNumber(double value, int digits);
+
+// Whether a UTF-8 text holds nothing but blanks (spaces, tabs, line ends and
+// the ideographic space U+3000 that a Japanese input method types): such a
+// text names nothing and would show as an empty label.
+bool IsBlankText(std::string_view text);
 
 // Characters (not bytes) of a UTF-8 text.
 int CountCharacters(std::string_view text);

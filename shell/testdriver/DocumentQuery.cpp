@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/Box.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
@@ -93,6 +94,12 @@ QJsonArray PlacedParts(const CModelDoc& model) {
                             {"width", std::round(box.max.x - box.min.x)},
                             {"height", std::round(box.max.z - box.min.z)},
                             {"reference", QJsonArray{foot.x, foot.y, foot.z}}};
+      // Where it stands in the plan: its box placed, seen from above.
+      CBox3D placedBox;
+      placedBox.Extend(box, &attach->m_placement);
+      if (placedBox.IsValid()) {
+        described["footprint"] = QJsonArray{placedBox.min.x, placedBox.min.y, placedBox.max.x, placedBox.max.y};
+      }
       if (const QJsonArray on = CarriedParts(*part, attach->m_placement); !on.isEmpty()) described["on"] = on;
       placed.append(described);
     }

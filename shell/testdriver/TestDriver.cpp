@@ -262,7 +262,7 @@ bool CTestDriver::Run(const QString& line) {
     for (const QChar character : words.mid(1).join(' ')) SendKey(*focus, 0, Qt::NoModifier, QString(character));
     return true;
   }
-  if (command == "mouse" && words.size() >= 5 && words.size() <= 7) return Mouse(words);
+  if (command == "mouse" && words.size() >= 5 && words.size() <= 8) return Mouse(words);
   if (command == "pointer" && words.size() == 4) return Pointer(words);
   if (command == "where" && (words.size() == 4 || words.size() == 5)) return Where(words);
   if (command == "drag" && words.size() >= 6) return Drag(words);
@@ -530,6 +530,8 @@ bool CTestDriver::Key(const QString& key) {
     QApplication::sendEvent(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : focus, &release);
   } else if (key == "ctrl+a") {
     SendKey(*focus, Qt::Key_A, Qt::ControlModifier);
+  } else if (key == "space") {
+    SendKey(*focus, Qt::Key_Space, Qt::NoModifier, " ");
   } else if (key == "enter") {
     SendKey(*focus, Qt::Key_Return, Qt::NoModifier);
   } else if (key == "escape") {
@@ -599,10 +601,13 @@ bool CTestDriver::Mouse(const QStringList& words) {
   // The control's one child is its GL window.
   QWidget* surface = control != nullptr ? control->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
   if (surface == nullptr) return false;
-  const double z = words.size() == 6 ? words[5].toDouble() : 0.0;
+  // x y, x y z, x y dx dy or x y z dx dy.
+  const bool withZ = words.size() == 6 || words.size() == 8;
+  const double z = withZ ? words[5].toDouble() : 0.0;
   const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), z});
   // Pixels given after the point move the pointer off it.
-  const QPointF off = words.size() == 7 ? QPointF(words[5].toDouble(), words[6].toDouble()) : QPointF();
+  const int dx = withZ ? 6 : 5;
+  const QPointF off = words.size() == dx + 2 ? QPointF(words[dx].toDouble(), words[dx + 1].toDouble()) : QPointF();
   const QPointF at = QPointF(screen.x, screen.y) + off;
   QString action = words[2];
   const QString shift = "shift+";

@@ -29,7 +29,7 @@ class QWidget;
 //   page <band> <index>            a page of a band with pages, turned by
 //                                  its tab as a click on the tab turns it
 //   type <band> <page> <tool> <text>  the field gets the focus, then the keys
-//   key tab|backtab|ctrl+tab|ctrl+shift+tab|ctrl+a|enter|escape|up|down|left|right
+//   key tab|backtab|ctrl+tab|ctrl+shift+tab|ctrl+a|space|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
 //   userkey [ctrl+][shift+]<tab|enter|escape|up|down|left|right|f2|delete|letter|digit>
@@ -37,7 +37,7 @@ class QWidget;
 //                                  system delivers a user's: to the window
 //                                  with the focus, the program's shortcuts
 //                                  tried first, then the focused widget
-//   mouse <view> [shift+]<down|up|move|rdown|rup|double> <x> <y> [<z> | <dx> <dy>]
+//   mouse <view> [shift+]<down|up|move|rdown|rup|double> <x> <y> [<z>] [<dx> <dy>]
 //                                  the left or right button (double: two
 //                                  clicks of the left) over the point
 //                                  (millimetres) in view 1-4 of the active

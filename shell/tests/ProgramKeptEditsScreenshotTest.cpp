@@ -76,6 +76,22 @@ class ProgramKeptEditsScreenshotTest : public program_test::ModellingProgramTest
   // The room's settings dialog from its node's popup menu, its name typed
   // and OK: the state once the dialog has ended.
   QJsonObject RenameInDialog(const char* room, const char* name) {
+    TypeNameInDialog(room, name);
+    Send("clickon mdl::CRoomDlg 1");
+    return WaitForReport(++m_reports);
+  }
+  // The same dialog with a name of two spaces, refused by OK, left with
+  // Cancel: the state once the dialog has ended, the refusal among its
+  // messages.
+  QJsonObject BlankNameInDialog(const char* room) {
+    TypeNameInDialog(room, "");
+    Send("key space");
+    Send("key space");
+    Send("clickon mdl::CRoomDlg 1");
+    Send("clickon mdl::CRoomDlg 2");
+    return WaitForReport(++m_reports);
+  }
+  void TypeNameInDialog(const char* room, const char* name) {
     Send("dialog mdl::CRoomDlg live");
     Send("popup " + U("設定"));
     Send("treeclick right " + U("部屋/") + U(room));
@@ -83,8 +99,6 @@ class ProgramKeptEditsScreenshotTest : public program_test::ModellingProgramTest
     Send("key ctrl+a");
     if (*name != '\0') Send("keys " + U(name));
     Send("shot rename-" + QByteArray::number(++m_renames) + " mdl::CRoomDlg");
-    Send("clickon mdl::CRoomDlg 1");
-    return WaitForReport(++m_reports);
   }
   QJsonObject StartOn(const fs::path& home) {
     SaveSettingNumber("Settings", "MainWidth", 18900.0f);
@@ -101,7 +115,7 @@ class ProgramKeptEditsScreenshotTest : public program_test::ModellingProgramTest
 // takes out is said: a section change leaves the tree showing the live
 // surfaces, so a material dropped on a ceiling node and a sofa pasted from
 // the tree reach the model and the saved file; a rename in the room dialog
-// is saved when the window closes, an empty name keeps the old one, and a
+// is saved when the window closes, a name of blanks keeps the old one, and a
 // rename drops the steps to redo; the angled wall moved off its corners
 // names the bedroom it drops and counts its parts, which undo brings back;
 // a wall drawn across the living room leaves its name to one half.
@@ -148,11 +162,19 @@ TEST_F(ProgramKeptEditsScreenshotTest, ADressedHomeKeepsWhatTheDesignerGaveItAnd
   Send("shot finishes");
   Keep("finishes.png", "kept-edits/tree-drops-after-a-section-change.png");
 
-  // Saved, then the tatami room renamed in its dialog: an empty name keeps
-  // the old one; a new one is a change that closing asks to save.
+  // Saved, then the tatami room renamed in its dialog: a name of blanks is
+  // refused by a message that names the field and keeps the old name, as
+  // is one typed into its tree node's label after F2; a new one is a change
+  // that closing asks to save.
   state = Send("click Standard save");
   ASSERT_FALSE(Window(state)["modified"].toBool()) << Dump(state);
-  state = RenameInDialog("和室", "");
+  state = BlankNameInDialog("和室");
+  EXPECT_EQ(LastMessage(state), S("「部屋の名前」には空白以外の文字を入力してください。")) << Dump(state);
+  Send("treeclick left " + U("部屋/和室"));
+  Send("userkey f2");
+  Send("key space");
+  Send("key space");
+  state = Send("key enter");
   EXPECT_EQ(Rooms(state), dressed) << Dump(state);
   EXPECT_FALSE(Window(state)["modified"].toBool());
   state = RenameInDialog("和室", "茶室");

@@ -19,6 +19,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
+#include "platform/ui/FieldCheck.h"
 #include "views/tree/ETreeCtrl.h"
 
 namespace {
@@ -552,7 +553,8 @@ bool CElmTreeCtrl::OnBeginLabelEdit(HTREEITEM item) const {
 }
 
 void CElmTreeCtrl::OnEndLabelEdit(HTREEITEM item, const std::string& text) {
-  if (!IsItem(item) || !OnBeginLabelEdit(item) || text.empty()) return;
+  // A label of blanks would show as none: like an empty one, it leaves the name.
+  if (!IsItem(item) || !OnBeginLabelEdit(item) || orv::IsBlankText(text)) return;
   CTreeInfo* info = ElementOf(item)->GetTreeInfo();
   // A rename box left with the name as it was changes nothing: the redo
   // steps stay.

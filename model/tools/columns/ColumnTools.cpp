@@ -4,9 +4,13 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
+#include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/geometry/primitives/Tolerance.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
 #include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
@@ -53,13 +57,40 @@ double WallAngleAt(const CModelDoc* doc, const CVector2D& point, double otherwis
   return wall != nullptr ? wall->GetAngle() : otherwise;
 }
 
-// Rebuilds the structure around a changed column; an invalid structure
-// undoes the record again.
+// Whether the column stands where a part placed on a floor stands: it would
+// stand inside that sofa or table. Footprints that only touch (within a
+// millimetre) leave the part beside it.
+bool StandsInPart(const CModelDoc* doc, const CColumn* column) {
+  constexpr double kTouch = 1.0;
+  const CBox3D side = column->GetSideBox();
+  if (!side.IsValid()) return false;
+  std::vector<CAttach*> attachments;
+  for (int i = 0; i < doc->m_parts.GetSize(); ++i) {
+    const CParts* part = doc->m_parts[i];
+    if (part == nullptr || !part->IsAlive()) continue;
+    attachments.clear();
+    doc->CollectAttachmentsOfPart(part, attachments);
+    for (const CAttach* attach : attachments) {
+      const CTreeElm* carrier = attach->GetCarrier();
+      if (!attach->IsAlive() || carrier == nullptr || carrier->m_type != kTypeFlrPnl) continue;
+      CBox3D placed;
+      placed.Extend(part->m_box, &attach->m_placement);
+      if (placed.IsValid() && placed.min.x < side.max.x - kTouch && side.min.x < placed.max.x - kTouch &&
+          placed.min.y < side.max.y - kTouch && side.min.y < placed.max.y - kTouch) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Rebuilds the structure around a changed column; an invalid structure, or
+// a column that would stand inside a placed part, undoes the record again.
 template <typename Rec>
 std::unique_ptr<Rec> Rebuilt(CModelDoc* doc, std::unique_ptr<Rec> rec, CColumn* column) {
   const int valid = doc->RebuildStructure({column}, rec->m_removed, rec->m_added);
   doc->FinishRebuild(1);
-  if (valid) return rec;
+  if (valid && !StandsInPart(doc, column)) return rec;
   rec->Undo(doc);
   return nullptr;
 }

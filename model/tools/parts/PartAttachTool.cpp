@@ -27,6 +27,7 @@
 #include "model/tools/common/PanelPlacement.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
+#include "model/tools/parts/PartFreeSpot.h"
 #include "model/tools/parts/PartRecords.h"
 
 namespace {
@@ -346,6 +347,10 @@ int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC
     point.Set(PointInside(*outline));
   }
   CAttach* attach = point.IsSet() ? AttachToPanel(doc, panel, part.get(), point.point) : nullptr;
+  // Given no point, the part steps off the parts that stand at the middle.
+  if (pc == nullptr && attach != nullptr && attach->CElement::IsAlive()) {
+    MoveClearOfParts(doc, attach, Facing(part.get()));
+  }
   if (attach == nullptr || !attach->CElement::IsAlive()) {
     delete attach;
     AttachStatus(doc, kToolTextFailed);

@@ -59,6 +59,17 @@ TEST(FieldCheckTest, LeadingNumbersIgnoreWhatFollows) {
   }
 }
 
+TEST(FieldCheckTest, OnlyTextsOfBlanksAreBlank) {
+  for (const char* blank : {"", " ", "   ", "\t \n", "\xE3\x80\x80", " \xE3\x80\x80 "}) {
+    EXPECT_TRUE(IsBlankText(blank)) << '"' << blank << '"';
+  }
+  // A name with blanks round it, or a character whose bytes begin as the
+  // ideographic space's do ("、" is E3 80 81), names something.
+  for (const char* named : {" a ", "\xE3\x80\x80居間", "\xE3\x80\x81", "_"}) {
+    EXPECT_FALSE(IsBlankText(named)) << '"' << named << '"';
+  }
+}
+
 TEST(FieldCheckTest, MessagesNameTheLimitsAsFieldsShowNumbers) {
   EXPECT_EQ(IntegerRangeMessage(1, 100000), "1 から 100000 までの整数を入力してください。");
   EXPECT_EQ(NumberRangeMessage(-10000, 10000, kDoubleDigits), "-10000 から 10000 までの数値を入力してください。");
@@ -72,6 +83,7 @@ TEST(FieldCheckTest, MessagesNameTheLimitsAsFieldsShowNumbers) {
   EXPECT_EQ(NamedMessage("回数指定", IntegerRangeMessage(1, 100000)),
             "「回数指定」には 1 から 100000 までの整数を入力してください。");
   EXPECT_EQ(NamedMessage("", kNumberMessage), "数値を入力してください。");
+  EXPECT_EQ(NamedMessage("部屋の名前", kNameMessage), "「部屋の名前」には空白以外の文字を入力してください。");
   EXPECT_EQ(FormatNumber(0.333f, kFloatDigits), "0.333");
   EXPECT_EQ(FormatNumber(0.1 + 0.2, kDoubleDigits), "0.3");
   EXPECT_EQ(CountCharacters("壁の設定"), 4);

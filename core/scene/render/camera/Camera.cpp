@@ -161,14 +161,31 @@ void CCamera::Fit(const CBox3D& box) {
   const double size = box.GetMaxSize();
   const CVector3D view = m_eye - m_target;
   if (m_aspect < kMinAspect || view.Length() < kTolerance || size < kTolerance) return;
-  // The eye keeps its direction from the target.
+  // The eye keeps its direction from the target, at 1.5 box sizes for the
+  // default view angle; a view angle zoomed narrower or wider moves the eye
+  // as far as the box then needs to show as large, so that fitting after a
+  // zoom still shows the whole box.
+  double distance = kFitEyeDistance * size;
+  if (m_perspective) {
+    const double slope = std::tan(m_viewAngle * 0.5 * kDegreesToRadians);
+    if (slope >= kTolerance) distance *= std::tan(kDefaultViewAngle * 0.5 * kDegreesToRadians) / slope;
+  }
   m_target = box.GetCenter();
-  m_eye = m_target + view.GetUnit(kFitEyeDistance * size);
+  m_eye = m_target + view.GetUnit(distance);
   m_eyeDistance = (m_target - m_eye).Length();
   UpdateClip();
   m_near = std::min(m_near, kFitNearFactor * m_eyeDistance);
   m_far = std::max(m_far, kFitFarFactor * m_eyeDistance);
   if (!m_perspective) m_halfHeight = kFitParallelHalfHeight * size;
+  // Looking round from a fixed distance, the view is taken from that
+  // distance ahead of the eye (GetViewPoint): eye and target move on so
+  // that the view point, not a point beside the box's centre, is where the
+  // fit puts the eye.
+  if (m_fixedDistance) {
+    const CVector3D step = view.GetUnit(m_eyeDistance - m_fixedDistanceValue);
+    m_eye += step;
+    m_target += step;
+  }
   UpdateViewVolume();
 }
 

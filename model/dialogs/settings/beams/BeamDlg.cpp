@@ -123,7 +123,7 @@ bool CBeamDlg::OnInitDialog() {
 }
 
 void CBeamDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(kName, m_name);
+  dx.Name(kName, m_name, "名前");
   CBeamSizeDlg::DoDataExchange(dx);
 }
 

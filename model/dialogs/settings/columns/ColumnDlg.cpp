@@ -52,7 +52,7 @@ int CColumnDlg::ApplyToColumn() {
 }
 
 void CColumnDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(kName, m_name);
+  dx.Name(kName, m_name, "名前");
   CColumnSizeDlg::DoDataExchange(dx);
 }
 

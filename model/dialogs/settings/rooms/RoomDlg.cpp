@@ -77,7 +77,7 @@ int CRoomDlg::ApplyToRoom() {
 }
 
 void CRoomDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(kName, m_name);
+  dx.Name(kName, m_name, "部屋の名前");
   CMoldingDlg::DoDataExchange(dx);
   dx.Check(kCeilingCommon, m_ceilingCommon);
   dx.Check(kFloorCommon, m_floorCommon);

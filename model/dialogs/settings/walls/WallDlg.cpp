@@ -64,7 +64,7 @@ bool CWallDlg::OnInitDialog() {
 }
 
 void CWallDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(kName, m_name);
+  dx.Name(kName, m_name, "名前");
   ExchangeFields<CWallDlg>(dx, *this, kThicknessRows);
 }
 

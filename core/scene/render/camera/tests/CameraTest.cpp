@@ -24,6 +24,7 @@ namespace {
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 constexpr double kClipRange = 40000.0 - 250.0;
+constexpr double kDegreesToRadians = 0.017453292519943295;
 
 void ExpectVector(const CVector3D& actual, const CVector3D& expected, double eps = kEps) {
   EXPECT_NEAR(actual.x, expected.x, eps);
@@ -199,22 +200,58 @@ TEST(CameraTest, FitWidensTheClipRangeAroundTheEye) {
   small.Extend({50, 50, 50});
   CCamera near;
   SetUpFrontCamera(near, true);
+  near.m_viewAngle = CCamera::kDefaultViewAngle;
   near.Fit(small);
+  const double slope = std::tan(CCamera::kDefaultViewAngle / 2 * kDegreesToRadians);
   EXPECT_DOUBLE_EQ(near.m_eyeDistance, 150.0);
   EXPECT_DOUBLE_EQ(near.m_near, 75.0);
   EXPECT_EQ(near.m_far, 40000.0);
-  EXPECT_DOUBLE_EQ(near.m_halfHeight, 75.0);
-  EXPECT_DOUBLE_EQ(near.m_halfWidth, 150.0);
-  EXPECT_DOUBLE_EQ(near.m_targetExtent, 150.0);
+  EXPECT_DOUBLE_EQ(near.m_halfHeight, slope * 75.0);
+  EXPECT_DOUBLE_EQ(near.m_halfWidth, slope * 150.0);
+  EXPECT_DOUBLE_EQ(near.m_targetExtent, slope * 150.0);
 
   CBox3D large;
   large.Extend({0, 0, 0});
   large.Extend({100000, 10, 10});
   CCamera far;
   SetUpFrontCamera(far, true);
+  far.m_viewAngle = CCamera::kDefaultViewAngle;
   far.Fit(large);
   EXPECT_EQ(far.m_near, 250.0);
   EXPECT_DOUBLE_EQ(far.m_far, 225000.0);
+}
+
+// Fitting shows the whole box as large whatever the view angle: a zoomed
+// camera is put as much farther (or nearer) as its angle needs; a walk
+// camera's view point, which stands its fixed distance ahead of the eye, is
+// put where a fit puts the eye, not beside the box's centre.
+TEST(CameraTest, FitShowsTheWholeBoxAfterAZoomAndWhileLookingRound) {
+  CBox3D box;
+  box.Extend({-50, -50, -50});
+  box.Extend({50, 50, 50});
+  const auto slope = [](double angle) { return std::tan(angle / 2 * kDegreesToRadians); };
+  const double fitted = 150.0;  // 1.5 box sizes at the default view angle
+  for (const double angle : {CCamera::kDefaultViewAngle, 10.0, 90.0}) {
+    CCamera camera;
+    SetUpFrontCamera(camera, true);
+    camera.m_viewAngle = angle;
+    camera.Fit(box);
+    EXPECT_NEAR(camera.m_eyeDistance, fitted * slope(CCamera::kDefaultViewAngle) / slope(angle), 1e-9) << angle;
+    // The box spans the same share of the view's height at its centre.
+    EXPECT_NEAR(camera.m_targetExtent, fitted * slope(CCamera::kDefaultViewAngle), 1e-9) << angle;
+    ExpectVector(camera.GetViewPoint(), {0, -camera.m_eyeDistance, 0});
+  }
+
+  CCamera walking;
+  SetUpFrontCamera(walking, true);
+  walking.m_viewAngle = CCamera::kDefaultViewAngle;
+  walking.m_fixedDistanceValue = 10.0;
+  walking.SetWalk(true);
+  walking.Fit(box);
+  ExpectVector(walking.GetViewPoint(), {0, -fitted, 0});
+  // It looks at the box along the view direction it had.
+  const CVector3D ahead = (walking.m_target - walking.m_eye).GetUnit(1.0);
+  ExpectVector(ahead, {0, 1, 0});
 }
 
 TEST(CameraTest, FitChangesNothingWithoutSomethingToFrame) {
