@@ -318,6 +318,13 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 90)}, false);
   }
   void ResizePart() { ApplyEdited(Placed("ソファ"), 1500, 0); }
+  // The sofa scaled twice its size reaches under the south wall, where
+  // reading the file would drop it: refused; half as large again it fits.
+  void ScalePart() {
+    SelectPlaced("ソファ");
+    EXPECT_EQ(COrvModelApp::PartsScale(doc, 2, 0), 0);
+    ASSERT_EQ(COrvModelApp::PartsScale(doc, 1.5, 0), 1);
+  }
   void DeletePart() {
     SelectPlaced("ベッド");
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
@@ -789,6 +796,11 @@ const Edit kEdits[] = {
     // Placed parts.
     {"PartMoved", &EditInvarianceTest::MovePart, {"設置:ソファ"}, {"設置:ソファ"}, {{"設置:ソファ", "@4000.0,1500.0"}}},
     {"PartTurned", &EditInvarianceTest::TurnPart, {"設置:ソファ"}, {"設置:ソファ"}, {{"設置:ソファ", "角度=1570.8"}}},
+    {"PartScaledOnlyWhereItsFloorHoldsIt",
+     &EditInvarianceTest::ScalePart,
+     {"設置:ソファ"},
+     {"設置:ソファ"},
+     {{"設置:ソファ", "倍率=1500.0"}}},
     {"PartResizedInThePartWindow",
      &EditInvarianceTest::ResizePart,
      {"設置:ソファ"},
