@@ -345,6 +345,14 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, item, nullptr, kPasteUndoable), 1) << Text();
   }
+  // The common floor raised, which sets the windows on their walls anew, then
+  // the study's lamp pasted on the living room's south face beside its window.
+  void PasteLampOnAWallAfterTheFloorRose() {
+    SelectPlaced("照明-書斎");
+    ASSERT_EQ(COrvModelApp::Copy(doc, Placed("照明-書斎")), 1);
+    ASSERT_NO_FATAL_FAILURE(CommonFloorRaised());
+    ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FaceOf("居間", "南壁"), nullptr, kPasteUndoable), 1) << Text();
+  }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
@@ -817,6 +825,13 @@ const Edit kEdits[] = {
      {"共通断面:床", "設置:", "梁:", "面:", "個数:ソファ"},
      {"設置:", "面:"},
      {{"個数:ソファ", "2"}, {"設置:ソファ 床:書斎", "@"}},
+     2},
+    // Redone, the lamp is listed on the face behind the window again.
+    {"LampPastedOnAWallAfterTheFloorRose",
+     &EditInvarianceTest::PasteLampOnAWallAfterTheFloorRose,
+     {"共通断面:床", "設置:", "梁:", "面:", "個数:照明-書斎"},
+     {"設置:", "面:"},
+     {{"個数:照明-書斎", "2"}, {"設置:照明-書斎 面:居間/南壁", "@"}},
      2},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,
