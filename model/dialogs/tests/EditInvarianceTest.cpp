@@ -115,6 +115,19 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     DrawWall({1600, -25}, {1600, 3025});
     EXPECT_NE(committedText.find("1 個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
   }
+  // The kitchen and the children's room each cut in two, then the middle
+  // wall dragged south off the foot of the children's room's new wall,
+  // which joins the two rooms it parted: the outer room's face at the
+  // middle wall's end passes through an inner room on the way and takes the
+  // inner-wall default there; undone, it is the outer room's again with the
+  // outer-wall default.
+  void DragWallJoiningRooms() {
+    DrawWall({6875, -25}, {6875, 3025});
+    DrawWall({2275, 2975}, {2275, 6025});
+    ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
+    Drag(COrvModelApp::Wall, {{4500, 3000, 0}, {4500, 2700, 0}}, true);
+    EXPECT_NE(Text().find("部屋を結合しました"), std::string::npos) << Text();
+  }
   // A wall drawn on the south wall's line, continuing it.
   void AddWallOnAWallsLine() { DrawWall({-1000, 0}, {0, 0}); }
   // A wall drawn across the living room, leaving the larger part with the
@@ -632,6 +645,12 @@ const Edit kEdits[] = {
      {"壁:", "面:", "部屋:", "設置:ドア", "設置:ベッド", "個数:ドア", "床:", "天井:"},
      {},
      {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
+    {"WallDraggedJoiningRoomsItsNewWallsParted",
+     &EditInvarianceTest::DragWallJoiningRooms,
+     {"壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:", "梁:"},
+     {},
+     {{"壁:中通り壁", "9000.0,2700.0 0.0,2700.0"}},
+     3},
     {"WallAddedOnAnotherWallsLine",
      &EditInvarianceTest::AddWallOnAWallsLine,
      {"壁:南壁", "面:外/"},
