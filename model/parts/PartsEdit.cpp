@@ -21,12 +21,17 @@ constexpr double kMinScale = 0.001;
 constexpr double kMaxScale = 1000.0;
 constexpr double kScaleTolerance = 0.001;
 
-// Gives the placement the scale. On a panel it is set up there again, as a
-// move sets it up, so that what it covers and cuts follows its size; false
-// when it did not take the scale or its links no longer hold there.
+// Gives the placement the scale. On a panel its links are set up again
+// where it stands, as reading the file sets them up, so that what it covers
+// and cuts follows its size; false when it did not take the scale or its
+// links no longer hold there.
 bool ScaleHolds(CModelDoc* doc, CAttach* attach, double scale) {
   if (!attach->SetScale(scale)) return false;
-  return dynamic_cast<CContainer*>(attach->GetCarrier()) == nullptr || PlaceHolds(doc, attach);
+  if (dynamic_cast<CContainer*>(attach->GetCarrier()) == nullptr) return true;
+  const int accepted = attach->m_pElm->SetupAttach(attach, 0);
+  attach->UpdatePanels(1);
+  doc->UpdateRooms(0);
+  return accepted != 0 && attach->CheckLinks() != 0;
 }
 
 }  // namespace

@@ -22,5 +22,3 @@ int PlaceOnPanel(CModelDoc* doc, CAttach* attach) {
   doc->UpdateRooms(0);
   return accepted;
 }
-
-bool PlaceHolds(CModelDoc* doc, CAttach* attach) { return PlaceOnPanel(doc, attach) != 0 && attach->CheckLinks() != 0; }

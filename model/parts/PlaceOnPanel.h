@@ -10,7 +10,3 @@ class CModelDoc;
 // refreshed. 1 when the element accepted the placement; 0, nothing changed,
 // for a placement without element or without a panel carrier.
 int PlaceOnPanel(CModelDoc* doc, CAttach* attach);
-// Places the placement on its carrying panel at its point and angle
-// (PlaceOnPanel); true when the element took it and its links hold there,
-// as reading the file asks of every placement it keeps.
-bool PlaceHolds(CModelDoc* doc, CAttach* attach);

@@ -5,6 +5,9 @@
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/faces/panels/PnlAtc.h"
 #include "model/elements/reference/planes/Pln.h"
+#include "model/parts/PlaceOnPanel.h"
+
+bool PlaceHolds(CModelDoc* doc, CAttach* attach) { return PlaceOnPanel(doc, attach) != 0 && attach->CheckLinks() != 0; }
 
 void SetPanelPoint(CAttach* attach, const CVector3D& point) {
   attach->SetPosition(point);

@@ -24,7 +24,7 @@
 #include "model/document/undo/PendingRec.h"
 #include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/reference/planes/Pln.h"
-#include "model/parts/PlaceOnPanel.h"
+#include "model/tools/common/PanelPlacement.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartRecords.h"

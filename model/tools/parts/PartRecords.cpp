@@ -7,7 +7,6 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "model/document/doc/ModelDoc.h"
-#include "model/parts/PlaceOnPanel.h"
 #include "model/tools/common/PanelPlacement.h"
 
 CPrtAtcRec::CPrtAtcRec(CAttach* attach, CParts* part, std::unique_ptr<CParts> owned)
