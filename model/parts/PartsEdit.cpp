@@ -21,6 +21,19 @@ constexpr double kMinScale = 0.001;
 constexpr double kMaxScale = 1000.0;
 constexpr double kScaleTolerance = 0.001;
 
+// Gives the placement the scale. On a panel its links are set up again
+// where it stands, as reading the file sets them up, so that what it covers
+// and cuts follows its size; false when it did not take the scale or its
+// links no longer hold there.
+bool ScaleHolds(CModelDoc* doc, CAttach* attach, double scale) {
+  if (!attach->SetScale(scale)) return false;
+  if (dynamic_cast<CContainer*>(attach->GetCarrier()) == nullptr) return true;
+  const int accepted = attach->m_pElm->SetupAttach(attach, 0);
+  attach->UpdatePanels(1);
+  doc->UpdateRooms(0);
+  return accepted != 0 && attach->CheckLinks() != 0;
+}
+
 }  // namespace
 
 CPrtSclRec::CPrtSclRec(CAttach* attach, double oldScale, double newScale)
@@ -28,14 +41,14 @@ CPrtSclRec::CPrtSclRec(CAttach* attach, double oldScale, double newScale)
 
 int CPrtSclRec::Undo(CModelDoc* doc) {
   if (!CUndoRec::Undo(doc)) return 0;
-  m_pAttach->SetScale(m_old);
+  ScaleHolds(doc, m_pAttach, m_old);
   SetToolText(doc, kScaleOperation, kToolTextUndone);
   return 1;
 }
 
 int CPrtSclRec::Redo(CModelDoc* doc) {
   if (!CUndoRec::Redo(doc)) return 0;
-  m_pAttach->SetScale(m_new);
+  ScaleHolds(doc, m_pAttach, m_new);
   SetToolText(doc, kScaleOperation, kToolTextRedone);
   return 1;
 }
@@ -52,8 +65,13 @@ int COrvModelApp::PartsScale(void* doc, double value, int relative) {
     // NaN falls to the smallest scale as well.
     scale = std::isnan(scale) ? kMinScale : std::clamp(scale, kMinScale, kMaxScale);
     if (std::abs(before - scale) < kScaleTolerance) return 0;
-    // Only a placement that takes the scale gets a record.
-    if (!attach->SetScale(scale)) return 0;
+    // Only a placement that takes the scale gets a record. A size that its
+    // panel no longer holds, which reading the file would drop, is refused
+    // as a move off the panel is.
+    if (!ScaleHolds(found, attach, scale)) {
+      ScaleHolds(found, attach, before);
+      return 0;
+    }
     found->Commit(std::make_unique<CPrtSclRec>(attach, before, scale));
     return 1;
   });

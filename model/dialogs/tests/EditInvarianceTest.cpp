@@ -115,6 +115,19 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     DrawWall({1600, -25}, {1600, 3025});
     EXPECT_NE(committedText.find("1 個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
   }
+  // The kitchen and the children's room each cut in two, then the middle
+  // wall dragged south off the foot of the children's room's new wall,
+  // which joins the two rooms it parted: the outer room's face at the
+  // middle wall's end passes through an inner room on the way and takes the
+  // inner-wall default there; undone, it is the outer room's again with the
+  // outer-wall default.
+  void DragWallJoiningRooms() {
+    DrawWall({6875, -25}, {6875, 3025});
+    DrawWall({2275, 2975}, {2275, 6025});
+    ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
+    Drag(COrvModelApp::Wall, {{4500, 3000, 0}, {4500, 2700, 0}}, true);
+    EXPECT_NE(Text().find("部屋を結合しました"), std::string::npos) << Text();
+  }
   // A wall drawn on the south wall's line, continuing it.
   void AddWallOnAWallsLine() { DrawWall({-1000, 0}, {0, 0}); }
   // A wall drawn across the living room, leaving the larger part with the
@@ -318,6 +331,13 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 90)}, false);
   }
   void ResizePart() { ApplyEdited(Placed("ソファ"), 1500, 0); }
+  // The sofa scaled twice its size reaches under the south wall, where
+  // reading the file would drop it: refused; half as large again it fits.
+  void ScalePart() {
+    SelectPlaced("ソファ");
+    EXPECT_EQ(COrvModelApp::PartsScale(doc, 2, 0), 0);
+    ASSERT_EQ(COrvModelApp::PartsScale(doc, 1.5, 0), 1);
+  }
   void DeletePart() {
     SelectPlaced("ベッド");
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
@@ -337,6 +357,14 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     CContainer* item = tree.ItemOf(Room("書斎")->m_floor);
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, item, nullptr, kPasteUndoable), 1) << Text();
+  }
+  // The common floor raised, which sets the windows on their walls anew, then
+  // the study's lamp pasted on the living room's south face beside its window.
+  void PasteLampOnAWallAfterTheFloorRose() {
+    SelectPlaced("照明-書斎");
+    ASSERT_EQ(COrvModelApp::Copy(doc, Placed("照明-書斎")), 1);
+    ASSERT_NO_FATAL_FAILURE(CommonFloorRaised());
+    ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FaceOf("居間", "南壁"), nullptr, kPasteUndoable), 1) << Text();
   }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
@@ -617,6 +645,12 @@ const Edit kEdits[] = {
      {"壁:", "面:", "部屋:", "設置:ドア", "設置:ベッド", "個数:ドア", "床:", "天井:"},
      {},
      {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
+    {"WallDraggedJoiningRoomsItsNewWallsParted",
+     &EditInvarianceTest::DragWallJoiningRooms,
+     {"壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:", "梁:"},
+     {},
+     {{"壁:中通り壁", "9000.0,2700.0 0.0,2700.0"}},
+     3},
     {"WallAddedOnAnotherWallsLine",
      &EditInvarianceTest::AddWallOnAWallsLine,
      {"壁:南壁", "面:外/"},
@@ -789,6 +823,11 @@ const Edit kEdits[] = {
     // Placed parts.
     {"PartMoved", &EditInvarianceTest::MovePart, {"設置:ソファ"}, {"設置:ソファ"}, {{"設置:ソファ", "@4000.0,1500.0"}}},
     {"PartTurned", &EditInvarianceTest::TurnPart, {"設置:ソファ"}, {"設置:ソファ"}, {{"設置:ソファ", "角度=1570.8"}}},
+    {"PartScaledOnlyWhereItsFloorHoldsIt",
+     &EditInvarianceTest::ScalePart,
+     {"設置:ソファ"},
+     {"設置:ソファ"},
+     {{"設置:ソファ", "倍率=1500.0"}}},
     {"PartResizedInThePartWindow",
      &EditInvarianceTest::ResizePart,
      {"設置:ソファ"},
@@ -805,6 +844,13 @@ const Edit kEdits[] = {
      {"共通断面:床", "設置:", "梁:", "面:", "個数:ソファ"},
      {"設置:", "面:"},
      {{"個数:ソファ", "2"}, {"設置:ソファ 床:書斎", "@"}},
+     2},
+    // Redone, the lamp is listed on the face behind the window again.
+    {"LampPastedOnAWallAfterTheFloorRose",
+     &EditInvarianceTest::PasteLampOnAWallAfterTheFloorRose,
+     {"共通断面:床", "設置:", "梁:", "面:", "個数:照明-書斎"},
+     {"設置:", "面:"},
+     {{"個数:照明-書斎", "2"}, {"設置:照明-書斎 面:居間/南壁", "@"}},
      2},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,

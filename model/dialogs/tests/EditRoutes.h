@@ -184,9 +184,11 @@ class EditRoutesTest : public DressedHomeTest {
   }
   CAttach* Placed(const std::string& part) const {
     for (CRoom* room : InnerRooms()) {
-      for (CContainer* surface : LiveSurfaces(room->m_floor)) {
-        for (CAttach* a : surface->GetAttaches()) {
-          if (a->CElement::IsAlive() && a->m_pElm->GetTreeInfo()->GetName() == part) return a;
+      for (const CRomPlt* plate : {&room->m_floor, &room->m_ceiling}) {
+        for (CContainer* surface : LiveSurfaces(*plate)) {
+          for (CAttach* a : surface->GetAttaches()) {
+            if (a->CElement::IsAlive() && a->m_pElm->GetTreeInfo()->GetName() == part) return a;
+          }
         }
       }
     }

@@ -148,3 +148,13 @@ int CLinPnl::HasDaylightOpenings() const {
 void CLinPnl::OnMeshBuilt() {
   if (m_pRoom.Get() != nullptr) m_pRoom.Get()->OnPanelMeshBuilt();
 }
+
+void CLinPnl::TakeRoomDefault(bool outerRoom, CMaterial* outer, CMaterial* inner) {
+  if (inner == nullptr) return;
+  if (!outerRoom) {
+    if (m_pMaterial == outer) m_hadOuterDefault = 1;
+    if (m_pMaterial == outer || m_pMaterial == inner) m_pMaterial = inner;
+  } else if (m_hadOuterDefault != 0 && m_pMaterial == inner && outer != nullptr) {
+    m_pMaterial = outer;
+  }
+}

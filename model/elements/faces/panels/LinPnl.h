@@ -55,14 +55,20 @@ class CLinPnl : public CPanelBase {
   int HasDaylightOpenings() const;
   // Marks its room's mouldings for rebuilding after the mesh changed.
   void OnMeshBuilt() override;
+  // The wall default that a room taking the face gives it: a room inside
+  // the home turns the outer-wall default into the inner-wall one, and the
+  // face remembers that it had the outer one, which it takes back when undo
+  // or redo returns it to the outer room. Other finishes stay.
+  void TakeRoomDefault(bool outerRoom, CMaterial* outer, CMaterial* inner);
 
   const CVector2D& GetStart() const { return m_segment.start; }
   const CVector2D& GetEnd() const { return m_segment.end; }
 
-  uint8_t m_forward = 1;      // the traced loop meets the panel at its start
-  uint8_t m_visited = 0;      // set while loops are traced
-  CLine2D m_segment;          // plan, millimetres
-  CHolderPtr<CRoom> m_pRoom;  // the room whose loop holds the panel; not owned
+  uint8_t m_forward = 1;          // the traced loop meets the panel at its start
+  uint8_t m_visited = 0;          // set while loops are traced
+  CLine2D m_segment;              // plan, millimetres
+  CHolderPtr<CRoom> m_pRoom;      // the room whose loop holds the panel; not owned
+  uint8_t m_hadOuterDefault = 0;  // an inner room turned its outer-wall default into the inner one
 
  protected:
   CPln* GetSharedPlane() override;

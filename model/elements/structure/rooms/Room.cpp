@@ -246,11 +246,16 @@ int CRoom::ReplaceAttachments(const std::vector<CTreeElm*>& added, std::vector<C
 }
 
 void CRoom::AttachRoom() {
+  // Undo and redo give a face back to the room it was in, with the wall
+  // default it had there.
+  CMaterial* outer = DefaultMaterialOf(m_pDoc, CModelContext::kMtlOuterWall);
+  CMaterial* inner = DefaultMaterialOf(m_pDoc, CModelContext::kMtlInnerWall);
   for (const auto& loop : m_loops) {
     for (int i = 0; i < loop->GetCount(); ++i) {
       if (CLinPnl* face = loop->GetPnl(i)) {
         face->m_pRoom = this;
         face->m_visited = 1;
+        if (face->m_hadOuterDefault != 0) face->TakeRoomDefault(IsOuter(), outer, inner);
       }
     }
     loop->UpdatePoints();

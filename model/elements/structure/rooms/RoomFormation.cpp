@@ -391,7 +391,7 @@ bool CRoomFormer::HasRoom(const CRomLop& loop) const {
 }
 
 void CRoomFormer::Claim(CRoom& room, CRomLop& loop) const {
-  const CMaterial* outer = m_doc.GetDefaultMaterial(CModelContext::kMtlOuterWall);
+  CMaterial* outer = m_doc.GetDefaultMaterial(CModelContext::kMtlOuterWall);
   CMaterial* inner = m_doc.GetDefaultMaterial(CModelContext::kMtlInnerWall);
   // A face's mesh is made of its outline and holes alone: a face whose
   // outline the room's sections change is marked for a new mesh when the
@@ -400,8 +400,7 @@ void CRoomFormer::Claim(CRoom& room, CRomLop& loop) const {
   for (int i = 0; i < loop.GetCount(); ++i) {
     CLinPnl* face = loop.GetPnl(i);
     face->m_pRoom = &room;
-    if (room.IsOuter() || inner == nullptr) continue;
-    if (face->m_pMaterial == outer || face->m_pMaterial == inner) face->m_pMaterial = inner;
+    if (!room.IsOuter()) face->TakeRoomDefault(false, outer, inner);
   }
 }
 
