@@ -120,6 +120,22 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // A wall drawn across the living room, leaving the larger part with the
   // sofa, the lamp and the beam.
   void DrawWallAcrossARoom() { DrawWall({5200, 0}, {5200, 3000}); }
+  // The south wall dragged in, the drag undone and redone, then a wall
+  // drawn across the living room from inside the walls beside it, which
+  // the tool refuses: the refusal leaves the beam that spans the room as
+  // the drag left it.
+  void RefuseAWallAfterUndoingAndRedoingADrag() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {1500, 6000, 0}), 1);
+    Drag(COrvModelApp::Wall, {{1500, 6000, 0}, {1500, 7000, 0}}, true);
+    ASSERT_EQ(PressSelect(kFilterWalls, {3750, 0, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("南壁"));
+    Drag(COrvModelApp::Wall, {{3750, 0, 0}, {3750, 400, 0}}, true);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    const int undoIndex = doc->m_undoIndex;
+    DrawWall({2975, 1875}, {6025, 1875});
+    EXPECT_EQ(doc->m_undoIndex, undoIndex) << committedText;
+  }
   // The study's north wall deleted and drawn again where it stood: the
   // study, open to the yard, is dropped with its furniture and lamp, which
   // the status bar says, and forms again as a new room.
@@ -629,6 +645,12 @@ const Edit kEdits[] = {
      {"壁:", "部屋:", "面:", "床:", "天井:", "設置:開口", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
      {"部屋:居間", "床:居間", "天井:居間", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
      {{"部屋:部屋", "幅木"}, {"設置:開口 面:部屋/東通り壁", "@"}, {"壁:壁-", "5200.0,0.0 5200.0,3000.0"}}},
+    {"WallRefusedAfterADragUndoneAndRedone",
+     &EditInvarianceTest::RefuseAWallAfterUndoingAndRedoingADrag,
+     {"壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:", "梁:梁-1"},
+     {"梁:梁-1"},
+     {{"壁:南壁", ",400.0 "}, {"梁:梁-1", "箱=4350.0,475.0,1950.0 4650.0,2925.0,2250.0"}},
+     2},
     {"WallDeletedAndDrawnAgain",
      &EditInvarianceTest::DeleteWallAndDrawItAgain,
      {"壁:", "面:部屋/書斎北壁", "面:部屋/壁-", "面:外/", "部屋:部屋", "床:部屋", "天井:部屋", "設置:書棚", "個数:書棚",

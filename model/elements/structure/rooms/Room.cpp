@@ -254,6 +254,7 @@ void CRoom::AttachRoom() {
       }
     }
     loop->UpdatePoints();
+    loop->SetFaceDirections();
   }
 }
 
