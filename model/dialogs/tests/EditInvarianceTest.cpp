@@ -145,6 +145,16 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_NE(Text().find("書斎"), std::string::npos) << "the status bar names the dropped room: " << Text();
     DrawWall({9000, 6000}, {6000, 6000});
   }
+  // The wall between the living room and the kitchen, which closes the
+  // study against the yard, deleted and drawn again where it stood: the
+  // faces it met along their length are cut as before and wear again what
+  // each piece wore.
+  void DeleteInnerWallAndDrawItAgain() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {6000, 1500, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("東通り壁"));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    DrawWall({6000, 6000}, {6000, 0});
+  }
   // The thickness in the wall's dialog.
   void ThickenWall() {
     ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
@@ -644,7 +654,11 @@ const Edit kEdits[] = {
      &EditInvarianceTest::DrawWallAcrossARoom,
      {"壁:", "部屋:", "面:", "床:", "天井:", "設置:開口", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
      {"部屋:居間", "床:居間", "天井:居間", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
-     {{"部屋:部屋", "幅木"}, {"設置:開口 面:部屋/東通り壁", "@"}, {"壁:壁-", "5200.0,0.0 5200.0,3000.0"}}},
+     {{"部屋:部屋", "幅木"},
+      {"設置:開口 面:部屋/東通り壁", "@"},
+      {"壁:壁-", "5200.0,0.0 5200.0,3000.0"},
+      {"面:部屋/南壁", "質感=壁-南壁-居間("},
+      {"面:部屋/中通り壁", "質感=壁-中通り壁-居間("}}},
     {"WallRefusedAfterADragUndoneAndRedone",
      &EditInvarianceTest::RefuseAWallAfterUndoingAndRedoingADrag,
      {"壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:", "梁:梁-1"},
@@ -659,6 +673,12 @@ const Edit kEdits[] = {
      {{"壁:書斎北壁", ""}, {"壁:壁-", "9000.0,6000.0 6000.0,6000.0"}, {"部屋:書斎", ""}, {"個数:書棚", ""}},
      2,
      {"書斎", "部屋"}},
+    {"InnerWallDeletedAndDrawnAgain",
+     &EditInvarianceTest::DeleteInnerWallAndDrawItAgain,
+     {"壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:", "梁:"},
+     {},
+     {{"面:*/南壁", "質感=壁-南壁-台所("}, {"面:*/中通り壁", "質感=壁-中通り壁-書斎("}},
+     2},
     {"WallThickened",
      &EditInvarianceTest::ThickenWall,
      {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},
