@@ -466,6 +466,8 @@ class EditCampaignTest : public EditRoutesTest {
     Send(COrvModelApp::Column, kToolMove, x, y);
     Send(COrvModelApp::Column, kToolClick, x, y);
     Send(COrvModelApp::Column, kToolCommit, x, y);
+    // What the status bar says once the column stands, before the tool goes.
+    committedText = Text();
     Send(COrvModelApp::Column, kToolCancel);
   }
   CColumn* PickColumn(Rng& rng, Step& step) {

@@ -178,6 +178,18 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Send(COrvModelApp::Column, kToolCommit, 1500, 4500);
     Send(COrvModelApp::Column, kToolCancel);
   }
+  // A column stood in the living room where it cuts into the beam that
+  // spans the room: the beam no longer fits under the ceiling and leaves
+  // with the column, as the status bar says while the tool runs.
+  void AddColumnIntoABeam() {
+    doc->m_gui.m_moveMode = 0;
+    Send(COrvModelApp::Column, kToolBegin);
+    Send(COrvModelApp::Column, kToolMove, 4175, 1875);
+    Send(COrvModelApp::Column, kToolClick, 4175, 1875);
+    ASSERT_EQ(Send(COrvModelApp::Column, kToolCommit, 4175, 1875), 1);
+    EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
+    Send(COrvModelApp::Column, kToolCancel);
+  }
   void ResizeColumn() {
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
     Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
@@ -695,6 +707,11 @@ const Edit kEdits[] = {
      {"柱:", "面:子供部屋/柱-"},
      {"柱:柱-1"},
      {{"柱:柱-2", "1500.0,4500.0"}, {"面:子供部屋/柱-2", "質感="}}},
+    {"ColumnAddedIntoABeam",
+     &EditInvarianceTest::AddColumnIntoABeam,
+     {"柱:", "面:居間/柱-", "梁:梁-1", "梁面:梁-1", "設置:梁-1", "個数:梁-1"},
+     {"柱:柱-1"},
+     {{"柱:柱-2", "4200.0,1900.0"}, {"梁:梁-1", ""}}},
     {"ColumnResized",
      &EditInvarianceTest::ResizeColumn,
      {"柱:柱-1", "面:台所/柱-1"},
