@@ -82,16 +82,22 @@ inline std::string PlacementShape(const std::string& value) {
   return shape;
 }
 
-// A wall or column face's finish that the home gives it and not the
-// designer: a default wall, column or section material without a pattern or
-// a mesh setting. Which of the default wall materials a face wears follows
-// the room it faces, and a section face comes and goes with a free wall end.
-inline bool IsDefaultFaceFinish(const std::string& finish) {
-  if (!finish.ends_with(" 模様=- 属性=0/0")) return false;
+// A wall or column face's finish as the designer gave it, or "" for one the
+// home gives it. Which default wall material a face wears follows the room it
+// faces, so the finish names none of the two; a default wall, column or
+// section material without a pattern or a mesh setting is the home's (a
+// section face comes and goes with a free wall end).
+inline std::string DesignedFaceFinish(const std::string& finish) {
+  const bool plain = finish.ends_with(" 模様=- 属性=0/0");
   for (const char* name : {"内壁", "外壁", "柱", "断面"}) {
-    if (finish.starts_with(std::string("質感=") + name + "(")) return true;
+    const std::string material = std::string("質感=") + name + "(";
+    if (!finish.starts_with(material)) continue;
+    if (plain) return "";
+    const bool wall = std::string(name) == "内壁" || std::string(name) == "外壁";
+    const size_t pattern = finish.find(" 模様=");
+    return wall && pattern != std::string::npos ? "質感=壁の既定" + finish.substr(pattern) : finish;
   }
-  return false;
+  return finish;
 }
 
 }  // namespace census_detail
@@ -111,7 +117,8 @@ inline Census Count(const Snapshot& snap) {
     } else if (name.starts_with("面:")) {
       const size_t slash = name.find('/');
       for (const std::string& f : Finishes(value)) {
-        if (!IsDefaultFaceFinish(f)) census.finishes[name.substr(slash + 1)].insert(f);
+        const std::string designed = DesignedFaceFinish(f);
+        if (!designed.empty()) census.finishes[name.substr(slash + 1)].insert(designed);
       }
     } else if (name.starts_with("床:") || name.starts_with("天井:") || name.starts_with("梁面:")) {
       for (const std::string& f : Finishes(value)) census.finishes[name].insert(f);
