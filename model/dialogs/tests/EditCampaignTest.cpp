@@ -168,13 +168,6 @@ const KnownFault kKnownFaults[] = {
      {"SaveAndReopenAfterASectionChange"},
      {"reopened differs", "saved again, other bytes"},
      true},
-    // A side of a wall whose junctions change is cut into panels made anew,
-    // which take the default finish.
-    {"a wall that is not edited keeps its finish",
-     {"DrawWallAcrossRoom", "DrawFreeWall", "DrawDeletedWallAgain", "DragWall", "MoveWallByFields", "DragWallEnd",
-      "DeleteWall", "ThickenWall", "AddColumn", "ResizeColumn", "DragColumn", "MoveColumnByFields", "TurnColumn",
-      "DeleteColumn"},
-     {"finish on wall or column "}},
 };
 
 class EditCampaignTest : public EditRoutesTest {
@@ -473,6 +466,8 @@ class EditCampaignTest : public EditRoutesTest {
     Send(COrvModelApp::Column, kToolMove, x, y);
     Send(COrvModelApp::Column, kToolClick, x, y);
     Send(COrvModelApp::Column, kToolCommit, x, y);
+    // What the status bar says once the column stands, before the tool goes.
+    committedText = Text();
     Send(COrvModelApp::Column, kToolCancel);
   }
   CColumn* PickColumn(Rng& rng, Step& step) {

@@ -133,6 +133,22 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // A wall drawn across the living room, leaving the larger part with the
   // sofa, the lamp and the beam.
   void DrawWallAcrossARoom() { DrawWall({5200, 0}, {5200, 3000}); }
+  // The south wall dragged in, the drag undone and redone, then a wall
+  // drawn across the living room from inside the walls beside it, which
+  // the tool refuses: the refusal leaves the beam that spans the room as
+  // the drag left it.
+  void RefuseAWallAfterUndoingAndRedoingADrag() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {1500, 6000, 0}), 1);
+    Drag(COrvModelApp::Wall, {{1500, 6000, 0}, {1500, 7000, 0}}, true);
+    ASSERT_EQ(PressSelect(kFilterWalls, {3750, 0, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("南壁"));
+    Drag(COrvModelApp::Wall, {{3750, 0, 0}, {3750, 400, 0}}, true);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    const int undoIndex = doc->m_undoIndex;
+    DrawWall({2975, 1875}, {6025, 1875});
+    EXPECT_EQ(doc->m_undoIndex, undoIndex) << committedText;
+  }
   // The study's north wall deleted and drawn again where it stood: the
   // study, open to the yard, is dropped with its furniture and lamp, which
   // the status bar says, and forms again as a new room.
@@ -141,6 +157,16 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
     EXPECT_NE(Text().find("書斎"), std::string::npos) << "the status bar names the dropped room: " << Text();
     DrawWall({9000, 6000}, {6000, 6000});
+  }
+  // The wall between the living room and the kitchen, which closes the
+  // study against the yard, deleted and drawn again where it stood: the
+  // faces it met along their length are cut as before and wear again what
+  // each piece wore.
+  void DeleteInnerWallAndDrawItAgain() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {6000, 1500, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("東通り壁"));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    DrawWall({6000, 6000}, {6000, 0});
   }
   // The thickness in the wall's dialog.
   void ThickenWall() {
@@ -163,6 +189,18 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Send(COrvModelApp::Column, kToolMove, 1500, 4500);
     Send(COrvModelApp::Column, kToolClick, 1500, 4500);
     Send(COrvModelApp::Column, kToolCommit, 1500, 4500);
+    Send(COrvModelApp::Column, kToolCancel);
+  }
+  // A column stood in the living room where it cuts into the beam that
+  // spans the room: the beam no longer fits under the ceiling and leaves
+  // with the column, as the status bar says while the tool runs.
+  void AddColumnIntoABeam() {
+    doc->m_gui.m_moveMode = 0;
+    Send(COrvModelApp::Column, kToolBegin);
+    Send(COrvModelApp::Column, kToolMove, 4175, 1875);
+    Send(COrvModelApp::Column, kToolClick, 4175, 1875);
+    ASSERT_EQ(Send(COrvModelApp::Column, kToolCommit, 4175, 1875), 1);
+    EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
     Send(COrvModelApp::Column, kToolCancel);
   }
   void ResizeColumn() {
@@ -662,7 +700,17 @@ const Edit kEdits[] = {
      &EditInvarianceTest::DrawWallAcrossARoom,
      {"壁:", "部屋:", "面:", "床:", "天井:", "設置:開口", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
      {"部屋:居間", "床:居間", "天井:居間", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
-     {{"部屋:部屋", "幅木"}, {"設置:開口 面:部屋/東通り壁", "@"}, {"壁:壁-", "5200.0,0.0 5200.0,3000.0"}}},
+     {{"部屋:部屋", "幅木"},
+      {"設置:開口 面:部屋/東通り壁", "@"},
+      {"壁:壁-", "5200.0,0.0 5200.0,3000.0"},
+      {"面:部屋/南壁", "質感=壁-南壁-居間("},
+      {"面:部屋/中通り壁", "質感=壁-中通り壁-居間("}}},
+    {"WallRefusedAfterADragUndoneAndRedone",
+     &EditInvarianceTest::RefuseAWallAfterUndoingAndRedoingADrag,
+     {"壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:", "梁:梁-1"},
+     {"梁:梁-1"},
+     {{"壁:南壁", ",400.0 "}, {"梁:梁-1", "箱=4350.0,475.0,1950.0 4650.0,2925.0,2250.0"}},
+     2},
     {"WallDeletedAndDrawnAgain",
      &EditInvarianceTest::DeleteWallAndDrawItAgain,
      {"壁:", "面:部屋/書斎北壁", "面:部屋/壁-", "面:外/", "部屋:部屋", "床:部屋", "天井:部屋", "設置:書棚", "個数:書棚",
@@ -671,6 +719,12 @@ const Edit kEdits[] = {
      {{"壁:書斎北壁", ""}, {"壁:壁-", "9000.0,6000.0 6000.0,6000.0"}, {"部屋:書斎", ""}, {"個数:書棚", ""}},
      2,
      {"書斎", "部屋"}},
+    {"InnerWallDeletedAndDrawnAgain",
+     &EditInvarianceTest::DeleteInnerWallAndDrawItAgain,
+     {"壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:", "梁:"},
+     {},
+     {{"面:*/南壁", "質感=壁-南壁-台所("}, {"面:*/中通り壁", "質感=壁-中通り壁-書斎("}},
+     2},
     {"WallThickened",
      &EditInvarianceTest::ThickenWall,
      {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},
@@ -687,6 +741,11 @@ const Edit kEdits[] = {
      {"柱:", "面:子供部屋/柱-"},
      {"柱:柱-1"},
      {{"柱:柱-2", "1500.0,4500.0"}, {"面:子供部屋/柱-2", "質感="}}},
+    {"ColumnAddedIntoABeam",
+     &EditInvarianceTest::AddColumnIntoABeam,
+     {"柱:", "面:居間/柱-", "梁:梁-1", "梁面:梁-1", "設置:梁-1", "個数:梁-1"},
+     {"柱:柱-1"},
+     {{"柱:柱-2", "4200.0,1900.0"}, {"梁:梁-1", ""}}},
     {"ColumnResized",
      &EditInvarianceTest::ResizeColumn,
      {"柱:柱-1", "面:台所/柱-1"},

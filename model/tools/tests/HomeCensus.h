@@ -82,6 +82,24 @@ inline std::string PlacementShape(const std::string& value) {
   return shape;
 }
 
+// A wall or column face's finish as the designer gave it, or "" for one the
+// home gives it. Which default wall material a face wears follows the room it
+// faces, so the finish names none of the two; a default wall, column or
+// section material without a pattern or a mesh setting is the home's (a
+// section face comes and goes with a free wall end).
+inline std::string DesignedFaceFinish(const std::string& finish) {
+  const bool plain = finish.ends_with(" 模様=- 属性=0/0");
+  for (const char* name : {"内壁", "外壁", "柱", "断面"}) {
+    const std::string material = std::string("質感=") + name + "(";
+    if (!finish.starts_with(material)) continue;
+    if (plain) return "";
+    const bool wall = std::string(name) == "内壁" || std::string(name) == "外壁";
+    const size_t pattern = finish.find(" 模様=");
+    return wall && pattern != std::string::npos ? "質感=壁の既定" + finish.substr(pattern) : finish;
+  }
+  return finish;
+}
+
 }  // namespace census_detail
 
 inline Census Count(const Snapshot& snap) {
@@ -98,7 +116,10 @@ inline Census Count(const Snapshot& snap) {
       census.carriers[part].push_back(space == std::string::npos ? "" : name.substr(space + 1));
     } else if (name.starts_with("面:")) {
       const size_t slash = name.find('/');
-      for (const std::string& f : Finishes(value)) census.finishes[name.substr(slash + 1)].insert(f);
+      for (const std::string& f : Finishes(value)) {
+        const std::string designed = DesignedFaceFinish(f);
+        if (!designed.empty()) census.finishes[name.substr(slash + 1)].insert(designed);
+      }
     } else if (name.starts_with("床:") || name.starts_with("天井:") || name.starts_with("梁面:")) {
       for (const std::string& f : Finishes(value)) census.finishes[name].insert(f);
     } else if (name.starts_with("壁:") || name.starts_with("柱:") || name.starts_with("梁:")) {
@@ -139,6 +160,11 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
     }
   }
   const bool told = TellsPartsTakenOut(status);
+  // Rooms joined into one or dropped, as the status bar says: the faces of
+  // a wall side that the removed wall cut in two are one face again, which
+  // can wear one finish only; undo cuts them again.
+  const bool joined = status.find("部屋を結合しました") != std::string::npos ||
+                      status.find("壁が閉じなくなった部屋を外しました") != std::string::npos;
   const auto aimed = [&](const std::string& name) { return targets.names.contains(name); };
   const auto beamAimed = [&](const std::string& name) { return aimed(name) || carriedAway.contains(name); };
   std::string text;
@@ -183,6 +209,7 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
     const std::string owner = colon == std::string::npos ? where : where.substr(colon + 1);
     if (beamAimed(owner) || (colon != std::string::npos && goneRooms.contains(owner))) continue;
     if (told && where.starts_with("梁面:")) continue;
+    if (joined && colon == std::string::npos) continue;
     // A room joined to another, which the status bar names, gives up its floor and ceiling.
     if (colon != std::string::npos && Names(status, owner)) continue;
     const auto found = is.finishes.find(where);

@@ -15,9 +15,51 @@ struct Piece {
   CLine2D segment;
   CVector2D distances;
   CWalPnl* panel = nullptr;
+  bool made = false;  // a new panel, not one the side had
 };
 
 bool SameEnd(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+
+// How far two intervals of distances along the side overlap (0 when apart).
+double Overlap(const CVector2D& a, const CVector2D& b) {
+  const double from = std::max(std::min(a.x, a.y), std::min(b.x, b.y));
+  const double to = std::min(std::max(a.x, a.y), std::max(b.x, b.y));
+  return std::max(0.0, to - from);
+}
+
+// Whether the panel still wears the finish of a panel it replaced: one that
+// stood where it stands, dead now, wearing the same material and pattern.
+bool WearsInheritedFinish(const std::vector<std::unique_ptr<CWalPnl>>& panels, const CWalPnl& panel) {
+  return std::any_of(panels.begin(), panels.end(), [&panel](const auto& other) {
+    return !other->IsAlive() && Overlap(other->m_interval, panel.m_interval) > kTolerance &&
+           other->m_pMaterial == panel.m_pMaterial && other->m_pTexture == panel.m_pTexture;
+  });
+}
+
+// The panel whose finish a new piece takes: of the panels this cut removed,
+// the one that covered most of the interval. When that one only wore what
+// it took over from an earlier cut, a panel of that earlier cut that stood
+// on just this interval gives its own: a wall deleted and drawn again gives
+// each piece back what it wore.
+const CWalPnl* Predecessor(const std::vector<std::unique_ptr<CWalPnl>>& panels,
+                           const std::vector<CWalPnl*>& removed, const CVector2D& interval) {
+  const CWalPnl* best = nullptr;
+  double most = kTolerance;
+  for (const CWalPnl* panel : removed) {
+    const double overlap = Overlap(panel->m_interval, interval);
+    if (overlap > most) {
+      most = overlap;
+      best = panel;
+    }
+  }
+  if (best == nullptr || !WearsInheritedFinish(panels, *best)) return best;
+  for (const auto& panel : panels) {
+    if (!panel->IsAlive() && SameEnd(panel->m_interval.x, interval.x) && SameEnd(panel->m_interval.y, interval.y)) {
+      return panel.get();
+    }
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -67,6 +109,7 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
       pieces[i].panel = panel;
     }
   } else {
+    std::vector<CWalPnl*> removed;
     for (CWalPnl* panel : live) {
       const auto equal = std::find_if(pieces.begin(), pieces.end(), [panel](const Piece& piece) {
         return piece.panel == nullptr && SameEnd(panel->m_interval.x, piece.distances.x) &&
@@ -78,27 +121,40 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
       } else {
         panel->m_state = CWalPnl::kStateRemoved;
         m_changed = 1;
+        removed.push_back(panel);
       }
+    }
+    // A junction that came or went cuts the side anew: each new piece
+    // keeps the finish of the panel it was part of, so that a wall nobody
+    // edited keeps its finishes.
+    for (Piece& piece : pieces) {
+      if (piece.panel != nullptr) continue;
+      const CWalPnl* old = Predecessor(m_panels, removed, piece.distances);
+      piece.panel = AddPanel(piece.segment, piece.distances);
+      piece.made = true;
+      if (old != nullptr) piece.panel->TakeFinishOf(*old);
     }
   }
 
   for (Piece& piece : pieces) {
-    if (piece.panel != nullptr) {
-      // Matched panels follow the side's line, also when only the line moved.
-      piece.panel->m_segment = piece.segment;
-      piece.panel->m_interval = piece.distances;
-      continue;
-    }
-    auto panel = std::make_unique<CWalPnl>(this, piece.segment, piece.distances);
-    piece.panel = panel.get();
-    const auto later = std::find_if(m_panels.begin(), m_panels.end(), [&piece](const auto& other) {
-      return other->IsAlive() && other->m_interval.x > piece.distances.x;
-    });
-    m_panels.insert(later, std::move(panel));
+    if (piece.made) continue;
+    // Matched panels follow the side's line, also when only the line moved.
+    piece.panel->m_segment = piece.segment;
+    piece.panel->m_interval = piece.distances;
   }
   for (const auto& panel : m_panels) {
     if (panel->IsAlive()) panel->m_dirty = 1;
   }
+}
+
+CWalPnl* CSidePlt::AddPanel(const CLine2D& segment, const CVector2D& distances) {
+  auto panel = std::make_unique<CWalPnl>(this, segment, distances);
+  CWalPnl* made = panel.get();
+  const auto later = std::find_if(m_panels.begin(), m_panels.end(), [&distances](const auto& other) {
+    return other->IsAlive() && other->m_interval.x > distances.x;
+  });
+  m_panels.insert(later, std::move(panel));
+  return made;
 }
 
 void CSidePlt::ClearStates() {

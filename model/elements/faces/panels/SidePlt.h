@@ -74,5 +74,8 @@ class CSidePlt : public CElement {
   uint8_t m_changed = 0;
 
  private:
+  // A new panel (state 2) on the segment, before the first live panel that starts later.
+  CWalPnl* AddPanel(const CLine2D& segment, const CVector2D& distances);
+
   std::vector<std::unique_ptr<CWalPnl>> m_panels;
 };

@@ -18,6 +18,18 @@ CWalPnl::CWalPnl(CSidePlt* plate, const CLine2D& segment, const CVector2D& inter
   m_pMaterial = plate->GetPanelMaterial();
 }
 
+void CWalPnl::TakeFinishOf(const CWalPnl& old) {
+  CMaterial* material = m_pMaterial;
+  CopyFinish(old);
+  // A default wall material is the room's to choose: the room that claims
+  // the panel gives it the inner or the outer one.
+  const CModelContext* context = CurrentModelContext();
+  if (old.m_pMaterial == DefaultMaterialOf(context, CModelContext::kMtlInnerWall) ||
+      old.m_pMaterial == DefaultMaterialOf(context, CModelContext::kMtlOuterWall)) {
+    m_pMaterial = material;
+  }
+}
+
 CTreeElm* CWalPnl::GetOwner(int kind) {
   if (kind == kOwnerWall) return m_pPlate->GetWall();
   if (kind == kOwnerColumn) return m_pPlate->GetColumn();

@@ -14,6 +14,10 @@ class CWalPnl : public CLinPnl {
   CWalPnl(CSidePlt* plate, const CLine2D& segment, const CVector2D& interval);
   ~CWalPnl() override = default;
 
+  // The finish of a panel this one replaces on its side: its material,
+  // pattern, name, mesh setting and own work plane.
+  void TakeFinishOf(const CWalPnl& old);
+
   // 1 wall or 2 column: the element that holds the plate when it is of that
   // kind, else null.
   CTreeElm* GetOwner(int kind) override;

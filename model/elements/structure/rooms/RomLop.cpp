@@ -77,6 +77,16 @@ void CRomLop::UpdatePoints() {
   }
 }
 
+void CRomLop::SetFaceDirections() {
+  for (int i = 0; i < m_count; ++i) {
+    CLinPnl* face = m_faces[static_cast<size_t>(i)];
+    if (face == nullptr) continue;
+    const CVector2D& here = m_points[static_cast<size_t>(i)];
+    const bool atStart = face->GetStart().IsEqual(here);
+    if (atStart != face->GetEnd().IsEqual(here)) face->m_forward = atStart ? 1 : 0;
+  }
+}
+
 std::vector<CVector3D> CRomLop::GetFaceLine(const CLinPnl* face, int floor) {
   std::vector<CVector3D> line;
   const CLoop3D* outline = face->m_pOutline.get();

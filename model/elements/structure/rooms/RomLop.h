@@ -42,6 +42,10 @@ class CRomLop {
   void Reverse();
   // The points again from the faces' ends (three or more faces).
   void UpdatePoints();
+  // Each face's forward byte from the loop's points: 1 when the loop meets
+  // the face at its start. A trace of other loops through the same faces (an
+  // edit refused or undone) may have turned it.
+  void SetFaceDirections();
   // The loop's points without the spare slot.
   CLoop2D GetLoop2D() const;
   // The floor (or ceiling) points of every face, face after face.

@@ -259,6 +259,7 @@ void CRoom::AttachRoom() {
       }
     }
     loop->UpdatePoints();
+    loop->SetFaceDirections();
   }
 }
 
