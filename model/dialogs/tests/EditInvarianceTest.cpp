@@ -110,10 +110,12 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_NE(committedText.find("個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
   }
   // The same door met from the bedroom's side, which it cuts through: a wall
-  // drawn across the bedroom onto the middle wall where the door stands.
+  // drawn across the bedroom onto the middle wall where the door stands. Its
+  // other end meets the south wall where the front door cuts through, which
+  // leaves as well.
   void DrawWallOntoTheFarSideOfADoor() {
     DrawWall({1600, -25}, {1600, 3025});
-    EXPECT_NE(committedText.find("1 個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
+    EXPECT_NE(committedText.find("2 個の部品は新しい面に収まらないため外しました"), std::string::npos) << committedText;
   }
   // The kitchen and the children's room each cut in two, then the middle
   // wall dragged south off the foot of the children's room's new wall,
@@ -680,9 +682,9 @@ const Edit kEdits[] = {
      {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
     {"WallDrawnOntoTheFarSideOfADoor",
      &EditInvarianceTest::DrawWallOntoTheFarSideOfADoor,
-     {"壁:", "面:", "部屋:", "設置:ドア", "設置:ベッド", "個数:ドア", "床:", "天井:"},
+     {"壁:", "面:", "部屋:", "設置:ドア", "設置:玄関ドア", "設置:ベッド", "個数:ドア", "個数:玄関ドア", "床:", "天井:"},
      {},
-     {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}}},
+     {{"設置:ドア 面:子供部屋/中通り壁", ""}, {"個数:ドア", "2"}, {"設置:玄関ドア", ""}}},
     {"WallDraggedJoiningRoomsItsNewWallsParted",
      &EditInvarianceTest::DragWallJoiningRooms,
      {"壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:", "梁:"},
