@@ -980,6 +980,69 @@ TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromThe
   }
 }
 
+// The U-shaped home lit by its ceiling lights, the light of the second tab
+// of the dimming panel then switched off as a user clicks it: its room's
+// floor goes dark at once, the other rooms keep their light, and switched on
+// again every room is as it was.
+TEST_F(ProgramHomeScreenshotTest, ALightSwitchedOffInTheDimmingPanelDarkensItsRoomAlone) {
+  Home home = CeilingLightsHome("home-dimmed");
+  home.light = Light::kDirectOnly;
+  for (const CeilingLight& light : kCeilingLights) {
+    home.regions.push_back({std::string("the floor under the ") + light.part + " at " + std::to_string(int(light.x)) +
+                                "," + std::to_string(int(light.y)),
+                            FloorGrid({light.x - 300, light.y - 300, light.x + 300, light.y + 300}), Expect::kLit});
+  }
+  std::vector<std::vector<std::optional<Colour>>> shown(3);
+  home.inLightingWindow = [&](const Home& lit) {
+    Send("camera " + lit.camera);
+    Send("click Cam CamSnp");
+    std::vector<CVector3D> points;
+    for (const Region& region : lit.regions) points.insert(points.end(), region.points.begin(), region.points.end());
+    Send("probe " + PointWords(points, ' '));
+    const auto means = [&](const char* name) {
+      Send(QByteArray("shot ") + name);
+      const Stage stage{"lighting window", Keep(lit, QString(name) + ".png", std::string("3-") + name + ".png"),
+                        Places(Send("report"), 1)};
+      std::vector<std::optional<Colour>> all;
+      size_t first = 0;
+      for (const Region& region : lit.regions) {
+        all.push_back(MeanColour(stage, first, region.points.size()));
+        first += region.points.size();
+      }
+      return all;
+    };
+    shown[0] = means("lit");
+    Send("click Light LgtCtl");
+    Send("tab lgt::CEmtCtlDlg 1");
+    Send("shot panel lgt::CEmtCtlDlg");
+    Keep(lit, "panel.png", "3-panel.png");
+    Send("clickon lgt::CEmtCtlDlg 1003");
+    shown[1] = means("off");
+    Send("clickon lgt::CEmtCtlDlg 1003");
+    shown[2] = means("on-again");
+  };
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  // The tabs follow the document's lamps, not the rooms' places: which room
+  // goes dark is read from the pictures.
+  int darkened = 0;
+  for (size_t room = 0; room < std::size(kCeilingLights); ++room) {
+    const std::optional<Colour>& lit = shown[0][room];
+    const std::optional<Colour>& off = shown[1][room];
+    const std::optional<Colour>& again = shown[2][room];
+    ASSERT_TRUE(lit && off && again) << home.regions[room].name;
+    if (off->Grey() < lit->Grey() - kPoolLevels) {
+      ++darkened;
+    } else {
+      EXPECT_EQ(Differ(*off, *lit), "") << home.regions[room].name;
+    }
+    EXPECT_EQ(Differ(*again, *lit), "") << home.regions[room].name;
+  }
+  EXPECT_EQ(darkened, 1);
+}
+
 // The U-shaped home lit by its ceiling lights, stepped three steps darker
 // with 明るさ↓ on the 表示 page before its viewer file is written: every
 // floor and wall the lights reach follows the exposure in the lighting
