@@ -71,6 +71,20 @@ void TakeColor(CColor& setting, const CColor& value) {
   setting = value;
 }
 
+// A continued run passes on the light the surfaces still hold. While the
+// exposure is chosen automatically, the run's picture is exposed for that
+// light too, as a fresh start's picture is for the light its sources will
+// bring: exposed for what was shown at the pause, it would wash out to white
+// as the light arrives. The end of the run exposes for what it brought.
+void ExposeForLightToCome(CLgtClc& clc) {
+  if (!clc.ExposureIsAutomatic()) return;
+  const uint8_t ambient = clc.ambientOn;
+  clc.ambientOn = 1;  // the total then counts the light still to pass on
+  clc.AdjustDisplay();
+  clc.ambientOn = ambient;
+  clc.InitAmbient(0);
+}
+
 }  // namespace
 
 bool EndConditionMet(int32_t stopMode, float energyThreshold, float remaining) {
@@ -213,24 +227,6 @@ void CLightDoc::ApplyCalcState(bool atStart, bool withDisplay) {
              std::numeric_limits<double>::max());
   TakeWithin(c.display.gamma, record.gamma, std::numeric_limits<double>::min(), std::numeric_limits<double>::max());
 }
-
-namespace {
-
-// A continued run passes on the light the surfaces still hold. While the
-// exposure is chosen automatically, the run's picture is exposed for that
-// light too, as a fresh start's picture is for the light its sources will
-// bring: exposed for what was shown at the pause, it would wash out to white
-// as the light arrives. The end of the run exposes for what it brought.
-void ExposeForLightToCome(CLgtClc& clc) {
-  if (!clc.ExposureIsAutomatic()) return;
-  const uint8_t ambient = clc.ambientOn;
-  clc.ambientOn = 1;  // the total then counts the light still to pass on
-  clc.AdjustDisplay();
-  clc.ambientOn = ambient;
-  clc.InitAmbient(0);
-}
-
-}  // namespace
 
 int CLightDoc::Calc(int start, int mode) {
   if (state.calculating != 0 || clc == nullptr) return 0;
