@@ -707,7 +707,7 @@ int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<
     const CKvvState& used = settings != nullptr ? *static_cast<const CKvvState*>(settings) : found->kvvState;
     // Handlers that run while the export pumps must leave the scene alone.
     const orv::BusyGuard busy(found->busy);
-    return WriteLightViewer(*found, path, rc, icons, used, ViewerLight(*found, used));
+    return WriteLightViewer(*found, path, rc, icons, used, ViewerLight(*found, used), lgt::AskLargeTexture);
   });
 }
 int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings,
@@ -717,7 +717,8 @@ int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vect
       CKvvFileFrame freed(icons);
       return 0;
     }
-    return WriteObjViewer(part, path, rc, icons, *static_cast<const CKvvState*>(settings), progress);
+    return WriteObjViewer(part, path, rc, icons, *static_cast<const CKvvState*>(settings), progress,
+                          lgt::AskLargeTexture);
   });
 }
 int COrvLightApp::WriteGlimra(void* doc, std::string path, int mode) {

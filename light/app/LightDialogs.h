@@ -2,6 +2,7 @@
 
 class CElement;
 class CLightDoc;
+class CTexture;
 struct CLightSetup;
 
 // The dialogs the lighting engine opens, reached through an interface that
@@ -25,6 +26,9 @@ class ILightDialogs {
   virtual int RunShapeSettings(CLightDoc& doc, CElement& element) = 0;
   // The viewer conversion dialog on the document's viewer settings; 1 on OK.
   virtual int RunViewerSettings(CLightDoc& doc) = 0;
+  // Asks how much to reduce a texture larger than the viewer file allows:
+  // 0 none .. 4 to a sixteenth; -1 when cancelled (written whole).
+  virtual int AskTextureReduction(const CTexture& /*texture*/, int /*number*/, int /*count*/) { return -1; }
   // The document's calculation is replaced, or the document goes: what the
   // dialogs keep of it (the dimming panel) goes too.
   virtual void ForgetDocument(CLightDoc& /*doc*/) {}
@@ -33,5 +37,8 @@ class ILightDialogs {
 // Installs the dialogs (not owned; null removes them).
 void SetLightDialogs(ILightDialogs* dialogs);
 ILightDialogs* GetLightDialogs();
+// The question the viewer-file writers ask of a large texture, through the
+// installed dialogs.
+int AskLargeTexture(const CTexture& texture, int number, int count);
 
 }  // namespace lgt

@@ -1,6 +1,7 @@
 #include "light/dialogs/EmtCtlDlg.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "light/doc/LightDoc.h"
 #include "light/solver/driver/EmtTbl.h"
 #include "light/solver/driver/LgtClc.h"
+#include "platform/dialogs/Modal.h"
 #include "platform/dialogs/controls/Buttons.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/io/Encoding.h"
@@ -33,9 +35,11 @@ constexpr int kPageHeight = 140;
 // A lead byte of a two-byte character of the multibyte encoding.
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-// The panel of each document, while the document keeps its calculation.
-std::map<const CLightDoc*, std::unique_ptr<CEmtCtlDlg>>& Panels() {
-  static std::map<const CLightDoc*, std::unique_ptr<CEmtCtlDlg>> panels;
+// The panel of each document, while the document keeps its calculation. The
+// main window it stays above deletes it when it goes first, at the program's
+// end: the guard then reads null.
+std::map<const CLightDoc*, QPointer<CEmtCtlDlg>>& Panels() {
+  static std::map<const CLightDoc*, QPointer<CEmtCtlDlg>> panels;
   return panels;
 }
 
@@ -263,21 +267,27 @@ int CEmtCtlDlg::Open(const CLightDoc& doc) {
   if (HasWindow()) return 1;
   if (m_pagesBuilt == 0 && doc.clc != nullptr) BuildPages(doc.clc->groups, doc);
   for (const auto& page : m_pages) SetPageTitle(page->m_index, page->m_caption);
-  Create();
+  // A window of the main window: it stays above it and never hides behind it.
+  Create(DialogOwner());
   return 1;
 }
 
 int OpenControll(CLightDoc& doc) {
-  std::unique_ptr<CEmtCtlDlg>& panel = Panels()[&doc];
-  if (panel == nullptr) panel = std::make_unique<CEmtCtlDlg>();
+  QPointer<CEmtCtlDlg>& panel = Panels()[&doc];
+  if (panel == nullptr) panel = new CEmtCtlDlg();
   return panel->Open(doc);
 }
 
 CEmtCtlDlg* DimmingPanelOf(const CLightDoc& doc) {
   const auto found = Panels().find(&doc);
-  return found != Panels().end() ? found->second.get() : nullptr;
+  return found != Panels().end() ? found->second.data() : nullptr;
 }
 
-void ForgetDimmingPanel(const CLightDoc& doc) { Panels().erase(&doc); }
+void ForgetDimmingPanel(const CLightDoc& doc) {
+  const auto found = Panels().find(&doc);
+  if (found == Panels().end()) return;
+  delete found->second.data();
+  Panels().erase(found);
+}
 
 }  // namespace lgt

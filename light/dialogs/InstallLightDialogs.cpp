@@ -2,6 +2,7 @@
 
 #include "light/app/LightDialogs.h"
 #include "light/dialogs/EmtCtlDlg.h"
+#include "light/dialogs/ImgRdcDlg.h"
 #include "light/dialogs/KvvCnvDlg.h"
 #include "light/dialogs/KvvShpDlg.h"
 #include "light/dialogs/LgtClcWiz.h"
@@ -19,6 +20,9 @@ class CLightDialogs : public ILightDialogs {
   int OpenDimmingPanel(CLightDoc& doc) override { return OpenControll(doc); }
   int RunShapeSettings(CLightDoc& doc, CElement& element) override { return OpenShapePrp(doc, element); }
   int RunViewerSettings(CLightDoc& doc) override { return OpenCnvPrp(doc); }
+  int AskTextureReduction(const CTexture& texture, int number, int count) override {
+    return lgt::AskTextureReduction(texture, number, count);
+  }
   void ForgetDocument(CLightDoc& doc) override { ForgetDimmingPanel(doc); }
 };
 

@@ -71,6 +71,20 @@ void TakeColor(CColor& setting, const CColor& value) {
   setting = value;
 }
 
+// A continued run passes on the light the surfaces still hold. While the
+// exposure is chosen automatically, the run's picture is exposed for that
+// light too, as a fresh start's picture is for the light its sources will
+// bring: exposed for what was shown at the pause, it would wash out to white
+// as the light arrives. The end of the run exposes for what it brought.
+void ExposeForLightToCome(CLgtClc& clc) {
+  if (!clc.ExposureIsAutomatic()) return;
+  const uint8_t ambient = clc.ambientOn;
+  clc.ambientOn = 1;  // the total then counts the light still to pass on
+  clc.AdjustDisplay();
+  clc.ambientOn = ambient;
+  clc.InitAmbient(0);
+}
+
 }  // namespace
 
 bool EndConditionMet(int32_t stopMode, float energyThreshold, float remaining) {
@@ -237,6 +251,7 @@ int CLightDoc::Calc(int start, int mode) {
     int32_t unshot = 0;
     end.calculated = !EndConditionMet(end.stopMode, end.energyThreshold, clc->RemainingEnergy(unshot));
   }
+  if (mode >= 0 && (start & kRestartMask) == 0 && end.calculated) ExposeForLightToCome(*clc);
   clc->Calc(start, mode);
   end.remaining = clc->remainingAtEnd;
   ApplyCalcState(false);

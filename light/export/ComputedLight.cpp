@@ -102,6 +102,20 @@ GlimraLight GlimraSceneLight(const CLightDoc& doc) {
     }
     return true;
   };
+  // A refined patch's faces are the quadtree's output for it, vertex by vertex.
+  light.refinedLight = [clc](const CLgtPat& patch, std::vector<std::array<float, 3>>& radiance) {
+    const CLgtMsh* mesh = patch.owner;
+    const CMeshClc* records = mesh != nullptr ? clc->RecordsOf(mesh) : nullptr;
+    if (records == nullptr || mesh->patches.empty() || &patch < mesh->patches.data() ||
+        &patch >= mesh->patches.data() + mesh->patches.size())
+      return false;
+    const auto i = static_cast<size_t>(&patch - mesh->patches.data());
+    const CLgtQuad& quad = records->quad;
+    if (i >= quad.output.size()) return false;
+    radiance.clear();
+    for (const int32_t v : quad.output[i].vertices) radiance.push_back(quad.LightOf(static_cast<size_t>(v)));
+    return true;
+  };
   light.lampDimming = [clc](const CLampItem& item, float& dimming) {
     const int32_t id = clc->groups.FindLamp(item.lamp);
     if (id < 0) return false;

@@ -69,6 +69,7 @@ class CSgaWriter {
   void PanelBlock(const CLgtMsh* mesh, char visible, int depth);
   void ElementBlock(const CLgtMsh* mesh, char visible, int depth);
   void PatchMesh(const CLgtPat& patch, int t);
+  void SubMesh(const CLgtPat& patch, int t);
   void PolygonBlock(const CLgtPgn& record, char visible, int n);
   template <typename Item, typename Get>
   void List(const char* name, const std::vector<Item>& items, int depth, Get get);
@@ -97,14 +98,92 @@ bool UvVaries(const CLgtVtx* vertices, size_t count) {
   return false;
 }
 
+std::string Rgb(const std::array<float, 3>& c) { return FormatText("%g %g %g", c[0], c[1], c[2]); }
+
+// Display colour bytes (3 a point) of point i, 0..1.
+std::array<float, 3> ColourOf(const std::vector<uint8_t>& bytes, size_t i) {
+  return {bytes[i * 3] / kByteScale, bytes[i * 3 + 1] / kByteScale, bytes[i * 3 + 2] / kByteScale};
+}
+
+// A point of a planar patch in the patch's texture coordinates: its place
+// along the sides from corner 0 to corners 1 and 2, the corners' coordinates
+// blended bilinearly.
+std::array<float, 2> UvAt(const CLgtPat& patch, const CVector3F& p) {
+  const auto d = [](const CVector3F& a, const CVector3F& b) {
+    return std::array<double, 3>{static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y,
+                                 static_cast<double>(a.z) - b.z};
+  };
+  const auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  const std::array<double, 3> e1 = d(patch.vtx[1].pos, patch.vtx[0].pos);
+  const std::array<double, 3> e2 = d(patch.vtx[2].pos, patch.vtx[0].pos);
+  const std::array<double, 3> q = d(p, patch.vtx[0].pos);
+  const double a = dot(e1, e1), b = dot(e1, e2), c = dot(e2, e2);
+  const double det = a * c - b * b;
+  double s = 0.0, t = 0.0;
+  if (std::fabs(det) > 1e-12) {
+    s = (c * dot(q, e1) - b * dot(q, e2)) / det;
+    t = (a * dot(q, e2) - b * dot(q, e1)) / det;
+  }
+  const auto blend = [&](float CLgtVtx::*field) {
+    return static_cast<float>((1 - s) * (1 - t) * patch.vtx[0].*field + s * (1 - t) * patch.vtx[1].*field +
+                              (1 - s) * t * patch.vtx[2].*field + s * t * patch.vtx[3].*field);
+  };
+  return {blend(&CLgtVtx::u), blend(&CLgtVtx::v)};
+}
+
 void CSgaWriter::PatchMesh(const CLgtPat& patch, int t) {
+  if (!patch.refined.faceSizes.empty() && !patch.refined.pos.empty()) {
+    SubMesh(patch, t);
+    return;
+  }
   text += Tabs(t) + "MSH { clm 2\n" + Tabs(t + 1) + "VTX {\n";
   const std::vector<CLgtVtx> corners(patch.vtx.begin(), patch.vtx.end());
   List("pnt", corners, t + 2, [](const CLgtVtx& v) { return Point(v.pos); });
   text += Tabs(t + 2) + "nml [" + Point(corners[0].normal) + "]\n";
   if (UvVaries(corners.data(), corners.size()))
     List("txt", corners, t + 2, [](const CLgtVtx& v) { return FormatText("%g %g", v.u, v.v); });
+  // The light the patch shows: its first corner's colour.
+  if (patch.litColors.size() >= 3) {
+    const std::array<float, 3> first = m_mode == 0 ? ColourOf(patch.litColors, 0) : std::array<float, 3>{};
+    text += Tabs(t + 2) + "FR {\n" + Tabs(t + 3) + "ilm [" + Rgb(first) + "]\n" + Tabs(t + 2) + "}\n";
+  }
   text += Tabs(t + 1) + "}\n" + Tabs(t + 1) + "vi [0 1 2 3]\n" + Tabs(t) + "}\n";
+}
+
+// A patch the calculation cut into cells: its faces with the light of each vertex.
+void CSgaWriter::SubMesh(const CLgtPat& patch, int t) {
+  const CLgtRefined& refined = patch.refined;
+  const size_t count = refined.pos.size();
+  text += Tabs(t) + "RND {\n" + Tabs(t + 1) + "VTX {\n";
+  List("pnt", refined.pos, t + 2, [](const CVector3F& p) { return Point(p); });
+  // The cells lie in the patch's plane: one normal.
+  text += Tabs(t + 2) + "nml [" + Point(patch.vtx[0].normal) + "]\n";
+  if (UvVaries(patch.vtx.data(), patch.vtx.size())) {
+    List("txt", refined.pos, t + 2, [&](const CVector3F& p) {
+      const std::array<float, 2> uv = UvAt(patch, p);
+      return FormatText("%g %g", uv[0], uv[1]);
+    });
+  }
+  std::vector<std::array<float, 3>> values(count);
+  if (m_mode == 0) {
+    for (size_t k = 0; k < count && (k + 1) * 3 <= refined.colors.size(); ++k) values[k] = ColourOf(refined.colors, k);
+  } else if (std::vector<std::array<float, 3>> radiance;
+             m_light.refinedLight && m_light.refinedLight(patch, radiance) && radiance.size() == count) {
+    values = std::move(radiance);
+  }
+  text += Tabs(t + 2) + "FR {\n";
+  List("ilm", values, t + 3, Rgb);
+  text += Tabs(t + 2) + "}\n" + Tabs(t + 1) + "}\n" + Tabs(t + 1) + "vi [\n";
+  size_t at = 0;
+  for (size_t f = 0; f < refined.faceSizes.size(); ++f) {
+    std::string face = Tabs(t + 2);
+    for (int c = 0; c < refined.faceSizes[f] && at < refined.indices.size(); ++c, ++at)
+      face += FormatText(c == 0 ? "%d" : " %d", refined.indices[at]);
+    text += face + (f + 1 < refined.faceSizes.size() ? ",\n" : "]\n");
+  }
+  text += Tabs(t) + "}\n";
 }
 
 void CSgaWriter::PolygonBlock(const CLgtPgn& record, char visible, int n) {
@@ -128,7 +207,7 @@ void CSgaWriter::PolygonBlock(const CLgtPgn& record, char visible, int n) {
   text += Tabs(n + 3) + "FR {\n";
   const CMaterial* material = record.GetMtl();
   const auto& values = m_mode == 0 ? colours : radiance;
-  const auto rgb = [](const std::array<float, 3>& c) { return FormatText("%g %g %g", c[0], c[1], c[2]); };
+  const auto rgb = Rgb;
   if (material != nullptr && material->m_emission > 0.0f) {
     const std::array<float, 3> first = m_mode == 0 && !colours.empty() ? colours[0] : std::array<float, 3>{};
     text += Tabs(n + 4) + "ilm [" + rgb(first) + "]\n";

@@ -283,6 +283,8 @@ void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance i
 void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolerance, KvvInstance instance) {
   std::vector<KvvObject> objects;
   objects.reserve(mesh.pgns.size());
+  // Lit records are compacted only in a mesh with refined light, as readers of such meshes expect.
+  const bool compacts = m_light.meshQuad && m_light.meshQuad(mesh) != nullptr;
   for (const CLgtPgn& record : mesh.pgns) {
     KvvObject object;
     object.writeColors = true;
@@ -301,8 +303,8 @@ void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolera
     if (object.singleColor && object.colors.size() > 1) object.colors.resize(1);
     // A lit record keeps only the vertices its faces use, renumbered in order of first use.
     CLgtPgn::Used used;
-    if (object.present) used = record.UsedVertices();
-    const bool compact = object.present && used.kept.size() < record.vtx.size();
+    if (object.present && compacts) used = record.UsedVertices();
+    const bool compact = object.present && compacts && used.kept.size() < record.vtx.size();
     if (compact && !object.singleColor) {
       std::vector<std::array<uint8_t, 3>> colors;
       for (const int32_t k : used.kept)
@@ -503,7 +505,8 @@ void CLightWriter::WriteRoom(CArchive& ar, CLgtRoom& room) {
   ar << static_cast<int16_t>(items.size());
   for (const Item& item : items) WriteItem(ar, room, item);
   for (CLgtAtc* part : hidden) part->SetAlive(true);
-  if (!IsShown(room.molding1.get()) && !IsShown(room.molding2.get())) {
+  // A room with moulding meshes writes both records, a hidden or empty one as the empty record.
+  if (room.molding1 == nullptr && room.molding2 == nullptr) {
     ar << int32_t{0};
     return;
   }

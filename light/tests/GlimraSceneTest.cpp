@@ -81,6 +81,51 @@ TEST(GlimraSceneTest, RawModeWritesRadianceAndTheMappingAndALampWithoutEntryIsLe
   EXPECT_EQ(WriteGlimra(fixture.doc, (folder.Path() / "missing" / "scene").string(), 0, fixture.light), 0);
 }
 
+// The walls, floors and ceilings carry their light: a patch with corner
+// colours its first corner's, a patch cut into cells each cell corner's.
+TEST(GlimraSceneTest, PatchesCarryTheirLightAsPlainOrRefinedMeshes) {
+  TempFolder folder;
+  GlimraFixture fixture;
+  std::vector<CLgtPat>& patches = fixture.doc.rooms[0]->panels[0]->mesh->patches;
+  patches[0].litColors = {51, 102, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  CLgtPat refined = patches[0];
+  refined.vtx[1].u = 1.0f;
+  refined.vtx[3].u = 1.0f;
+  refined.refined.pos = {{0, 0, 0}, {500, 0, 0}, {500, 1000, 0}, {0, 1000, 0}, {1000, 0, 0}, {1000, 1000, 0}};
+  refined.refined.colors = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 51, 51, 51};
+  refined.refined.faceSizes = {4, 3, 3};
+  refined.refined.indices = {0, 1, 2, 3, 1, 4, 5, 1, 5, 2};
+  patches.push_back(refined);
+  fixture.light.refinedLight = [](const CLgtPat&, std::vector<std::array<float, 3>>& radiance) {
+    radiance.assign(6, {7.0f, 8.0f, 9.0f});
+    return true;
+  };
+  const std::string path = (folder.Path() / "scene").string();
+  ASSERT_EQ(WriteGlimra(fixture.doc, path, 0, fixture.light), 1);
+  const std::string sga = Text(path + ".sga");
+  EXPECT_NE(sga.find("\t\t\t\t\tnml [0 0 1]\r\n\t\t\t\t\tFR {\r\n\t\t\t\t\t\tilm [0.2 0.4 1]\r\n\t\t\t\t\t}\r\n"
+                     "\t\t\t\t}\r\n\t\t\t\tvi [0 1 2 3]\r\n\t\t\t}\r\n"),
+            std::string::npos)
+      << sga;
+  EXPECT_NE(sga.find("\t\t\tRND {\r\n\t\t\t\tVTX {\r\n\t\t\t\t\tpnt [\r\n\t\t\t\t\t\t0 0 0,\r\n\t\t\t\t\t\t500 0 0,\r\n"),
+            std::string::npos)
+      << sga;
+  EXPECT_NE(sga.find("\t\t\t\t\ttxt [\r\n\t\t\t\t\t\t0 0,\r\n\t\t\t\t\t\t0.5 0,\r\n\t\t\t\t\t\t0.5 0,\r\n"),
+            std::string::npos)
+      << "cell corners take the patch's coordinates where they lie: " << sga;
+  EXPECT_NE(sga.find("\t\t\t\t\tFR {\r\n\t\t\t\t\t\tilm [\r\n\t\t\t\t\t\t\t1 0 0,\r\n\t\t\t\t\t\t\t0 1 0,\r\n"),
+            std::string::npos)
+      << sga;
+  EXPECT_NE(sga.find("\t\t\t\tvi [\r\n\t\t\t\t\t0 1 2 3,\r\n\t\t\t\t\t1 4 5,\r\n\t\t\t\t\t1 5 2]\r\n\t\t\t}\r\n"),
+            std::string::npos)
+      << sga;
+
+  ASSERT_EQ(WriteGlimra(fixture.doc, path, 1, fixture.light), 1);
+  const std::string raw = Text(path + ".sga");
+  EXPECT_NE(raw.find("\t\t\t\t\t\tilm [0 0 0]\r\n"), std::string::npos) << "a plain patch has no radiance of its own";
+  EXPECT_NE(raw.find("\t\t\t\t\t\tilm [\r\n\t\t\t\t\t\t\t7 8 9,\r\n"), std::string::npos) << raw;
+}
+
 // The display the lighting window shows, not the one the document last read
 // from its file: a document never saved or loaded stores none of its own.
 TEST(GlimraSceneTest, TheMappingIsTheCalculationsLiveExposureAndGamma) {

@@ -541,6 +541,18 @@ TEST(LightViewerTest, ALitPolygonRecordIsWrittenWithOnlyTheVerticesItsFacesUse) 
     return true;
   };
   const std::string path = (folder.Path() / "room.kvv").string();
+  // Only in a mesh with refined light.
+  ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
+  {
+    const reader::File file = reader::Read(Bytes(path));
+    const reader::Object& whole = file.rooms[0].items[0]->subItems[0].mesh.objects[0];
+    EXPECT_EQ(whole.indices, (std::vector<int32_t>{1, 2, 3, 4, 4, 3, 5}));
+    EXPECT_EQ(whole.positions.size(), 6u);
+    EXPECT_EQ(whole.colors.size(), 6u);
+  }
+  const CLgtQuad refined;
+  const CLgtMsh* desk = fixture.desk->mesh.get();
+  fixture.light.meshQuad = [&](const CLgtMsh& mesh) { return &mesh == desk ? &refined : nullptr; };
   ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
   const reader::File file = reader::Read(Bytes(path));
   const reader::Object& written = file.rooms[0].items[0]->subItems[0].mesh.objects[0];
@@ -549,6 +561,40 @@ TEST(LightViewerTest, ALitPolygonRecordIsWrittenWithOnlyTheVerticesItsFacesUse) 
   EXPECT_NEAR(written.positions[0].x, 1000.0f, 3.0f);
   ASSERT_EQ(written.colors.size(), 5u);
   EXPECT_EQ(written.colors[0], (std::array<uint8_t, 3>{1, 0, 0})) << "the colour of the first used vertex";
+}
+
+// A room with moulding meshes writes the block of both records, a hidden or
+// empty one as the empty record; a room without any writes none.
+TEST(LightViewerTest, MouldingsAreWrittenAsABlockOfTwoRecordsWhenTheRoomHasThem) {
+  struct Case {
+    const char* what;
+    bool meshes;
+    bool hidden;
+    bool moulding;
+  };
+  for (const Case& c : {Case{"no moulding meshes", false, false, false}, Case{"hidden ones", true, true, true},
+                        Case{"empty ones", true, false, true}}) {
+    TempFolder folder;
+    LightFixture fixture;
+    if (c.meshes) {
+      fixture.room->molding1 = std::make_unique<CLgtMsh>();
+      fixture.room->molding2 = std::make_unique<CLgtMsh>();
+      if (c.hidden) {
+        fixture.room->molding1 = PartMesh(fixture.doc.materials[0], 100);
+        fixture.room->molding1->dspState = 3;
+      }
+    }
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light),
+              1);
+    const reader::File file = reader::Read(Bytes(path));
+    ASSERT_EQ(file.rooms.size(), 1u);
+    EXPECT_EQ(file.rooms[0].moulding, c.moulding) << c.what;
+    for (const reader::Mesh& mesh : file.rooms[0].mouldings) {
+      EXPECT_EQ(mesh.patches, 0) << c.what;
+      EXPECT_EQ(mesh.records, 0) << c.what;
+    }
+  }
 }
 
 }  // namespace light_viewer_test

@@ -17,6 +17,7 @@
 #include "light/scene/SceneCopy.h"
 #include "light/solver/driver/EmtTbl.h"
 #include "light/solver/driver/LgtClc.h"
+#include "platform/os/MessagePump.h"
 #include "platform/os/Time.h"
 
 namespace {
@@ -284,6 +285,37 @@ TEST_F(SunPatchTest, TheAutomaticExposureFollowsTheLightEachCalculationBroughtUn
   const double chosen = clc.display.exposure;
   ASSERT_EQ(COrvLightApp::Calc(handle, 0, 1), 1);
   EXPECT_EQ(clc.display.exposure, chosen);
+}
+
+// A continued calculation passes on the light the sunlit floor holds: its
+// picture is exposed for that light from its start, not for the picture of
+// the pause, which the arriving light would wash out; its end exposes for
+// what it brought, as every calculation's does.
+TEST_F(SunPatchTest, AContinuedCalculationIsExposedForTheLightStillToPassOn) {
+  ASSERT_NE(BuildRoom(true), nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  CLgtClc& clc = *Doc().clc;
+  ASSERT_EQ(clc.ambientOn, 0);
+  ASSERT_EQ(COrvLightApp::Calc(handle, 1, 1), 1);
+  const double paused = clc.display.exposure;
+  ASSERT_EQ(COrvLightApp::SetAmbient(handle, 1), 1);
+  const double toCome = 0.25 * clc.SceneTotal();
+  ASSERT_EQ(COrvLightApp::SetAmbient(handle, 1), 1);
+  ASSERT_EQ(clc.ambientOn, 0);
+  ASSERT_GT(toCome, paused) << "the floor holds light still to pass on";
+
+  std::vector<double> during;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (Doc().state.calculating != 0) during.push_back(clc.display.exposure);
+  });
+  // One more step stands for the run: its first picture is what counts.
+  ASSERT_EQ(COrvLightApp::Calc(handle, 0, 1), 1);
+  orv::SetPumpHook(previous);
+  ASSERT_FALSE(during.empty());
+  EXPECT_NEAR(during.front(), toCome, 1e-4 * toCome);
+  EXPECT_EQ(clc.ambientOn, 0) << "the ambient switch is the user's";
+  const double shown = 0.25 * clc.SceneTotal();
+  EXPECT_NEAR(clc.display.exposure, shown, 1e-4 * shown);
 }
 
 TEST_F(SunPatchTest, TheAutomaticBrightnessCountsTheDaylightThatThePartInTheOpeningLetsIn) {

@@ -71,4 +71,6 @@ ModalHook SetModalHook(ModalHook hook) { return std::exchange(InstalledHook(), s
 
 QWidget* SetDialogOwner(QWidget* owner) { return std::exchange(Owner(), owner).data(); }
 
+QWidget* DialogOwner() { return Owner().data(); }
+
 }  // namespace orv

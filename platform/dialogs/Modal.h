@@ -16,6 +16,8 @@ int RunModal(QDialog& dialog);
 // The window that dialogs without a parent open over: the host's main window
 // (none: they open on their own). Returns the previous one.
 QWidget* SetDialogOwner(QWidget* owner);
+// The dialog owner now: the window a modeless panel stays above (null: none).
+QWidget* DialogOwner();
 
 // Runs in place of the user: the dialog is shown (off screen under test) and
 // the hook works its controls until it ends it. A dialog the hook leaves open

@@ -771,6 +771,35 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     return home;
   }
 
+  // The lighting window through the home's camera, its region points probed.
+  void ProbeRegions(const Home& home) {
+    Send("camera " + home.camera);
+    Send("click Cam CamSnp");
+    std::vector<CVector3D> points;
+    for (const Region& region : home.regions) points.insert(points.end(), region.points.begin(), region.points.end());
+    Send("probe " + PointWords(points, ' '));
+  }
+  // The mean colour of each region in a picture of the lighting window the
+  // program saved, kept among the screenshots.
+  std::vector<std::optional<Colour>> RegionMeans(const Home& home, const QString& saved, const std::string& kept) {
+    const Stage stage{"lighting window", Keep(home, saved, kept), Places(Send("report"), 1)};
+    std::vector<std::optional<Colour>> all;
+    size_t first = 0;
+    for (const Region& region : home.regions) {
+      all.push_back(MeanColour(stage, first, region.points.size()));
+      first += region.points.size();
+    }
+    return all;
+  }
+  // The floor round each ceiling light of the U-shaped home, lit.
+  static void AddPoolRegions(Home& home) {
+    for (const CeilingLight& light : kCeilingLights) {
+      home.regions.push_back({std::string("the floor under the ") + light.part + " at " +
+                                  std::to_string(int(light.x)) + "," + std::to_string(int(light.y)),
+                              FloorGrid({light.x - 300, light.y - 300, light.x + 300, light.y + 300}), Expect::kLit});
+    }
+  }
+
   QJsonArray m_placed;
   QJsonObject m_faceMaterials;
   QJsonArray m_browserCameras;  // the labels of the browser's viewpoint list
@@ -948,11 +977,7 @@ TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromThe
   // The lights shine down straight on the floors: the pools and the corners
   // are lit by direct light, the pools more.
   home.light = Light::kDirectOnly;
-  for (const CeilingLight& light : kCeilingLights) {
-    home.regions.push_back({std::string("the floor under the ") + light.part + " at " + std::to_string(int(light.x)) +
-                                "," + std::to_string(int(light.y)),
-                            FloorGrid({light.x - 300, light.y - 300, light.x + 300, light.y + 300}), Expect::kLit});
-  }
+  AddPoolRegions(home);
   for (const CeilingLight& light : kCeilingLights) {
     home.regions.push_back(
         {"the corner of the room at " + std::to_string(int(light.x)) + "," + std::to_string(int(light.y)),
@@ -978,6 +1003,53 @@ TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromThe
       EXPECT_GE(pool->Grey(), corner->Grey() + kPoolLevels) << home.regions[room].name << " in the " << stage.name;
     }
   }
+}
+
+// The U-shaped home lit by its ceiling lights, the light of the second tab
+// of the dimming panel then switched off as a user clicks it: its room's
+// floor goes dark at once, the other rooms keep their light, and switched on
+// again every room is as it was.
+TEST_F(ProgramHomeScreenshotTest, ALightSwitchedOffInTheDimmingPanelDarkensItsRoomAlone) {
+  Home home = CeilingLightsHome("home-dimmed");
+  home.light = Light::kDirectOnly;
+  AddPoolRegions(home);
+  std::vector<std::vector<std::optional<Colour>>> shown(3);
+  home.inLightingWindow = [&](const Home& lit) {
+    ProbeRegions(lit);
+    const auto means = [&](const char* name) {
+      Send(QByteArray("shot ") + name);
+      return RegionMeans(lit, QString(name) + ".png", std::string("3-") + name + ".png");
+    };
+    shown[0] = means("lit");
+    Send("click Light LgtCtl");
+    Send("tab lgt::CEmtCtlDlg 1");
+    Send("shot panel lgt::CEmtCtlDlg");
+    Keep(lit, "panel.png", "3-panel.png");
+    Send("clickon lgt::CEmtCtlDlg 1003");
+    shown[1] = means("off");
+    Send("clickon lgt::CEmtCtlDlg 1003");
+    shown[2] = means("on-again");
+  };
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  // The tabs follow the document's lamps, not the rooms' places: which room
+  // goes dark is read from the pictures.
+  int darkened = 0;
+  for (size_t room = 0; room < std::size(kCeilingLights); ++room) {
+    const std::optional<Colour>& lit = shown[0][room];
+    const std::optional<Colour>& off = shown[1][room];
+    const std::optional<Colour>& again = shown[2][room];
+    ASSERT_TRUE(lit && off && again) << home.regions[room].name;
+    if (off->Grey() < lit->Grey() - kPoolLevels) {
+      ++darkened;
+    } else {
+      EXPECT_EQ(Differ(*off, *lit), "") << home.regions[room].name;
+    }
+    EXPECT_EQ(Differ(*again, *lit), "") << home.regions[room].name;
+  }
+  EXPECT_EQ(darkened, 1);
 }
 
 // The U-shaped home lit by its ceiling lights, stepped three steps darker
@@ -1018,21 +1090,8 @@ TEST_F(ProgramHomeScreenshotTest,
   std::vector<std::optional<Colour>> stepped;
   std::vector<int> further;
   home.inLightingWindow = [&](const Home& shown) {
-    Send("camera " + shown.camera);
-    Send("click Cam CamSnp");
-    std::vector<CVector3D> points;
-    for (const Region& region : shown.regions) points.insert(points.end(), region.points.begin(), region.points.end());
-    Send("probe " + PointWords(points, ' '));
-    const auto means = [&](const QString& saved, const std::string& kept) {
-      const Stage stage{"lighting window", Keep(shown, saved, kept), Places(Send("report"), 1)};
-      std::vector<std::optional<Colour>> all;
-      size_t first = 0;
-      for (const Region& region : shown.regions) {
-        all.push_back(MeanColour(stage, first, region.points.size()));
-        first += region.points.size();
-      }
-      return all;
-    };
+    ProbeRegions(shown);
+    const auto means = [&](const QString& saved, const std::string& kept) { return RegionMeans(shown, saved, kept); };
     Send("shot before");
     before = means("before.png", "3-lighting-before.png");
     // The 表示 page, its combo at 明るさ as it opens, three clicks on 値を小さくする.

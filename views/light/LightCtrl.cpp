@@ -1,5 +1,6 @@
 #include "views/light/LightCtrl.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/scene/element/TreeElm.h"
@@ -258,7 +259,8 @@ void CLightCtrl::OnTimer(unsigned /*id*/) {
   }
   if ((state = State()) != nullptr && state->ratioChanged != 0) {
     state->ratioChanged = 0;
-    ReportRatio(state->progress);
+    // A running calculation shows how far it has come to its end condition.
+    ReportRatio(state->running != 0 ? std::max(state->progress, state->overallProgress) : state->progress);
   }
   if ((state = State()) != nullptr && state->visibleChanged != 0) {
     state->visibleChanged = 0;

@@ -6,6 +6,7 @@
 
 #include "light/dialogs/tests/LitRoom.h"
 #include "light/solver/driver/EmtTbl.h"
+#include "platform/dialogs/Modal.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/io/Encoding.h"
@@ -181,6 +182,22 @@ TEST(EmtCtlDlgTest, LampNamesShowWholeOrEndInAnEllipsis) {
   EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
   EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
   EXPECT_EQ(label->toolTip().toStdString(), longName);
+}
+
+// The panel is a window of the main window, above it; the main window may go
+// first at the program's end, taking the panel with it.
+TEST(EmtCtlDlgTest, ThePanelIsAWindowOfTheMainWindow) {
+  LitRoom lit;
+  auto* main = new QWidget();
+  QWidget* was = SetDialogOwner(main);
+  ASSERT_EQ(COrvLightApp::OpenControll(lit.handle, 0), 1);
+  CEmtCtlDlg* panel = DimmingPanelOf(*lit.doc);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->parentWidget(), main);
+  EXPECT_TRUE(panel->isWindow());
+  SetDialogOwner(was);
+  delete main;
+  EXPECT_EQ(DimmingPanelOf(*lit.doc), nullptr);
 }
 
 TEST(EmtCtlDlgTest, AnUnknownDocumentOpensNoPanel) {

@@ -5,12 +5,17 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/scene/surface/Bmp.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Texture.h"
+#include "light/dialogs/tests/LitRoom.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/dialogs/testing/Screenshot.h"
+#include "testing/TempFolder.h"
 
 namespace img_rdc_dlg_test {
 
@@ -50,6 +55,52 @@ TEST(ImgRdcDlgTest, TheChoiceIsTheReductionAndCancelKeepsTheTextureWhole) {
   });
   EXPECT_EQ(AskTextureReduction(texture, 1, 1), -1);
   EXPECT_TRUE(script.Problems().empty());
+}
+
+// With 大きい画像の自動調節 off, an export asks about each texture larger than
+// allowed and writes it reduced as chosen; cancelled, it writes it whole.
+TEST(ImgRdcDlgTest, AViewerExportAsksAboutALargeTexture) {
+  lit_room::LitRoom lit;
+  lit.doc->textures.Append(std::make_unique<CTexture>(LargeTexture()));
+  lit.floor->texture = lit.doc->textures[0];
+  lit.doc->kvvState.autoTextureSize = 0;
+  lit.doc->kvvState.textureMaxSize = 256;
+  TempFolder folder;
+  const auto textureLine = [&](const std::string& name) {
+    std::ifstream log(folder.Path() / (name + ".log"));
+    std::string line;
+    while (std::getline(log, line))
+      if (line.find("2048  1024") != std::string::npos) return line;
+    return std::string();
+  };
+  struct Case {
+    int button;
+    const char* file;
+    const char* factor;  // the reduction column after width and height
+  };
+  for (const Case& c : {Case{CImgRdcDlg::kQuarter, "quarter", "     4"}, Case{IDCANCEL, "whole", "     1"}}) {
+    ModalScript script;
+    int asked = 0;
+    script.Then("lgt::CImgRdcDlg", [&](DialogDriver& d) {
+      ++asked;
+      EXPECT_EQ(d.Text(CImgRdcDlg::kName), "大理石");
+      EXPECT_EQ(d.Window().windowTitle().toStdString(), "画像縮小の設定 (1/1)");
+      if (c.button == IDCANCEL) {
+        d.Click(IDCANCEL);
+        return;
+      }
+      d.Click(c.button);
+      d.Click(IDOK);
+    });
+    CRC rc;
+    rc.texturing = 1;
+    const std::string path = (folder.Path() / (std::string(c.file) + ".kvv")).string();
+    EXPECT_EQ(COrvLightApp::WriteViewer(lit.handle, path, &rc, nullptr, nullptr), 1);
+    EXPECT_TRUE(script.Problems().empty());
+    EXPECT_EQ(asked, 1) << c.file;
+    EXPECT_NE(textureLine(c.file).find(std::string("2048  1024") + c.factor), std::string::npos)
+        << textureLine(c.file);
+  }
 }
 
 TEST(ImgRdcDlgTest, ReductionDialogScreenshot) {

@@ -102,6 +102,17 @@ TEST_F(LightViewTest, TheTimerTurnsEachFlagIntoItsEventInOrder) {
     }
   }
 
+  // A running calculation shows how far it is from its end condition; once
+  // it has ended only the step progress counts again.
+  for (const auto& [running, fired] : {std::pair{uint8_t{1}, 63}, std::pair{uint8_t{0}, 0}}) {
+    events.clear();
+    state.running = running;
+    state.overallProgress = 0.637f;
+    state.ratioChanged = 1;
+    view->OnTimer(CLightCtrl::kTimerId);
+    EXPECT_EQ(events, (Events{{kUpdateRatio, {static_cast<float>(fired)}}})) << int{running};
+  }
+
   // The engine's end text, when it has one, is the message.
   events.clear();
   state.stopRequest = 0;
