@@ -107,8 +107,9 @@ TEST(GlimraSceneTest, PatchesCarryTheirLightAsPlainOrRefinedMeshes) {
                      "\t\t\t\t}\r\n\t\t\t\tvi [0 1 2 3]\r\n\t\t\t}\r\n"),
             std::string::npos)
       << sga;
-  EXPECT_NE(sga.find("\t\t\tRND {\r\n\t\t\t\tVTX {\r\n\t\t\t\t\tpnt [\r\n\t\t\t\t\t\t0 0 0,\r\n\t\t\t\t\t\t500 0 0,\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      sga.find("\t\t\tRND {\r\n\t\t\t\tVTX {\r\n\t\t\t\t\tpnt [\r\n\t\t\t\t\t\t0 0 0,\r\n\t\t\t\t\t\t500 0 0,\r\n"),
+      std::string::npos)
       << sga;
   EXPECT_NE(sga.find("\t\t\t\t\ttxt [\r\n\t\t\t\t\t\t0 0,\r\n\t\t\t\t\t\t0.5 0,\r\n\t\t\t\t\t\t0.5 0,\r\n"),
             std::string::npos)

@@ -585,8 +585,7 @@ TEST(LightViewerTest, MouldingsAreWrittenAsABlockOfTwoRecordsWhenTheRoomHasThem)
       }
     }
     const std::string path = (folder.Path() / "room.kvv").string();
-    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light),
-              1);
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
     const reader::File file = reader::Read(Bytes(path));
     ASSERT_EQ(file.rooms.size(), 1u);
     EXPECT_EQ(file.rooms[0].moulding, c.moulding) << c.what;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -402,9 +403,14 @@ std::optional<QJsonArray> LightRoomTops(const QObject& view) {
 }
 
 QJsonArray DimmingRows() {
+  // The panel is a window of the main window: both list its rows.
   QJsonArray rows;
+  QSet<const lgt::CEmtRowDlg*> seen;
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    for (const auto* row : top->findChildren<lgt::CEmtRowDlg*>()) rows.append(Q(row->m_name));
+    for (const auto* row : top->findChildren<lgt::CEmtRowDlg*>()) {
+      if (!seen.contains(row)) rows.append(Q(row->m_name));
+      seen.insert(row);
+    }
   }
   return rows;
 }

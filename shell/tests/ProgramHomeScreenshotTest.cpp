@@ -794,8 +794,8 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
   // The floor round each ceiling light of the U-shaped home, lit.
   static void AddPoolRegions(Home& home) {
     for (const CeilingLight& light : kCeilingLights) {
-      home.regions.push_back({std::string("the floor under the ") + light.part + " at " +
-                                  std::to_string(int(light.x)) + "," + std::to_string(int(light.y)),
+      home.regions.push_back({std::string("the floor under the ") + light.part + " at " + std::to_string(int(light.x)) +
+                                  "," + std::to_string(int(light.y)),
                               FloorGrid({light.x - 300, light.y - 300, light.x + 300, light.y + 300}), Expect::kLit});
     }
   }

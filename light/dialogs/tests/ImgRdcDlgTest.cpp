@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/scene/surface/Bmp.h"
 #include "core/scene/render/context/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "light/dialogs/tests/LitRoom.h"
 #include "platform/dialogs/testing/DialogDriver.h"
@@ -98,8 +98,7 @@ TEST(ImgRdcDlgTest, AViewerExportAsksAboutALargeTexture) {
     EXPECT_EQ(COrvLightApp::WriteViewer(lit.handle, path, &rc, nullptr, nullptr), 1);
     EXPECT_TRUE(script.Problems().empty());
     EXPECT_EQ(asked, 1) << c.file;
-    EXPECT_NE(textureLine(c.file).find(std::string("2048  1024") + c.factor), std::string::npos)
-        << textureLine(c.file);
+    EXPECT_NE(textureLine(c.file).find(std::string("2048  1024") + c.factor), std::string::npos) << textureLine(c.file);
   }
 }
 

@@ -41,8 +41,8 @@ bool WearsInheritedFinish(const std::vector<std::unique_ptr<CWalPnl>>& panels, c
 // it took over from an earlier cut, a panel of that earlier cut that stood
 // on just this interval gives its own: a wall deleted and drawn again gives
 // each piece back what it wore.
-const CWalPnl* Predecessor(const std::vector<std::unique_ptr<CWalPnl>>& panels,
-                           const std::vector<CWalPnl*>& removed, const CVector2D& interval) {
+const CWalPnl* Predecessor(const std::vector<std::unique_ptr<CWalPnl>>& panels, const std::vector<CWalPnl*>& removed,
+                           const CVector2D& interval) {
   const CWalPnl* best = nullptr;
   double most = kTolerance;
   for (const CWalPnl* panel : removed) {
