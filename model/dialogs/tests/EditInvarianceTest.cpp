@@ -663,6 +663,14 @@ TEST_F(EditInvarianceTest, WallPartsARaisedFloorNoLongerFitsLeaveToldAndComeBack
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// The kitchen's column moved 300 west with the beam it carries: the beam
+// stands 300 west too, on the column's face and as long as before.
+const std::vector<std::string> kColumnUnderABeamAimed = {"柱:柱-1",   "面:台所/柱-1", "梁:梁-2",         "梁面:梁-2",
+                                                         "設置:梁-2", "個数:梁-2",    "面:台所/中通り壁"};
+const std::vector<Aim> kColumnUnderABeamAims = {{"柱:柱-1", "7200.0,1500.0"},
+                                                {"設置:梁-2", "@7200.0,1900.0,2000.0"},
+                                                {"梁:梁-2", "箱=7050.0,1900.0,1850.0 7350.0,2925.0,2150.0"}};
+
 const Edit kEdits[] = {
     // Walls.
     {"WallMovedByTheFields",
@@ -816,19 +824,15 @@ const Edit kEdits[] = {
      2},
     {"BeamOnAColumnFollowsTheColumnDragged",
      &EditInvarianceTest::DragColumnUnderABeam,
-     {"柱:柱-1", "面:台所/柱-1", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "面:台所/中通り壁"},
+     kColumnUnderABeamAimed,
      {"面:台所/柱-1"},
-     {{"柱:柱-1", "7200.0,1500.0"},
-      {"設置:梁-2", "@7200.0,1900.0,2000.0"},
-      {"梁:梁-2", "箱=7050.0,1900.0,1850.0 7350.0,2925.0,2150.0"}},
+     kColumnUnderABeamAims,
      2},
     {"BeamOnAColumnFollowsTheColumnMovedByItsPlace",
      &EditInvarianceTest::MoveColumnUnderABeamByItsPlace,
-     {"柱:柱-1", "面:台所/柱-1", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "面:台所/中通り壁"},
+     kColumnUnderABeamAimed,
      {"面:台所/柱-1"},
-     {{"柱:柱-1", "7200.0,1500.0"},
-      {"設置:梁-2", "@7200.0,1900.0,2000.0"},
-      {"梁:梁-2", "箱=7050.0,1900.0,1850.0 7350.0,2925.0,2150.0"}},
+     kColumnUnderABeamAims,
      2},
     // Sections.
     {"CeilingFlatToRaised",
