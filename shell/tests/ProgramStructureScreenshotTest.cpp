@@ -349,4 +349,57 @@ TEST_F(ProgramStructureScreenshotTest, APickedEditLineOfARaisedCeilingShowsInThe
       << "the frame's other lines show white " << other.name().toStdString();
 }
 
+// A column typed into the room and a beam made across from its south face
+// to the south wall; the column then dragged in the plan along that face's
+// line: the beam goes with it, and undo and redo take both back and forth.
+TEST_F(ProgramStructureScreenshotTest, ABeamOnAColumnGoesWithTheColumnDraggedInThePlan) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("page Model 1");
+  Send("click Model MdlClm");
+  Send("type Model 1 Val0 1800");
+  Send("key tab");
+  Send("keys 1200");
+  QJsonObject state = Send("key enter");
+  ASSERT_EQ(Window(state)["columns"].toArray().size(), 1) << Dump(state);
+
+  // The column's south face, 400 from its centre, near its top: view 1
+  // looks over the south wall at it.
+  Send(QByteArray("page Model ") + kBeamPage);
+  Send("click Model MdlBemVer");
+  ClickView1("1800 800 2450");
+  state = Send("click Model MdlBemVer");
+  ASSERT_EQ(Beams(state).size(), 1) << Dump(state);
+  const double beamAt = FirstBeam(state)["at"][0].toDouble();
+  ASSERT_EQ(FirstBeam(state)["at"][1].toDouble(), 800.0) << Dump(state);
+
+  // The four views: view 2 is the plan.
+  Send("click MltViw MltViw6");
+  Send("page Model 1");
+  Send("click Model MdlClmSel");
+  ASSERT_EQ(Window(ClickView(2, "1800 1200"))["selTyp"].toString(), "Clm");
+  Send("mouse 2 move 1800 1200");
+  Send("mouse 2 down 1800 1200");
+  for (const char* step : {"1700 1200", "1600 1200", "1500 1200"}) Send(QByteArray("mouse 2 move ") + step);
+  state = Send("mouse 2 up 1500 1200");
+  Send("shot beam-on-dragged-column");
+  Keep("beam-on-dragged-column.png", "beam-on-dragged-column.png");
+  // The drag takes the column along its south face's line (the plan's
+  // snapping decides where it lands); the beam moves by as much.
+  const auto columnAt = [](const QJsonObject& now) { return Window(now)["columns"][0]["at"].toArray(); };
+  const auto beamX = [](const QJsonObject& now) { return FirstBeam(now)["at"][0].toDouble(); };
+  const double moved = columnAt(state)[0].toDouble() - 1800;
+  ASSERT_NE(moved, 0.0) << Dump(state);
+  ASSERT_EQ(columnAt(state)[1].toDouble(), 1200.0) << Dump(state);
+  ASSERT_EQ(Beams(state).size(), 1) << Dump(state);
+  EXPECT_DOUBLE_EQ(beamX(state), beamAt + moved) << Dump(state);
+
+  state = Send("click Standard Undo");
+  EXPECT_EQ(columnAt(state)[0].toDouble(), 1800.0) << Dump(state);
+  EXPECT_DOUBLE_EQ(beamX(state), beamAt) << Dump(state);
+  state = Send("click Standard Redo");
+  EXPECT_EQ(columnAt(state)[0].toDouble(), 1800 + moved) << Dump(state);
+  EXPECT_DOUBLE_EQ(beamX(state), beamAt + moved) << Dump(state);
+}
+
 }  // namespace

@@ -249,6 +249,15 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // nothing to reach to, leaves with the room (as reading the file would
   // drop it), which the status bar says.
   void DeleteWallUnderABeamOnAColumn() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn());
+    ASSERT_EQ(PressSelect(kFilterWalls, {8250, 750, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    EXPECT_NE(Text().find("個の部品は新しい面に収まらないため外しました"), std::string::npos) << Text();
+  }
+  // The beam from the middle of the kitchen's column's north face across to
+  // the middle wall, 2000 up.
+  void HangBeamOnTheKitchenColumn() {
     CLinPnl* face = nullptr;
     for (CLinPnl* candidate : Faces(Room("台所"))) {
       if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > 1500 && candidate->m_segment.end.y > 1500) {
@@ -264,10 +273,19 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Send(COrvModelApp::Beam, kToolTyped);
     ASSERT_EQ(Send(COrvModelApp::Beam, kToolCommit), 1) << Text();
     doc->m_state.ClearSelection();
-    ASSERT_EQ(PressSelect(kFilterWalls, {8250, 750, 0}), 1);
-    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
-    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
-    EXPECT_NE(Text().find("個の部品は新しい面に収まらないため外しました"), std::string::npos) << Text();
+  }
+  // The kitchen's column, carrying that beam, moved 300 west by a drag in
+  // the plan and by its typed place: the beam goes along on the column's
+  // face, as long as before.
+  void DragColumnUnderABeam() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn());
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Drag(COrvModelApp::Column, {{7450, 1500, 0}, {7350, 1500, 0}, {7200, 1500, 0}}, true);
+  }
+  void MoveColumnUnderABeamByItsPlace() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn());
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedPoints, {Coordinate(&CModelState::m_start, 0, 7200)}, true);
   }
   // Moved along its face, then the same place typed again: the second Enter
   // changes nothing and leaves the beam drawn whole, not as the outline of a
@@ -645,6 +663,14 @@ TEST_F(EditInvarianceTest, WallPartsARaisedFloorNoLongerFitsLeaveToldAndComeBack
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// The kitchen's column moved 300 west with the beam it carries: the beam
+// stands 300 west too, on the column's face and as long as before.
+const std::vector<std::string> kColumnUnderABeamAimed = {"柱:柱-1",   "面:台所/柱-1", "梁:梁-2",         "梁面:梁-2",
+                                                         "設置:梁-2", "個数:梁-2",    "面:台所/中通り壁"};
+const std::vector<Aim> kColumnUnderABeamAims = {{"柱:柱-1", "7200.0,1500.0"},
+                                                {"設置:梁-2", "@7200.0,1900.0,2000.0"},
+                                                {"梁:梁-2", "箱=7050.0,1900.0,1850.0 7350.0,2925.0,2150.0"}};
+
 const Edit kEdits[] = {
     // Walls.
     {"WallMovedByTheFields",
@@ -795,6 +821,18 @@ const Edit kEdits[] = {
      {"梁:", "梁面:", "設置:", "個数:", "壁:斜め壁", "部屋:台所", "床:台所", "天井:台所", "面:"},
      {"設置:ドア", "設置:窓 面:居間", "設置:ソファ", "梁:梁-1"},
      {{"壁:斜め壁", ""}, {"部屋:台所", ""}},
+     2},
+    {"BeamOnAColumnFollowsTheColumnDragged",
+     &EditInvarianceTest::DragColumnUnderABeam,
+     kColumnUnderABeamAimed,
+     {"面:台所/柱-1"},
+     kColumnUnderABeamAims,
+     2},
+    {"BeamOnAColumnFollowsTheColumnMovedByItsPlace",
+     &EditInvarianceTest::MoveColumnUnderABeamByItsPlace,
+     kColumnUnderABeamAimed,
+     {"面:台所/柱-1"},
+     kColumnUnderABeamAims,
      2},
     // Sections.
     {"CeilingFlatToRaised",

@@ -1,5 +1,6 @@
 #include "model/tools/columns/ColumnRecords.h"
 
+#include "core/scene/attach/Attach.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/elements/structure/columns/Column.h"
@@ -42,7 +43,24 @@ int CClmAddRec::Redo(CModelDoc* doc) {
   return 1;
 }
 
+namespace {
+
+void SetPlanPosition(CAttach* attach, const CVector2D& at) {
+  attach->SetPosition({at.x, at.y, attach->GetPosition().z});
+}
+
+}  // namespace
+
 void CClmMovRec::Add(CColumn* column, const CVector2D& center, double angle) {
+  std::vector<CAttach*> carried;
+  column->CollectCarried(carried);
+  for (CAttach* attach : carried) {
+    const CVector2D oldAt(attach->GetPosition().x, attach->GetPosition().y);
+    CVector2D offset = oldAt - column->m_center;
+    offset.Rotate(angle - column->m_angle);
+    m_carried.push_back({attach, oldAt, center + offset});
+    SetPlanPosition(attach, m_carried.back().newAt);
+  }
   m_columns.push_back(column);
   m_oldCenters.push_back(column->m_center);
   m_oldAngles.push_back(column->m_angle);
@@ -54,6 +72,7 @@ void CClmMovRec::Add(CColumn* column, const CVector2D& center, double angle) {
 int CClmMovRec::Place(CModelDoc* doc, bool newPlace) {
   const std::vector<CVector2D>& centers = newPlace ? m_newCenters : m_oldCenters;
   const std::vector<double>& angles = newPlace ? m_newAngles : m_oldAngles;
+  for (const Carried& c : m_carried) SetPlanPosition(c.attach, newPlace ? c.newAt : c.oldAt);
   for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetPos(centers[i], angles[i]);
   doc->RebuildAfterEdit(AsElements(m_columns));
   if (!centers.empty()) doc->m_state.m_start = SetPoint(centers.front());

@@ -6,6 +6,7 @@
 #include "core/geometry/primitives/Vector.h"
 #include "model/document/undo/UndoRec.h"
 
+class CAttach;
 class CColumn;
 
 // The creation of columns.
@@ -25,6 +26,9 @@ class CClmAddRec : public CUndoRec {
 };
 
 // Columns placed at new centres (and turned to the wall they stand on).
+// What their faces carry (a beam standing on a column) goes along with
+// them: its plan place moves and turns as the column does, so that the
+// rebuilt face finds it at the same spot of the face.
 class CClmMovRec : public CUndoRec {
  public:
   int Undo(CModelDoc* doc) override;
@@ -41,7 +45,17 @@ class CClmMovRec : public CUndoRec {
   std::vector<double> m_newAngles;
 
  private:
+  // A placement on a moved column's face, with its plan place before and
+  // after the move; undo and redo give it back these very points.
+  struct Carried {
+    CAttach* attach;
+    CVector2D oldAt;
+    CVector2D newAt;
+  };
+
   int Place(CModelDoc* doc, bool newPlace);
+
+  std::vector<Carried> m_carried;
 };
 
 // A column turned about its centre.

@@ -5,6 +5,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Tolerance.h"
+#include "core/scene/attach/Attach.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "platform/io/Archive.h"
@@ -161,6 +162,17 @@ void CColumn::ClearFaceStates() {
 void CColumn::UpdateAttachPositions() {
   for (CClmPlt& plate : m_plates) {
     for (const auto& panel : plate.GetPanels()) panel->UpdateAttachPositions();
+  }
+}
+
+void CColumn::CollectCarried(std::vector<CAttach*>& carried) const {
+  for (const CClmPlt& plate : m_plates) {
+    for (const auto& panel : plate.GetPanels()) {
+      if (!panel->IsAlive()) continue;
+      for (CAttach* attach : panel->GetAttaches()) {
+        if (attach->GetCarrier() == panel.get() && attach->IsAlive()) carried.push_back(attach);
+      }
+    }
   }
 }
 

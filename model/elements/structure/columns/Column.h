@@ -15,6 +15,7 @@
 #include "model/elements/structure/columns/ColumnDef.h"
 
 class CArchive;
+class CAttach;
 class CLinPnl;
 class CModelContext;
 class CWall;
@@ -85,6 +86,8 @@ class CColumn : public CStructElm, public CDspObj {
   // Clears the panels' states and the joined byte.
   void ClearFaceStates();
   void UpdateAttachPositions();
+  // Appends the live placements its live faces carry (beams standing on it).
+  void CollectCarried(std::vector<CAttach*>& carried) const;
 
   // Display: the top cap in normal drawing; the outline with the front
   // marker and corner markers in highlight modes.
