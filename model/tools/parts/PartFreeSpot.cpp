@@ -89,14 +89,17 @@ class PanelSpots {
   std::vector<Footprint> m_taken;
 };
 
-// The grid's steps, nearest first.
-std::vector<CVector2D> StepsOutwards() {
-  std::vector<CVector2D> steps;
-  for (int i = -kReach; i <= kReach; ++i) {
-    for (int j = -kReach; j <= kReach; ++j) steps.emplace_back(i * kStep, j * kStep);
-  }
-  std::stable_sort(steps.begin(), steps.end(),
-                   [](const CVector2D& a, const CVector2D& b) { return a.GetLength() < b.GetLength(); });
+// The grid's steps, nearest first; the same for every paste, so sorted once.
+const std::vector<CVector2D>& StepsOutwards() {
+  static const std::vector<CVector2D> steps = [] {
+    std::vector<CVector2D> sorted;
+    for (int i = -kReach; i <= kReach; ++i) {
+      for (int j = -kReach; j <= kReach; ++j) sorted.emplace_back(i * kStep, j * kStep);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const CVector2D& a, const CVector2D& b) { return a.GetLength() < b.GetLength(); });
+    return sorted;
+  }();
   return steps;
 }
 
