@@ -9,6 +9,7 @@
 #include "model/document/doc/RoomChangeText.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/structure/rooms/Room.h"
 
 namespace {}  // namespace
 
@@ -26,6 +27,11 @@ namespace {
 bool IsGone(const CElement* element) {
   if (element == nullptr) return false;
   if (!element->IsAlive()) return true;
+  // A room's floor or ceiling lives inside the room and goes with it.
+  if (element->m_type == kTypeRomPlt) {
+    const CRoom* room = static_cast<const CRomPlt*>(element)->m_pRoom;
+    return room != nullptr && !room->IsAlive();
+  }
   if (element->m_type != kTypePnlAtc) return false;
   const CTreeElm* carrier = static_cast<const CAttach*>(element)->GetCarrier();
   return carrier != nullptr && !carrier->IsAlive();
