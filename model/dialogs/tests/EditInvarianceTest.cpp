@@ -439,6 +439,28 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
     COrvModelApp::UpdateActive(doc, 1);
   }
+  // A wall drawn across the living room, which forms it anew; its new
+  // ceiling chosen; the wall undone, which takes that room away while its
+  // ceiling is chosen; a chair dropped, which drops the wall for good with
+  // the room and the ceiling inside it.
+  void DropAPartAfterUndoingTheWallThatMadeTheChosenCeiling() {
+    ASSERT_NO_FATAL_FAILURE(DrawWallAcrossARoom());
+    SelectElement(kTypeRomPlt, &Room("居間")->m_ceiling);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
+    COrvModelApp::UpdateActive(doc, 1);
+  }
+  // A column stood in the children's room, which forms the room anew and
+  // hands its lamp to the new ceiling; that lamp chosen; the column undone;
+  // a lamp dropped in the study, which drops the column for good with the
+  // room, its ceiling and the placement on it.
+  void DropALampAfterUndoingTheColumnThatRemadeTheChosenLampsRoom() {
+    ASSERT_NO_FATAL_FAILURE(AddColumn());
+    SelectPlaced("照明-子供部屋");
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_NO_FATAL_FAILURE(DropLampOnCeiling());
+    COrvModelApp::UpdateActive(doc, 1);
+  }
   void DropLampOnCeiling() {
     extra.push_back(CeilingLamp("照明-追加"));
     CRomPnl* ceiling = CeilingSurfaceAt(Room("書斎"), 7000, 4000);
@@ -961,6 +983,16 @@ const Edit kEdits[] = {
      {"設置:椅子", "個数:椅子"},
      {},
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
+    {"PartDroppedAfterUndoingTheWallThatMadeTheChosenCeiling",
+     &EditInvarianceTest::DropAPartAfterUndoingTheWallThatMadeTheChosenCeiling,
+     {"設置:椅子", "個数:椅子"},
+     {},
+     {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
+    {"LampDroppedAfterUndoingTheColumnThatRemadeTheChosenLampsRoom",
+     &EditInvarianceTest::DropALampAfterUndoingTheColumnThatRemadeTheChosenLampsRoom,
+     {"設置:照明-追加", "個数:照明-追加"},
+     {},
+     {{"設置:照明-追加 天井:書斎", "@7000.0,4000.0"}}},
     {"LampDroppedOnACeiling",
      &EditInvarianceTest::DropLampOnCeiling,
      {"設置:照明-追加", "個数:照明-追加"},

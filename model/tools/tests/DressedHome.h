@@ -460,11 +460,12 @@ class DressedHomeTest : public ToolTest {
   static std::vector<uint8_t> Save(CModelDoc& home) {
     return StoreBytes([&](CArchive& ar) { CModelFile(home).Write(ar, nullptr, nullptr); });
   }
+  // Null when the reader refuses the bytes; COrvModelApp::TakeLastError then says why.
   CModelDoc* Reopen(const std::vector<uint8_t>& bytes) {
     CModelDoc* reopened = NewDoc(0);
-    LoadBytes(bytes, [&](CArchive& ar) { CModelFile(*reopened).Read(ar); });
+    LoadBytes(bytes, [&](CArchive& ar) { COrvModelApp::Serialize(reopened, ar); });
     COrvModelApp::ActivateDoc(doc);
-    return reopened;
+    return COrvModelApp::FindDocHandle(reopened) != nullptr ? reopened : nullptr;
   }
 
   std::unique_ptr<CParts> door, entrance, doorway, window;
