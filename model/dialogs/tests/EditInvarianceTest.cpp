@@ -332,6 +332,27 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
                  {Coordinate(&CModelState::m_start, 0, 1000), Coordinate(&CModelState::m_start, 1, 1000),
                   Coordinate(&CModelState::m_start, 2, 2700)});
   }
+  // A click on the raised ceiling's centre line, which the grid takes onto
+  // it, would make a frame of no depth whose lines the file cannot hold
+  // apart: refused, as the status bar says; a click beside it adds one.
+  void ClickFramesOnTheCentreLineAndBesideIt() {
+    SelectElement(kTypeRomPlt, &Room("寝室")->m_ceiling);
+    // The text the click leaves, before the commit writes the tool's own.
+    const auto click = [this](double x, double y) {
+      Send(COrvModelApp::SlopeEdgeAdd, kToolBegin);
+      Send(COrvModelApp::SlopeEdgeAdd, kToolMove, x, y);
+      Send(COrvModelApp::SlopeEdgeAdd, kToolClick, x, y);
+      const std::string said = Text();
+      Send(COrvModelApp::SlopeEdgeAdd, kToolCommit, x, y);
+      return said;
+    };
+    const int undoIndex = doc->m_undoIndex;
+    const std::string said = click(1000, 20);
+    EXPECT_EQ(doc->m_undoIndex, undoIndex) << said;
+    EXPECT_NE(said.find("断面の編集枠を追加できない場所です"), std::string::npos) << said;
+    click(1000, 1000);
+    Send(COrvModelApp::SlopeEdgeAdd, kToolCancel);
+  }
   void DeleteFrame() {
     auto* raised = static_cast<CUneSlp*>(Room("寝室")->m_ceiling.m_pSlp.get());
     SelectEditLine(raised->m_xLines.GetLive(2));
@@ -892,6 +913,11 @@ const Edit kEdits[] = {
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
      {"設置:照明-寝室", "面:寝室/"},
      {{"部屋:寝室", "1000.0/2700.0"}}},
+    {"FrameClickedOnlyWhereItHasDepth",
+     &EditInvarianceTest::ClickFramesOnTheCentreLineAndBesideIt,
+     {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
+     {"設置:照明-寝室", "面:寝室/"},
+     {{"部屋:寝室", "1000.0/"}}},
     {"FrameDeleted",
      &EditInvarianceTest::DeleteFrame,
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},

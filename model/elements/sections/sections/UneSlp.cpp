@@ -134,6 +134,7 @@ CUneSlp::FramePos CUneSlp::CheckFrame(double x0, double x1, double y0, double y1
       !within(y1, e.ymin, e.ymax)) {
     return result;
   }
+  if (!(x1 - x0 >= kMinSpacing) || !(y1 - y0 >= kMinSpacing)) return result;
   const NestPos left = GetNestDepth(x0, 1);
   const NestPos right = GetNestDepth(x1, 1);
   const NestPos bottom = GetNestDepth(y0, 0);

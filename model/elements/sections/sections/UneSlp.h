@@ -48,7 +48,9 @@ class CUneSlp : public CSlp {
 
   // On the X lines with isX, else the Y lines; refused within 10 of a live line.
   NestPos GetNestDepth(double pos, int isX) const;
-  // Refused outside the rectangle, near a live line or crossing a frame.
+  // Refused outside the rectangle, near a live line, crossing a frame, or
+  // with its own opposite sides nearer than 10: its lines would not stand
+  // apart in their lists, which the file needs.
   FramePos CheckFrame(double x0, double x1, double y0, double y1) const;
   // A new frame of half sizes |x| by |y| at height z; null when refused.
   CSlpFrm* AddFrame(const CVector3D& size);
