@@ -471,6 +471,19 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
     COrvModelApp::UpdateActive(doc, 1);
   }
+  // A wall drawn across the children's room, which forms it anew with a
+  // stepped ceiling of its own; an edit line of that ceiling chosen; the
+  // wall undone; a chair dropped, which drops the wall for good with the
+  // room, its section and the line.
+  void DropAPartAfterUndoingTheWallThatRemadeTheChosenEditLinesRoom() {
+    DrawWall({1800, 3000}, {1800, 6000});
+    auto* stepped = dynamic_cast<CZigSlp*>(Room("子供部屋")->m_ceiling.m_pSlp.get());
+    ASSERT_NE(stepped, nullptr);
+    SelectEditLine(stepped->m_lines.GetLive(1));
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
+    COrvModelApp::UpdateActive(doc, 1);
+  }
   // A column stood in the children's room, which forms the room anew and
   // hands its lamp to the new ceiling; that lamp chosen; the column undone;
   // a lamp dropped in the study, which drops the column for good with the
@@ -1011,6 +1024,11 @@ const Edit kEdits[] = {
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
     {"PartDroppedAfterUndoingTheWallThatMadeTheChosenCeiling",
      &EditInvarianceTest::DropAPartAfterUndoingTheWallThatMadeTheChosenCeiling,
+     {"設置:椅子", "個数:椅子"},
+     {},
+     {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
+    {"PartDroppedAfterUndoingTheWallThatRemadeTheChosenEditLinesRoom",
+     &EditInvarianceTest::DropAPartAfterUndoingTheWallThatRemadeTheChosenEditLinesRoom,
      {"設置:椅子", "個数:椅子"},
      {},
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
