@@ -415,6 +415,9 @@ class EditCampaignTest : public EditRoutesTest {
   void MoveWallByFields(Rng& rng, Step& step) {
     CWall* wall = PickWall(rng, step);
     if (wall == nullptr) return Skip(step);
+    // Each field goes to the tool as it is typed: one the tool refuses
+    // shows the wall's place again, and the ends typed after it may turn it.
+    step.turning = {Name(wall)};
     const CVector2D by = Across(rng, wall);
     const CVector2D a = wall->m_line.start + by;
     const CVector2D b = wall->m_line.end + by;
