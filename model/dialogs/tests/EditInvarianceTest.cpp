@@ -193,12 +193,13 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
 
   // Columns: added by a click, resized in the dialog, moved by a drag, turned
   // by a typed angle, deleted.
-  void AddColumn() {
+  void AddColumn() { StandColumn(1500, 4500); }
+  void StandColumn(double x, double y) {
     doc->m_gui.m_moveMode = 0;
     Send(COrvModelApp::Column, kToolBegin);
-    Send(COrvModelApp::Column, kToolMove, 1500, 4500);
-    Send(COrvModelApp::Column, kToolClick, 1500, 4500);
-    Send(COrvModelApp::Column, kToolCommit, 1500, 4500);
+    Send(COrvModelApp::Column, kToolMove, x, y);
+    Send(COrvModelApp::Column, kToolClick, x, y);
+    Send(COrvModelApp::Column, kToolCommit, x, y);
     Send(COrvModelApp::Column, kToolCancel);
   }
   // The kitchen cut in two, a lamp hung in its western part and a column
@@ -212,12 +213,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     CRomPnl* ceiling = CeilingSurfaceAt(RoomAt(6700, 2000), 6700, 2000);
     ASSERT_NE(ceiling, nullptr);
     ASSERT_NE(DropOn(extra.back().get(), ceiling, {6700, 2000, CeilingHeight(ceiling)}), nullptr);
-    doc->m_gui.m_moveMode = 0;
-    Send(COrvModelApp::Column, kToolBegin);
-    Send(COrvModelApp::Column, kToolMove, 6400, 900);
-    Send(COrvModelApp::Column, kToolClick, 6400, 900);
-    Send(COrvModelApp::Column, kToolCommit, 6400, 900);
-    Send(COrvModelApp::Column, kToolCancel);
+    StandColumn(6400, 900);
     ASSERT_EQ(PressSelect(kFilterWalls, {2000, 0, 0}), 1);
     ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("南壁"));
     Type(COrvModelApp::Wall, kTypedPoints,
