@@ -102,6 +102,14 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(doc->m_state.m_selSubKind, CWall::kHitEnd);
     Drag(COrvModelApp::Wall, {{9000, 1700, 0}, {9000, 2000, 0}}, true);
   }
+  // The children's room's north wall turned down by its east end onto the
+  // wall beside it, the room still closed: its window turns with it.
+  void DragWallEndOffItsLine() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {2960, 6000, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("子供部屋北壁"));
+    ASSERT_EQ(doc->m_state.m_selSubKind, CWall::kHitEnd);
+    Drag(COrvModelApp::Wall, {{2960, 6000, 0}, {3000, 5500, 0}}, true);
+  }
   // A short wall drawn into the children's room from the middle wall where
   // its door stands: no part of the cut face holds the door, which leaves
   // with the wall drawn, as the status bar says.
@@ -185,13 +193,31 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
 
   // Columns: added by a click, resized in the dialog, moved by a drag, turned
   // by a typed angle, deleted.
-  void AddColumn() {
+  void AddColumn() { StandColumn(1500, 4500); }
+  void StandColumn(double x, double y) {
     doc->m_gui.m_moveMode = 0;
     Send(COrvModelApp::Column, kToolBegin);
-    Send(COrvModelApp::Column, kToolMove, 1500, 4500);
-    Send(COrvModelApp::Column, kToolClick, 1500, 4500);
-    Send(COrvModelApp::Column, kToolCommit, 1500, 4500);
+    Send(COrvModelApp::Column, kToolMove, x, y);
+    Send(COrvModelApp::Column, kToolClick, x, y);
+    Send(COrvModelApp::Column, kToolCommit, x, y);
     Send(COrvModelApp::Column, kToolCancel);
+  }
+  // The kitchen cut in two, a lamp hung in its western part and a column
+  // stood there with its west side on the line of the wall beside it; then
+  // the south wall typed north onto the column. The room traced round the
+  // column crosses itself where the column stands over the wall's face:
+  // its ceiling still faces down and the lamp hangs as it hung.
+  void MoveWallOntoAColumnOverAWallsFace() {
+    DrawWall({7475, -25}, {7475, 3025});
+    extra.push_back(CeilingLamp("照明-追加"));
+    CRomPnl* ceiling = CeilingSurfaceAt(RoomAt(6700, 2000), 6700, 2000);
+    ASSERT_NE(ceiling, nullptr);
+    ASSERT_NE(DropOn(extra.back().get(), ceiling, {6700, 2000, CeilingHeight(ceiling)}), nullptr);
+    StandColumn(6400, 900);
+    ASSERT_EQ(PressSelect(kFilterWalls, {2000, 0, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("南壁"));
+    Type(COrvModelApp::Wall, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 1, 900), Coordinate(&CModelState::m_end, 1, 900)}, true);
   }
   // A column stood in the living room where it cuts into the beam that
   // spans the room: the beam no longer fits under the ceiling and leaves
@@ -286,6 +312,13 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn());
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
     Type(COrvModelApp::Column, kTypedPoints, {Coordinate(&CModelState::m_start, 0, 7200)}, true);
+  }
+  // The column carrying that beam turned 30 degrees by its typed angle: the
+  // beam turns along, from the same spot of the same face.
+  void TurnColumnUnderABeam() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn());
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, 30)}, true);
   }
   // Moved along its face, then the same place typed again: the second Enter
   // changes nothing and leaves the beam drawn whole, not as the outline of a
@@ -757,6 +790,11 @@ const Edit kEdits[] = {
       "設置:食卓"},
      {"面:台所/", "設置:窓 面:台所/斜め壁", "設置:照明-台所", "設置:食卓"},
      {{"壁:斜め壁", "7500.0,0.0 9000.0,2000.0"}}},
+    {"WallEndDraggedOffItsLine",
+     &EditInvarianceTest::DragWallEndOffItsLine,
+     {"壁:子供部屋北壁", "面:", "設置:窓 面:子供部屋/子供部屋北壁", "床:子供部屋", "天井:子供部屋", "部屋:子供部屋"},
+     {"設置:窓 面:子供部屋/子供部屋北壁"},
+     {{"壁:子供部屋北壁", "0.0,6000.0 3000.0,5500.0"}, {"設置:窓 面:子供部屋/子供部屋北壁", "向き=350.5"}}},
     {"WallDrawnThroughADoor",
      &EditInvarianceTest::DrawWallThroughADoor,
      {"壁:", "面:", "設置:ドア 面:子供部屋/中通り壁", "個数:ドア"},
@@ -819,6 +857,15 @@ const Edit kEdits[] = {
      {"共通断面:天井", "面:", "設置:照明-", "梁:"},
      {"面:", "設置:照明-"},
      {{"共通断面:天井", "高さ=2700.0..2700.0"}, {"面:居間/南壁", "高さ=0.0..2700.0"}}},
+    {"WallMovedOntoAColumnOverAWallsFace",
+     &EditInvarianceTest::MoveWallOntoAColumnOverAWallsFace,
+     {"柱:", "面:", "壁:", "床:", "天井:", "部屋:", "設置:窓", "設置:玄関ドア", "設置:梁-1", "設置:ソファ", "設置:ベッド",
+      "設置:食卓", "設置:照明-寝室", "設置:照明-居間", "設置:照明-台所", "梁:梁-1", "個数:", "設置:ドア", "設置:開口",
+      "設置:照明-追加"},
+     {},
+     {{"壁:南壁", "0.0,900.0 7500.0,900.0"},
+      {"設置:照明-追加 天井:台所", "@6700.0,2000.0,2500.0 角度=0.0 向き=180.0"}},
+     4},
     // Columns.
     {"ColumnAdded",
      &EditInvarianceTest::AddColumn,
@@ -889,6 +936,12 @@ const Edit kEdits[] = {
      kColumnUnderABeamAimed,
      {"面:台所/柱-1"},
      kColumnUnderABeamAims,
+     2},
+    {"BeamOnAColumnTurnsWithTheColumn",
+     &EditInvarianceTest::TurnColumnUnderABeam,
+     kColumnUnderABeamAimed,
+     {"面:台所/柱-1"},
+     {{"柱:柱-1", "角度=523.6"}, {"設置:梁-2", "@7300.0,1846.4,2000.0"}},
      2},
     // Sections.
     {"CeilingFlatToRaised",

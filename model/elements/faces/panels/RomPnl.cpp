@@ -46,6 +46,12 @@ void CRomPnl::SetLoops(std::vector<std::unique_ptr<CLoop3D>> loops) {
   }
   ReplaceOutline(std::move(loops.front()), 0);
   for (size_t i = 1; i < loops.size(); ++i) m_holes.push_back(std::move(loops[i]));
+  // A floor faces up and a ceiling down into its room. A room traced round
+  // a column that stands over a wall's face crosses itself, and the turns
+  // of such a loop cannot tell which way it faces: what it carries would
+  // turn about and its lamps hang upside down.
+  const double up = m_pOutline->normal.z;
+  if ((IsFloor() && up < 0.0) || (IsCeiling() && up > 0.0)) m_pOutline->normal *= -1.0;
 }
 
 CPln* CRomPnl::GetSharedPlane() {
