@@ -170,6 +170,45 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
     DrawWall({6000, 6000}, {6000, 0});
   }
+  // A short wall drawn into the yard from the middle wall cuts the middle
+  // wall's yard face in two; the narrower piece, or both, given a finish of
+  // their own; the short wall deleted again joins the pieces into one face.
+  void FinishTheYardFaceCutByAShortWallAndDeleteIt(bool bothPieces) {
+    DrawWall({5000, 3000}, {5000, 4500});
+    CMaterial plaster;
+    plaster.GetTreeInfo()->SetName("漆喰");
+    Drop(YardFaceOfTheMiddleWallAt(5500), plaster);
+    if (bothPieces) {
+      CMaterial boards;
+      boards.GetTreeInfo()->SetName("板張り");
+      Drop(YardFaceOfTheMiddleWallAt(4000), boards);
+    }
+    ASSERT_EQ(PressSelect(kFilterWalls, {5000, 4000, 0}), 1);
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
+  // The designed finish of the narrower piece goes on in the joined face
+  // rather than the home's default of the wider one.
+  void DeleteAWallBesideAFinishedFace() { FinishTheYardFaceCutByAShortWallAndDeleteIt(false); }
+  // Two finishes meet: the joined face wears the wider piece's, and the
+  // status bar says which wall's face lost one.
+  void DeleteAWallBetweenTwoFinishedFaces() {
+    FinishTheYardFaceCutByAShortWallAndDeleteIt(true);
+    EXPECT_NE(Text().find("つながった壁面の仕上げを外しました: 中通り壁。元に戻すと戻ります。"), std::string::npos)
+        << Text();
+  }
+  CLinPnl* YardFaceOfTheMiddleWallAt(double x) const {
+    CWall* wall = WallNamed("中通り壁");
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        const CLine2D& s = panel->m_segment;
+        if (panel->IsAlive() && s.start.y > 3000 && std::min(s.start.x, s.end.x) < x && std::max(s.start.x, s.end.x) > x) {
+          return panel.get();
+        }
+      }
+    }
+    ADD_FAILURE() << "no yard face of the middle wall at " << x;
+    return nullptr;
+  }
   // The thickness in the wall's dialog.
   void ThickenWall() {
     ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
@@ -753,6 +792,18 @@ const Edit kEdits[] = {
      {},
      {{"面:*/南壁", "質感=壁-南壁-台所("}, {"面:*/中通り壁", "質感=壁-中通り壁-書斎("}},
      2},
+    {"WallDeletedBesideAFinishedFace",
+     &EditInvarianceTest::DeleteAWallBesideAFinishedFace,
+     {"面:外/中通り壁"},
+     {"面:外/中通り壁"},
+     {{"面:外/中通り壁", "質感=漆喰("}},
+     3},
+    {"WallDeletedBetweenTwoFinishedFaces",
+     &EditInvarianceTest::DeleteAWallBetweenTwoFinishedFaces,
+     {"面:外/中通り壁"},
+     {"面:外/中通り壁"},
+     {{"面:外/中通り壁", "質感=板張り("}},
+     4},
     {"WallThickened",
      &EditInvarianceTest::ThickenWall,
      {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},

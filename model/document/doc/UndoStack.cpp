@@ -6,6 +6,7 @@
 
 #include "core/scene/attach/Attach.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/JoinedFacesText.h"
 #include "model/document/doc/RoomChangeText.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
@@ -66,7 +67,8 @@ int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
 
 void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
   // Taken first: a record may give itself up to the one before it on Do.
-  const std::string rooms = RoomChangeText(*this, *rec);
+  std::string rooms = RoomChangeText(*this, *rec);
+  if (const std::string faces = JoinedFacesText(*rec); !faces.empty()) rooms += (rooms.empty() ? "" : " ") + faces;
   CUndoRec* committed = rec.get();
   PushUndo(std::move(rec), 0);
   committed->Do(this);
