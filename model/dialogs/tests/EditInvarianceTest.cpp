@@ -209,6 +209,9 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ADD_FAILURE() << "no yard face of the middle wall at " << x;
     return nullptr;
   }
+  // A wall drawn across the kitchen through the side of its column, which
+  // stands off the wall's line and so does not join it.
+  void DrawWallIntoAColumn() { DrawWall({7675, 0}, {7675, 3000}); }
   // The thickness in the wall's dialog.
   void ThickenWall() {
     ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
@@ -804,6 +807,13 @@ const Edit kEdits[] = {
      {"面:外/中通り壁"},
      {{"面:外/中通り壁", "質感=板張り("}},
      4},
+    // The column's sides that the wall leaves open still bound the rooms
+    // beside it: its faces keep their finishes, in a boundary of their own.
+    {"WallDrawnIntoAColumn",
+     &EditInvarianceTest::DrawWallIntoAColumn,
+     {"壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:"},
+     {},
+     {{"面:外/柱-1", "質感=壁-柱-1-台所("}}},
     {"WallThickened",
      &EditInvarianceTest::ThickenWall,
      {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},
