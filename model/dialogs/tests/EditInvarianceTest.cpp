@@ -196,6 +196,28 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_NE(Text().find("つながった壁面の仕上げを外しました: 中通り壁。元に戻すと戻ります。"), std::string::npos)
         << Text();
   }
+  // A short wall drawn into the yard, its free end given a finish, then a
+  // wall drawn across that end: the end face is covered, and the status bar
+  // says its finish went.
+  void CoverAFinishedWallEnd() {
+    DrawWall({5000, 3000}, {5000, 4500});
+    CWall* stub = doc->GetWalls().back();
+    ASSERT_TRUE(stub->m_endFace.IsAlive());
+    // Dropped on the end face's item in the scene tree.
+    CMaterial plaster;
+    plaster.GetTreeInfo()->SetName("漆喰");
+    COleDataSource source;
+    COleDataObject data;
+    data.Attach(&source);
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), plaster.GetGlobalData());
+    ASSERT_EQ(COrvModelApp::Paste(doc, &data, &stub->m_endFace, nullptr, kPasteUndoable), 1);
+    ASSERT_TRUE(stub->m_endFace.WearsDesignedFinish());
+    DrawWall({4500, 4500}, {5500, 4500});
+    EXPECT_FALSE(stub->m_endFace.IsAlive());
+    EXPECT_TRUE(committedText.ends_with(" ふさがった壁の端の面の仕上げを外しました: " + stub->GetTreeInfo()->GetName() +
+                                        "。元に戻すと戻ります。"))
+        << committedText;
+  }
   CLinPnl* YardFaceOfTheMiddleWallAt(double x) const {
     CWall* wall = WallNamed("中通り壁");
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
@@ -814,6 +836,12 @@ const Edit kEdits[] = {
      {"壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:"},
      {},
      {{"面:外/柱-1", "質感=壁-柱-1-台所("}}},
+    {"FinishedWallEndCovered",
+     &EditInvarianceTest::CoverAFinishedWallEnd,
+     {"壁:", "面:外/"},
+     {},
+     {{"壁:壁-", "4500.0,4500.0 5500.0,4500.0"}},
+     3},
     {"WallThickened",
      &EditInvarianceTest::ThickenWall,
      {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},

@@ -112,19 +112,21 @@ inline std::string DesignedSurfaceFinish(const std::string& finish) {
   return finish;
 }
 
-// The walls and columns the status bar names as having joined faces whose
-// finishes went ("つながった壁面の仕上げを外しました: 南壁, 柱-1。").
-inline std::set<std::string> JoinedFaceOwners(const std::string& status) {
-  const std::string opening = "つながった壁面の仕上げを外しました: ";
+// The walls and columns the status bar names as having faces whose
+// finishes went: joined faces ("つながった壁面の仕上げを外しました: 南壁,
+// 柱-1。") or covered wall ends ("ふさがった壁の端の面の仕上げを外しました: 東壁。").
+inline std::set<std::string> FaceFinishOwnersTold(const std::string& status) {
   std::set<std::string> owners;
-  const size_t from = status.find(opening);
-  if (from == std::string::npos) return owners;
-  const size_t start = from + opening.size();
-  const std::string list = status.substr(start, status.find("。", start) - start);
-  for (size_t at = 0; at <= list.size();) {
-    const size_t comma = std::min(list.find(", ", at), list.size());
-    owners.insert(list.substr(at, comma - at));
-    at = comma + 2;
+  for (const std::string opening : {"つながった壁面の仕上げを外しました: ", "ふさがった壁の端の面の仕上げを外しました: "}) {
+    const size_t from = status.find(opening);
+    if (from == std::string::npos) continue;
+    const size_t start = from + opening.size();
+    const std::string list = status.substr(start, status.find("。", start) - start);
+    for (size_t at = 0; at <= list.size();) {
+      const size_t comma = std::min(list.find(", ", at), list.size());
+      owners.insert(list.substr(at, comma - at));
+      at = comma + 2;
+    }
   }
   return owners;
 }
@@ -245,7 +247,7 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
     if (beamAimed(owner) || (colon != std::string::npos && goneRooms.contains(owner))) continue;
     if (told && where.starts_with("梁面:")) continue;
     if (joined && colon == std::string::npos) continue;
-    if (colon == std::string::npos && census_detail::JoinedFaceOwners(status).contains(where)) continue;
+    if (colon == std::string::npos && census_detail::FaceFinishOwnersTold(status).contains(where)) continue;
     // A room joined to another, which the status bar names, gives up its floor and ceiling.
     if (colon != std::string::npos && Names(status, owner)) continue;
     const auto found = is.finishes.find(where);

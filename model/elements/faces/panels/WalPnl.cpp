@@ -30,21 +30,6 @@ void CWalPnl::TakeFinishOf(const CWalPnl& old) {
   }
 }
 
-bool CWalPnl::WearsDesignedFinish() const {
-  if (m_pTexture != nullptr || m_pPlane != nullptr || !m_attr.IsEqual(CPgnAttr())) return true;
-  const CModelContext* context = CurrentModelContext();
-  for (const auto which : {CModelContext::kMtlInnerWall, CModelContext::kMtlOuterWall, CModelContext::kMtlColumn,
-                           CModelContext::kMtlSection}) {
-    if (m_pMaterial == DefaultMaterialOf(context, which)) return false;
-  }
-  return m_pMaterial != nullptr;
-}
-
-bool CWalPnl::WearsSameFinish(const CWalPnl& other) const {
-  return m_pMaterial == other.m_pMaterial && m_pTexture == other.m_pTexture && m_attr.IsEqual(other.m_attr) &&
-         (m_pPlane == nullptr) == (other.m_pPlane == nullptr);
-}
-
 CTreeElm* CWalPnl::GetOwner(int kind) {
   if (kind == kOwnerWall) return m_pPlate->GetWall();
   if (kind == kOwnerColumn) return m_pPlate->GetColumn();

@@ -17,13 +17,6 @@ class CWalPnl : public CLinPnl {
   // The finish of a panel this one replaces on its side: its material,
   // pattern, name, mesh setting and own work plane.
   void TakeFinishOf(const CWalPnl& old);
-  // Whether a designer gave the panel its finish: a pattern, an own work
-  // plane, a mesh setting or a material other than the home's defaults for
-  // walls, columns and their cut ends.
-  bool WearsDesignedFinish() const;
-  // Whether the two wear the same material, pattern and mesh setting, and
-  // both or neither an own work plane.
-  bool WearsSameFinish(const CWalPnl& other) const;
 
   // 1 wall or 2 column: the element that holds the plate when it is of that
   // kind, else null.
