@@ -203,14 +203,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     DrawWall({5000, 3000}, {5000, 4500});
     CWall* stub = doc->GetWalls().back();
     ASSERT_TRUE(stub->m_endFace.IsAlive());
-    // Dropped on the end face's item in the scene tree.
-    CMaterial plaster;
-    plaster.GetTreeInfo()->SetName("漆喰");
-    COleDataSource source;
-    COleDataObject data;
-    data.Attach(&source);
-    source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), plaster.GetGlobalData());
-    ASSERT_EQ(COrvModelApp::Paste(doc, &data, &stub->m_endFace, nullptr, kPasteUndoable), 1);
+    ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(&stub->m_endFace));
     ASSERT_TRUE(stub->m_endFace.WearsDesignedFinish());
     DrawWall({4500, 4500}, {5500, 4500});
     EXPECT_FALSE(stub->m_endFace.IsAlive());
@@ -582,14 +575,18 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     TreeItems tree(*doc);
     ASSERT_NO_FATAL_FAILURE(ChangeCeiling("居間", 1));
     tree.Apply(doc->m_state);
+    CContainer* item = tree.ItemOf(Room("居間")->m_ceiling);
+    ASSERT_NE(item, nullptr);
+    DropPlasterOnTreeItem(item);
+  }
+  // A plaster material dropped on the scene tree's item of the surface.
+  void DropPlasterOnTreeItem(CContainer* item) {
     CMaterial plaster;
     plaster.GetTreeInfo()->SetName("漆喰");
     COleDataSource source;
     COleDataObject data;
     data.Attach(&source);
     source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), plaster.GetGlobalData());
-    CContainer* item = tree.ItemOf(Room("居間")->m_ceiling);
-    ASSERT_NE(item, nullptr);
     ASSERT_EQ(COrvModelApp::Paste(doc, &data, item, nullptr, kPasteUndoable), 1);
   }
 };

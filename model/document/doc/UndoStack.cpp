@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "model/document/doc/FaceFinishText.h"
 #include "model/document/doc/ModelDoc.h"
-#include "model/document/doc/CoveredEndsText.h"
-#include "model/document/doc/JoinedFacesText.h"
 #include "model/document/doc/RoomChangeText.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
