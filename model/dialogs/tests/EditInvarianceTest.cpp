@@ -178,6 +178,63 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
     DrawWall({6000, 6000}, {6000, 0});
   }
+  // A short wall drawn into the yard from the middle wall cuts the middle
+  // wall's yard face in two; the narrower piece, or both, given a finish of
+  // their own; the short wall deleted again joins the pieces into one face.
+  void FinishTheYardFaceCutByAShortWallAndDeleteIt(bool bothPieces) {
+    DrawWall({5000, 3000}, {5000, 4500});
+    CMaterial plaster;
+    plaster.GetTreeInfo()->SetName("漆喰");
+    Drop(YardFaceOfTheMiddleWallAt(5500), plaster);
+    if (bothPieces) {
+      CMaterial boards;
+      boards.GetTreeInfo()->SetName("板張り");
+      Drop(YardFaceOfTheMiddleWallAt(4000), boards);
+    }
+    ASSERT_EQ(PressSelect(kFilterWalls, {5000, 4000, 0}), 1);
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
+  // The designed finish of the narrower piece goes on in the joined face
+  // rather than the home's default of the wider one.
+  void DeleteAWallBesideAFinishedFace() { FinishTheYardFaceCutByAShortWallAndDeleteIt(false); }
+  // Two finishes meet: the joined face wears the wider piece's, and the
+  // status bar says which wall's face lost one.
+  void DeleteAWallBetweenTwoFinishedFaces() {
+    FinishTheYardFaceCutByAShortWallAndDeleteIt(true);
+    EXPECT_NE(Text().find("つながった壁面の仕上げを外しました: 中通り壁。元に戻すと戻ります。"), std::string::npos)
+        << Text();
+  }
+  // A short wall drawn into the yard, its free end given a finish, then a
+  // wall drawn across that end: the end face is covered, and the status bar
+  // says its finish went.
+  void CoverAFinishedWallEnd() {
+    DrawWall({5000, 3000}, {5000, 4500});
+    CWall* stub = doc->GetWalls().back();
+    ASSERT_TRUE(stub->m_endFace.IsAlive());
+    ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(&stub->m_endFace));
+    ASSERT_TRUE(stub->m_endFace.WearsDesignedFinish());
+    DrawWall({4500, 4500}, {5500, 4500});
+    EXPECT_FALSE(stub->m_endFace.IsAlive());
+    EXPECT_TRUE(committedText.ends_with(" ふさがった壁の端の面の仕上げを外しました: " + stub->GetTreeInfo()->GetName() +
+                                        "。元に戻すと戻ります。"))
+        << committedText;
+  }
+  CLinPnl* YardFaceOfTheMiddleWallAt(double x) const {
+    CWall* wall = WallNamed("中通り壁");
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        const CLine2D& s = panel->m_segment;
+        if (panel->IsAlive() && s.start.y > 3000 && std::min(s.start.x, s.end.x) < x && std::max(s.start.x, s.end.x) > x) {
+          return panel.get();
+        }
+      }
+    }
+    ADD_FAILURE() << "no yard face of the middle wall at " << x;
+    return nullptr;
+  }
+  // A wall drawn across the kitchen through the side of its column, which
+  // stands off the wall's line and so does not join it.
+  void DrawWallIntoAColumn() { DrawWall({7675, 0}, {7675, 3000}); }
   // The thickness in the wall's dialog.
   void ThickenWall() {
     ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
@@ -607,14 +664,18 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     TreeItems tree(*doc);
     ASSERT_NO_FATAL_FAILURE(ChangeCeiling("居間", 1));
     tree.Apply(doc->m_state);
+    CContainer* item = tree.ItemOf(Room("居間")->m_ceiling);
+    ASSERT_NE(item, nullptr);
+    DropPlasterOnTreeItem(item);
+  }
+  // A plaster material dropped on the scene tree's item of the surface.
+  void DropPlasterOnTreeItem(CContainer* item) {
     CMaterial plaster;
     plaster.GetTreeInfo()->SetName("漆喰");
     COleDataSource source;
     COleDataObject data;
     data.Attach(&source);
     source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), plaster.GetGlobalData());
-    CContainer* item = tree.ItemOf(Room("居間")->m_ceiling);
-    ASSERT_NE(item, nullptr);
     ASSERT_EQ(COrvModelApp::Paste(doc, &data, item, nullptr, kPasteUndoable), 1);
   }
 };
@@ -847,6 +908,31 @@ const Edit kEdits[] = {
      {},
      {{"面:*/南壁", "質感=壁-南壁-台所("}, {"面:*/中通り壁", "質感=壁-中通り壁-書斎("}},
      2},
+    {"WallDeletedBesideAFinishedFace",
+     &EditInvarianceTest::DeleteAWallBesideAFinishedFace,
+     {"面:外/中通り壁"},
+     {"面:外/中通り壁"},
+     {{"面:外/中通り壁", "質感=漆喰("}},
+     3},
+    {"WallDeletedBetweenTwoFinishedFaces",
+     &EditInvarianceTest::DeleteAWallBetweenTwoFinishedFaces,
+     {"面:外/中通り壁"},
+     {"面:外/中通り壁"},
+     {{"面:外/中通り壁", "質感=板張り("}},
+     4},
+    // The column's sides that the wall leaves open still bound the rooms
+    // beside it: its faces keep their finishes, in a boundary of their own.
+    {"WallDrawnIntoAColumn",
+     &EditInvarianceTest::DrawWallIntoAColumn,
+     {"壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:"},
+     {},
+     {{"面:外/柱-1", "質感=壁-柱-1-台所("}}},
+    {"FinishedWallEndCovered",
+     &EditInvarianceTest::CoverAFinishedWallEnd,
+     {"壁:", "面:外/"},
+     {},
+     {{"壁:壁-", "4500.0,4500.0 5500.0,4500.0"}},
+     3},
     {"WallThickened",
      &EditInvarianceTest::ThickenWall,
      {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},

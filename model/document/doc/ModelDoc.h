@@ -25,6 +25,7 @@
 #include "model/elements/structure/rooms/RoomDef.h"
 #include "model/elements/structure/walls/WallDef.h"
 
+class CTrmPnl;
 class CAttach;
 class CBMP;
 class CBeam;
@@ -289,6 +290,9 @@ class CModelDoc : public CModelContext {
   CModelGUI m_gui;
   std::vector<std::unique_ptr<CUndoRec>> m_undo;
   int32_t m_undoIndex = 0;  // records below it are applied
+  // The finished end faces of free wall ends after the last commit, undo or
+  // redo, for the next commit to tell which of them it covered.
+  std::vector<const CTrmPnl*> m_finishedEnds;
   std::array<int32_t, kNameCounterCount> m_counters{};
   CWallDef m_wallDef;
   CColumnDef m_columnDef;

@@ -8,6 +8,7 @@
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/rooms/Room.h"
 
@@ -54,17 +55,23 @@ std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
   return dropped;
 }
 
-// A floor or ceiling surface wears a pattern, or a material other than the
-// document's default for it.
-bool HasFinish(const CModelDoc& doc, const CRoom& room) {
+// What the user gave the room besides its name and parts: a floor or
+// ceiling surface that wears a pattern, a material other than the
+// document's default for it, a mesh setting or a work plane of its own; a
+// section of its own; settings other than the document's room defaults.
+bool HoldsWhatTheUserGave(const CModelDoc& doc, const CRoom& room) {
   const auto finished = [&doc](const CRomPlt& plate, CModelDoc::DefaultMaterial which) {
+    if (plate.GetSlope(1) != nullptr) return true;
     for (const CContainer* surface : plate.m_surfaces) {
       if (!surface->IsAlive()) continue;
       if (surface->m_pTexture != nullptr || surface->m_pMaterial != doc.GetDefaultMaterial(which)) return true;
+      const auto* panel = static_cast<const CPanelBase*>(surface);
+      if (panel->m_pPlane != nullptr || !panel->m_attr.IsEqual(CPgnAttr())) return true;
     }
     return false;
   };
-  return finished(room.m_floor, CModelDoc::kMtlFloor) || finished(room.m_ceiling, CModelDoc::kMtlCeiling);
+  return finished(room.m_floor, CModelDoc::kMtlFloor) || finished(room.m_ceiling, CModelDoc::kMtlCeiling) ||
+         !room.m_def.IsEqual(doc.GetRoomDefaults());
 }
 
 // How many of the parts taken out stood on the room's floor or ceiling.
@@ -95,7 +102,7 @@ std::string RoomChangeText(const CModelDoc& doc, const CUndoRec& rec) {
   for (const CRoom* room : DroppedRooms(rec)) {
     const int parts = PartsOf(*room, takenOut);
     partsOfDropped += parts;
-    if (parts == 0 && NameOf(*room) == CRoom::kDefaultName && !HasFinish(doc, *room)) continue;
+    if (parts == 0 && NameOf(*room) == CRoom::kDefaultName && !HoldsWhatTheUserGave(doc, *room)) continue;
     dropped += dropped.empty() ? kDropped : ", ";
     dropped += NameOf(*room);
     if (parts > 0) dropped += " (部品 " + std::to_string(parts) + " 個)";

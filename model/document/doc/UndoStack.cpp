@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "model/document/doc/FaceFinishText.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/RoomChangeText.h"
 #include "model/document/state/StatusText.h"
@@ -103,6 +104,7 @@ int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
   DropRedoTail(*this, m_undo, m_undoIndex);
   CUndoRec* pushed = m_undo.emplace_back(std::move(rec)).get();
   if (apply) pushed->Redo(this);
+  m_finishedEnds = FinishedEnds(*this);
   pushed->m_done = 1;
   ++m_undoIndex;
   m_state.m_canUndo = 1;
@@ -112,7 +114,10 @@ int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
 
 void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
   // Taken first: a record may give itself up to the one before it on Do.
-  const std::string rooms = RoomChangeText(*this, *rec);
+  std::string rooms = RoomChangeText(*this, *rec);
+  for (const std::string& faces : {JoinedFacesText(*rec), CoveredEndsText(m_finishedEnds)}) {
+    if (!faces.empty()) rooms += (rooms.empty() ? "" : " ") + faces;
+  }
   CUndoRec* committed = rec.get();
   PushUndo(std::move(rec), 0);
   committed->Do(this);
@@ -129,6 +134,7 @@ int CModelDoc::Undo() {
   --m_undoIndex;
   CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
   rec.Undo(this);
+  m_finishedEnds = FinishedEnds(*this);
   if (!rec.WritesUndoText()) ShowOperation(this, rec, kToolTextUndone);
   // The document no longer holds what was saved, even when the undone step
   // came before the save.
@@ -143,6 +149,7 @@ int CModelDoc::Redo() {
   m_state.ResetTreeLists();
   CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
   rec.Redo(this);
+  m_finishedEnds = FinishedEnds(*this);
   ShowOperation(this, rec, kToolTextRedone);
   m_state.m_modified = 1;
   ++m_undoIndex;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "model/elements/structure/rooms/Room.h"
 #include "model/tools/tests/HomeSnapshot.h"
 
 // What a designer gave a home, counted from its snapshot so that it
@@ -100,6 +102,35 @@ inline std::string DesignedFaceFinish(const std::string& finish) {
   return finish;
 }
 
+// A floor or ceiling finish as the designer gave it, or "" for the home's
+// default material without a pattern, a mesh setting or a plane of its own.
+inline std::string DesignedSurfaceFinish(const std::string& finish) {
+  const bool plain = finish.ends_with(" 模様=- 属性=0/0");
+  for (const char* name : {"床", "天井"}) {
+    if (plain && finish.starts_with(std::string("質感=") + name + "(")) return "";
+  }
+  return finish;
+}
+
+// The walls and columns the status bar names as having faces whose
+// finishes went: joined faces ("つながった壁面の仕上げを外しました: 南壁,
+// 柱-1。") or covered wall ends ("ふさがった壁の端の面の仕上げを外しました: 東壁。").
+inline std::set<std::string> FaceFinishOwnersTold(const std::string& status) {
+  std::set<std::string> owners;
+  for (const std::string opening : {"つながった壁面の仕上げを外しました: ", "ふさがった壁の端の面の仕上げを外しました: "}) {
+    const size_t from = status.find(opening);
+    if (from == std::string::npos) continue;
+    const size_t start = from + opening.size();
+    const std::string list = status.substr(start, status.find("。", start) - start);
+    for (size_t at = 0; at <= list.size();) {
+      const size_t comma = std::min(list.find(", ", at), list.size());
+      owners.insert(list.substr(at, comma - at));
+      at = comma + 2;
+    }
+  }
+  return owners;
+}
+
 }  // namespace census_detail
 
 inline Census Count(const Snapshot& snap) {
@@ -121,7 +152,10 @@ inline Census Count(const Snapshot& snap) {
         if (!designed.empty()) census.finishes[name.substr(slash + 1)].insert(designed);
       }
     } else if (name.starts_with("床:") || name.starts_with("天井:") || name.starts_with("梁面:")) {
-      for (const std::string& f : Finishes(value)) census.finishes[name].insert(f);
+      for (const std::string& f : Finishes(value)) {
+        const std::string designed = name.starts_with("梁面:") ? f : DesignedSurfaceFinish(f);
+        if (!designed.empty()) census.finishes[name].insert(designed);
+      }
     } else if (name.starts_with("壁:") || name.starts_with("柱:") || name.starts_with("梁:")) {
       census.elements.insert(name);
     } else if (name.starts_with("基準線:") || name.starts_with("下絵") || name.starts_with("共通断面:")) {
@@ -171,6 +205,9 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
   std::set<std::string> goneRooms;
   for (const std::string& room : was.rooms) {
     if (is.rooms.contains(room)) continue;
+    // A room that kept the name every room is made with may leave without a
+    // word: what it held (its floor's and ceiling's finishes) is still counted.
+    if (room == CRoom::kDefaultName && !Names(status, room)) continue;
     goneRooms.insert(room);
     if (!Names(status, room)) text += "  room " + room + " gone without a word\n";
   }
@@ -210,6 +247,7 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
     if (beamAimed(owner) || (colon != std::string::npos && goneRooms.contains(owner))) continue;
     if (told && where.starts_with("梁面:")) continue;
     if (joined && colon == std::string::npos) continue;
+    if (colon == std::string::npos && census_detail::FaceFinishOwnersTold(status).contains(where)) continue;
     // A room joined to another, which the status bar names, gives up its floor and ceiling.
     if (colon != std::string::npos && Names(status, owner)) continue;
     const auto found = is.finishes.find(where);

@@ -164,7 +164,10 @@ TEST_F(SessionTest, ScriptedSession) {
         d.selType == kTypeRomPlt
             ? "【天井の断面】 種類=段差面 : 最小の高さ=  2500.000 : 最大の高さ=  2500.000 : 角度=  0.000 "
             : std::string("【") + d.text + "】";
-    EXPECT_EQ(Text(), shown);
+    // The wall opens the room, whose ceiling has a section of its own: the
+    // status bar says the room went.
+    const std::string told = d.selType == kTypeWal ? " 壁が閉じなくなった部屋を外しました: 部屋。元に戻すと戻ります。" : "";
+    EXPECT_EQ(Text(), shown + told);
     COrvModelApp::Undo(doc);
     EXPECT_EQ(Text(), std::string("【") + d.text + "の取り消し】");
     EXPECT_TRUE(deleted->IsAlive());

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
 #include "model/document/state/StatusText.h"
+#include "model/elements/reference/planes/SurfacePln.h"
+#include "model/elements/sections/sections/Slp.h"
 #include "model/tools/deletion/Deletion.h"
 #include "model/tools/tests/PlacementFixture.h"
 #include "model/tools/walls/WallRecords.h"
@@ -146,6 +149,39 @@ TEST_F(WallEditRoomsTest, ARoomDroppedByAWallMoveIsNamedWithItsPartsAndUndoBring
   MoveWall(WallOn(4000, 0, 4000, 3000), CLine2D({4000, 500}, {4000, 3500}));
   EXPECT_EQ(Text().find("外しました"), std::string::npos) << Text();
 }
+
+// A room that kept the name every room is made with is still told of when
+// it is dropped if it held anything else the user gave it: settings, a
+// section or a floor work plane of its own.
+struct Given {
+  const char* what;
+  void (*give)(CRoom& room, CRomPnl& floor);
+};
+void PrintTo(const Given& given, std::ostream* os) { *os << given.what; }
+
+class UnnamedRoomDroppedTest : public WallEditRoomsTest, public testing::WithParamInterface<Given> {};
+
+TEST_P(UnnamedRoomDroppedTest, IsToldOfWhenItHeldWhatTheUserGave) {
+  GetParam().give(*InnerRooms().front(), *Floor());
+  MoveWall(WallOn(4000, 0, 4000, 3000), CLine2D({4000, 500}, {4000, 3500}));
+  EXPECT_TRUE(InnerRooms().empty());
+  EXPECT_TRUE(Text().ends_with(std::string(kDroppedText) + "部屋" + kUndoBringsBack)) << Text();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(InnerRooms().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Given, UnnamedRoomDroppedTest,
+    testing::Values(Given{"Settings",
+                          [](CRoom& room, CRomPnl&) {
+                            CRoomDef def = room.m_def;
+                            def.m_skirtingHeight = 60.0;
+                            room.SetDef(def);
+                          }},
+                    Given{"CeilingSection",
+                          [](CRoom& room, CRomPnl&) { room.m_ceiling.m_pSlp = room.m_ceiling.GetSlope(0)->Clone(); }},
+                    Given{"FloorWorkPlane", [](CRoom&, CRomPnl& floor) { floor.SetOwnPlane(new CRomPln(&floor)); }}),
+    [](const testing::TestParamInfo<Given>& info) { return std::string(info.param.what); });
 
 // A part whose place the room's new floor no longer holds, even pushed
 // back, is taken out and counted.

@@ -158,3 +158,18 @@ void CLinPnl::TakeRoomDefault(bool outerRoom, CMaterial* outer, CMaterial* inner
     m_pMaterial = outer;
   }
 }
+
+bool CLinPnl::WearsDesignedFinish() const {
+  if (m_pTexture != nullptr || m_pPlane != nullptr || !m_attr.IsEqual(CPgnAttr())) return true;
+  const CModelContext* context = CurrentModelContext();
+  for (const auto which : {CModelContext::kMtlInnerWall, CModelContext::kMtlOuterWall, CModelContext::kMtlColumn,
+                           CModelContext::kMtlSection}) {
+    if (m_pMaterial == DefaultMaterialOf(context, which)) return false;
+  }
+  return m_pMaterial != nullptr;
+}
+
+bool CLinPnl::WearsSameFinish(const CLinPnl& other) const {
+  return m_pMaterial == other.m_pMaterial && m_pTexture == other.m_pTexture && m_attr.IsEqual(other.m_attr) &&
+         (m_pPlane == nullptr) == (other.m_pPlane == nullptr);
+}

@@ -50,6 +50,13 @@ class CLinPnl : public CPanelBase {
   // (signed distance from the segment's midpoint towards its end, height)
   // of a point on the segment's line; (0, 0) off the line.
   CVector2D GetAttachPos(const CVector3D& point) const;
+  // Whether a designer gave the face its finish: a pattern, an own work
+  // plane, a mesh setting or a material other than the home's defaults for
+  // walls, columns and their cut ends.
+  bool WearsDesignedFinish() const;
+  // Whether the two wear the same material, pattern and mesh setting, and
+  // both or neither an own work plane.
+  bool WearsSameFinish(const CLinPnl& other) const;
   CVector2D ToPanel2D(const CVector3D& point) const override { return GetAttachPos(point); }
   // 1 when the panel carries an attachment and faces the outer room.
   int HasDaylightOpenings() const;

@@ -37,19 +37,25 @@ bool WearsInheritedFinish(const std::vector<std::unique_ptr<CWalPnl>>& panels, c
 }
 
 // The panel whose finish a new piece takes: of the panels this cut removed,
-// the one that covered most of the interval. When that one only wore what
-// it took over from an earlier cut, a panel of that earlier cut that stood
-// on just this interval gives its own: a wall deleted and drawn again gives
-// each piece back what it wore.
+// the one that covered most of the interval, of those a designer finished
+// when there is one (panels that join where a wall went wear what was given
+// to any of them, not the home's default of a larger one). When that one
+// only wore what it took over from an earlier cut, a panel of that earlier
+// cut that stood on just this interval gives its own: a wall deleted and
+// drawn again gives each piece back what it wore.
 const CWalPnl* Predecessor(const std::vector<std::unique_ptr<CWalPnl>>& panels, const std::vector<CWalPnl*>& removed,
                            const CVector2D& interval) {
   const CWalPnl* best = nullptr;
   double most = kTolerance;
+  bool designed = false;
   for (const CWalPnl* panel : removed) {
     const double overlap = Overlap(panel->m_interval, interval);
-    if (overlap > most) {
+    if (overlap <= kTolerance) continue;
+    const bool given = panel->WearsDesignedFinish();
+    if ((given && !designed) || (given == designed && overlap > most)) {
       most = overlap;
       best = panel;
+      designed = given;
     }
   }
   if (best == nullptr || !WearsInheritedFinish(panels, *best)) return best;

@@ -289,6 +289,7 @@ bool CRoomFormer::InsideStructure(const CVector2D& p) const {
 bool CRoomFormer::EnclosesNothing(const CRomLop& loop) const {
   const int n = loop.GetCount();
   const double side = loop.GetArea() > 0.0 ? 1.0 : -1.0;  // the inside lies left of an anticlockwise loop
+  bool buried = false;
   for (int i = 0; i < n; ++i) {
     const CVector2D a = *loop.GetPoint(i);
     const CVector2D b = *loop.GetPoint((i + 1) % n);
@@ -299,10 +300,13 @@ bool CRoomFormer::EnclosesNothing(const CRomLop& loop) const {
     const CVector2D middle = (a + b) * 0.5;
     if (!loop.IsInside(middle + inward)) continue;
     // A room has open space inside its sides, a boundary has it outside
-    // them: a loop with a wall or column body on both sides has neither.
-    return InsideStructure(middle + inward) && InsideStructure(middle - inward);
+    // them: a loop with a wall or column body on both sides of every side
+    // has neither. One side buried is not enough: a column a wall was drawn
+    // into still bounds open space with its other sides.
+    if (!InsideStructure(middle + inward) || !InsideStructure(middle - inward)) return false;
+    buried = true;
   }
-  return false;
+  return buried;
 }
 
 void CRoomFormer::ClassifyLoops() {

@@ -1,0 +1,80 @@
+#include "model/document/doc/FaceFinishText.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/geometry/primitives/Tolerance.h"
+#include "core/scene/element/StructElm.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/undo/UndoRec.h"
+#include "model/elements/faces/panels/SidePlt.h"
+#include "model/elements/faces/panels/WalPnl.h"
+#include "model/elements/structure/walls/TrmPnl.h"
+#include "model/elements/structure/walls/Wall.h"
+
+namespace {
+
+constexpr char kJoinedFaces[] = "つながった壁面の仕上げを外しました: ";
+constexpr char kCoveredEnds[] = "ふさがった壁の端の面の仕上げを外しました: ";
+constexpr char kUndoBringsBack[] = "。元に戻すと戻ります。";
+
+const CWalPnl* AsSidePanel(const CTreeElm* element) {
+  return element != nullptr && element->m_type == kTypeWalPnl ? static_cast<const CWalPnl*>(element) : nullptr;
+}
+
+bool Overlaps(const CVector2D& a, const CVector2D& b) {
+  const double from = std::max(std::min(a.x, a.y), std::min(b.x, b.y));
+  const double to = std::min(std::max(a.x, a.y), std::max(b.x, b.y));
+  return to - from > kTolerance;
+}
+
+void AddName(std::vector<std::string>& names, const CTreeElm& owner) {
+  const std::string name = owner.GetTreeInfo()->GetName();
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+// The opening, the names and the word that undo brings them back; "" without names.
+std::string Told(const char* opening, const std::vector<std::string>& names) {
+  if (names.empty()) return "";
+  std::string text = opening;
+  for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
+  return text + kUndoBringsBack;
+}
+
+}  // namespace
+
+std::string JoinedFacesText(const CUndoRec& rec) {
+  std::vector<std::string> names;
+  for (const CTreeElm* element : rec.m_added) {
+    const CWalPnl* made = AsSidePanel(element);
+    if (made == nullptr || !made->IsAlive() || made->m_pPlate->m_pOwner == nullptr) continue;
+    const bool lost = std::any_of(rec.m_removed.begin(), rec.m_removed.end(), [made](const CTreeElm* other) {
+      const CWalPnl* old = AsSidePanel(other);
+      return old != nullptr && !old->IsAlive() && old->m_pPlate == made->m_pPlate &&
+             Overlaps(old->m_interval, made->m_interval) && old->WearsDesignedFinish() && !old->WearsSameFinish(*made);
+    });
+    if (lost) AddName(names, *made->m_pPlate->m_pOwner);
+  }
+  return Told(kJoinedFaces, names);
+}
+
+std::vector<const CTrmPnl*> FinishedEnds(const CModelDoc& doc) {
+  std::vector<const CTrmPnl*> ends;
+  for (const CWall* wall : doc.GetWalls()) {
+    if (!wall->IsAlive()) continue;
+    for (const CTrmPnl* face : {&wall->m_startFace, &wall->m_endFace}) {
+      if (face->IsAlive() && face->WearsDesignedFinish()) ends.push_back(face);
+    }
+  }
+  return ends;
+}
+
+std::string CoveredEndsText(const std::vector<const CTrmPnl*>& before) {
+  std::vector<std::string> names;
+  for (const CTrmPnl* face : before) {
+    const CWall* wall = face->m_pWall;
+    if (!face->IsAlive() && wall != nullptr && wall->IsAlive()) AddName(names, *wall);
+  }
+  return Told(kCoveredEnds, names);
+}
