@@ -17,6 +17,7 @@ namespace {
 
 constexpr char kScaleOperation[] = "設置部品の拡大/縮小";
 constexpr char kEditOperation[] = "設置部品の編集";
+constexpr char kEditDoesNotFit[] = "編集した部品は置いた場所に収まりません";
 constexpr double kMinScale = 0.001;
 constexpr double kMaxScale = 1000.0;
 constexpr double kScaleTolerance = 0.001;
@@ -144,6 +145,27 @@ int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CPar
   // The copy is drawn and measured afresh.
   copy->SetDirty(1);
   copy->UpdateBox();
+  copy->m_pDoc = doc;
+  copy->UpdateStretchBox();
+  // Tried on every placement first, as its undo would put the old part back:
+  // a size that a panel no longer holds is refused as a scale is.
+  std::vector<CAttach*> targets;
+  if (attach != nullptr) {
+    targets.push_back(attach);
+  } else {
+    doc->CollectAttachmentsOfPart(oldPart, targets);
+  }
+  bool holds = true;
+  for (CAttach* target : targets) {
+    ApplyPart(doc, target, copy.get());
+    if (dynamic_cast<CContainer*>(target->GetCarrier()) != nullptr && target->CheckLinks() == 0) holds = false;
+  }
+  for (CAttach* target : targets) ApplyPart(doc, target, oldPart);
+  if (!holds) {
+    SetToolText(doc, kEditOperation, kToolTextFailed, kEditDoesNotFit);
+    doc->m_state.m_redraw = 1;
+    return 0;
+  }
   doc->Commit(std::make_unique<CPrtEdtRec>(attach, oldPart, std::move(copy)));
   doc->m_state.m_redraw = 1;
   return 1;

@@ -50,5 +50,7 @@ class CPrtEdtRec : public CUndoRec {
 void ApplyPart(CModelDoc* doc, CAttach* attach, CParts* part);
 // Applies an edited part: a copy of it, dated now and refreshed, replaces
 // the old part on the placement (null: on every placement of the old part)
-// as one undoable record; the document is redrawn. 1.
+// as one undoable record; the document is redrawn. 1; 0, nothing changed and
+// the status bar saying why, when a placement's panel no longer holds the
+// edited part where it stands (reading the file would drop it there).
 int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CParts& editedPart);

@@ -384,12 +384,14 @@ TEST_F(ProgramStructureScreenshotTest, ABeamOnAColumnGoesWithTheColumnDraggedInT
   state = Send("mouse 2 up 1500 1200");
   Send("shot beam-on-dragged-column");
   Keep("beam-on-dragged-column.png", "beam-on-dragged-column.png");
-  // The drag takes the column along its south face's line (the plan's
-  // snapping decides where it lands); the beam moves by as much.
+  // The drag takes the column along its south face's line to where the
+  // pointer let go, west as the pointer went: the new model's reference line
+  // at x 2000, within snapping reach of the pointer but east of where the
+  // drag began, does not pull it back. The beam moves by as much.
   const auto columnAt = [](const QJsonObject& now) { return Window(now)["columns"][0]["at"].toArray(); };
   const auto beamX = [](const QJsonObject& now) { return FirstBeam(now)["at"][0].toDouble(); };
   const double moved = columnAt(state)[0].toDouble() - 1800;
-  ASSERT_NE(moved, 0.0) << Dump(state);
+  ASSERT_EQ(moved, -300.0) << Dump(state);
   ASSERT_EQ(columnAt(state)[1].toDouble(), 1200.0) << Dump(state);
   ASSERT_EQ(Beams(state).size(), 1) << Dump(state);
   EXPECT_DOUBLE_EQ(beamX(state), beamAt + moved) << Dump(state);

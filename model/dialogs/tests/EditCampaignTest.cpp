@@ -141,6 +141,9 @@ struct Step {
   bool recorded = true;                              // its change makes undo steps
   bool skipped = false;                              // it found nothing to work on
   std::string kind;                                  // the name of its kind, as kKinds gives it
+  // What the step itself must have done, checked after it and after its
+  // redo: a complaint, or empty.
+  std::function<std::string()> check;
 };
 
 // Faults being mended at the same time, by the kind of step that meets them
@@ -546,6 +549,10 @@ class EditCampaignTest : public EditRoutesTest {
     step.what = "beam typed on " + Name(room) + "/" + OwnerName(face) + " at " + At(at.x, at.y) + " height " +
                 home::Num(height);
     Structural(step, {Name(room)});
+    TypeBeamOn(face, at, height);
+  }
+  // A beam across from the face, its place typed into the beam tool.
+  void TypeBeamOn(CLinPnl* face, const CVector2D& at, double height) {
     SelectElement(kTypeWalPnl, face);
     doc->m_state.m_command = 209;
     Send(COrvModelApp::Beam, kToolBegin);
@@ -553,6 +560,61 @@ class EditCampaignTest : public EditRoutesTest {
     Send(COrvModelApp::Beam, kToolTyped);
     Send(COrvModelApp::Beam, kToolCommit);
     doc->m_state.ClearSelection();
+  }
+  // A beam typed on the middle of a column's face, then the column dragged
+  // in the plan along that face's line: the beam goes with the column, by as
+  // much, still on the column's face.
+  void DragColumnUnderABeam(Rng& rng, Step& step) {
+    std::vector<CLinPnl*> faces;
+    for (CRoom* room : InnerRooms()) {
+      for (CLinPnl* face : Faces(room)) {
+        auto* column = dynamic_cast<CColumn*>(face->GetOwner(CLinPnl::kOwnerColumn));
+        if (column != nullptr && !column->IsWithdrawn() && face->m_segment.GetLength() > 200) faces.push_back(face);
+      }
+    }
+    CLinPnl* face = OneOf(rng, faces);
+    if (face == nullptr) return Skip(step);
+    auto* column = static_cast<CColumn*>(face->GetOwner(CLinPnl::kOwnerColumn));
+    const CVector2D d = face->m_segment.GetVector() * (1.0 / face->m_segment.GetLength());
+    const double by = (rng() % 2 == 0 ? 1 : -1) * Grid(rng, 100, 600);
+    const double height = Grid(rng, 1800, 2200);
+    const CVector2D from = column->m_center;
+    const CVector2D to = from + d * by;
+    step.what = "beam typed on " + Name(RoomOf(face)) + "/" + Name(column) + " height " + home::Num(height) +
+                ", the column dragged to " + At(to.x, to.y);
+    Structural(step, {Name(column), Name(RoomOf(face))});
+    const std::vector<CBeam*> before = LiveBeams();
+    TypeBeamOn(face, face->m_segment.GetPoint(0.5), height);
+    CBeam* beam = nullptr;
+    for (CBeam* made : LiveBeams()) {
+      if (std::find(before.begin(), before.end(), made) == before.end()) beam = made;
+    }
+    const CVector3D beamFrom = beam != nullptr ? beam->m_pAttach->GetPosition() : CVector3D();
+    if (PressSelect(kFilterColumns, {from.x, from.y, 0}) == 1 && !doc->m_state.m_selection.empty() &&
+        doc->m_state.m_selection.front() == column) {
+      const CVector2D half = from + d * (by / 2);
+      Drag(COrvModelApp::Column, {{half.x, half.y, 0}, {to.x, to.y, 0}}, true);
+    }
+    if (beam == nullptr) return;
+    // A beam that cannot stand where the column went may go when the status
+    // bar says so.
+    const std::string told = doc->m_state.m_statusText;
+    step.check = [beam, column, from, beamFrom, told]() -> std::string {
+      if (!beam->IsAlive() || beam->m_pAttach == nullptr) {
+        if (home::Names(told, Name(beam)) || home::TellsPartsTakenOut(told)) return "";
+        return "the beam on column " + Name(column) + " is gone without a word (status \"" + told + "\")";
+      }
+      auto* carrier = dynamic_cast<CContainer*>(beam->m_pAttach->GetCarrier());
+      if (carrier == nullptr || carrier->GetOwner(CLinPnl::kOwnerColumn) != column) {
+        return "the beam " + Name(beam) + " no longer stands on column " + Name(column);
+      }
+      const CVector2D moved = column->m_center - from;
+      const CVector3D went = beam->m_pAttach->GetPosition() - beamFrom;
+      if (std::hypot(went.x - moved.x, went.y - moved.y) > 0.5 || std::fabs(went.z) > 0.5) {
+        return "the beam " + Name(beam) + " went by " + At(went.x, went.y) + ", its column by " + At(moved.x, moved.y);
+      }
+      return "";
+    };
   }
   CBeam* PickBeam(Rng& rng, Step& step) {
     CBeam* beam = OneOf(rng, LiveBeams());
@@ -756,6 +818,57 @@ class EditCampaignTest : public EditRoutesTest {
     COrvModelApp::MarkChanged(doc);
     COrvModelApp::UpdateActive(doc, 0);
   }
+  // A room, wall or column named with blanks only in its dialog: OK refuses
+  // the name with a message that names the field, Cancel leaves the dialog,
+  // and nothing changes.
+  void RenameToBlanks(Rng& rng, Step& step) {
+    const char* const blanks[] = {" ", "   ", "\xE3\x80\x80", " \xE3\x80\x80 "};
+    const std::string name = blanks[Pick(rng, 4)];
+    CTreeElm* named = nullptr;
+    const char* dialog = nullptr;
+    int field = 0;
+    switch (Pick(rng, 3)) {
+      case 0:
+        if (CRoom* room = OneOf(rng, InnerRooms())) {
+          SelectElement(kTypeRomIn, room);
+          named = room;
+        }
+        dialog = "mdl::CRoomDlg";
+        field = mdl::CRoomDlg::kName;
+        break;
+      case 1:
+        named = PickWall(rng, step);
+        dialog = "mdl::CWallDlg";
+        field = mdl::CWallDlg::kName;
+        break;
+      default:
+        named = PickColumn(rng, step);
+        dialog = "mdl::CColumnDlg";
+        field = mdl::CColumnDlg::kName;
+        break;
+    }
+    if (named == nullptr) return Skip(step);
+    // Nothing may change: the pick's targets are no aims.
+    step.reach = Reach::kLocal;
+    step.targets = {};
+    step.what = Name(named) + " named \"" + name + "\" in its dialog";
+    const std::string old = Name(named);
+    ModalScript script;
+    script.Then(dialog, [&](DialogDriver& d) {
+      d.Type(field, name);
+      d.Click(IDOK);
+      d.Click(IDCANCEL);
+    });
+    COrvModelApp::OpenPrp(doc, nullptr, nullptr);
+    const std::vector<std::string> messages = script.Messages();
+    const bool refused = std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+      return m.find("には空白以外の文字を入力してください。") != std::string::npos;
+    });
+    step.check = [named, old, refused]() -> std::string {
+      if (!refused) return "a name of blanks was not refused";
+      return Name(named) == old ? "" : "the name " + old + " became \"" + Name(named) + "\"";
+    };
+  }
   void ChangeRoomSettings(Rng& rng, Step& step) {
     CRoom* room = OneOf(rng, InnerRooms());
     if (room == nullptr) return Skip(step);
@@ -850,6 +963,52 @@ class EditCampaignTest : public EditRoutesTest {
     COrvModelApp::Copy(doc, placed);
     COrvModelApp::Paste(doc, nullptr, item, nullptr, kPasteUndoable);
   }
+  // A floor part copied and pasted on the tree's item of a room's floor,
+  // which gives no point: it lands clear of the parts that stand there.
+  void PastePartClearOnFloorItem(Rng& rng, Step& step) {
+    std::vector<CAttach*> floorParts;
+    for (CAttach* placed : Placements(false)) {
+      if (dynamic_cast<const CParts*>(placed->m_pElm)->m_carrierKind == CParts::kCarrierFloor) {
+        floorParts.push_back(placed);
+      }
+    }
+    CAttach* placed = OneOf(rng, floorParts);
+    CRoom* room = OneOf(rng, InnerRooms());
+    CContainer* item = room != nullptr ? m_tree->ItemOf(room->m_floor) : nullptr;
+    if (placed == nullptr || item == nullptr || !item->IsAlive()) return Skip(step);
+    step.what = "part " + Name(placed->m_pElm) + " copied and pasted on the floor item of " + Name(room);
+    step.aims = KeysOf(placed);
+    const std::vector<CAttach*> before = item->GetAttaches();
+    SelectElement(kTypePnlAtc, placed);
+    COrvModelApp::Copy(doc, placed);
+    COrvModelApp::Paste(doc, nullptr, item, nullptr, kPasteUndoable);
+    CAttach* pasted = nullptr;
+    for (CAttach* a : item->GetAttaches()) {
+      if (std::find(before.begin(), before.end(), a) == before.end()) pasted = a;
+    }
+    if (pasted == nullptr) return;
+    step.check = [item, pasted]() -> std::string {
+      const auto footprint = [](const CAttach* a) {
+        CBox3D world;
+        world.Extend(dynamic_cast<const CParts*>(a->m_pElm)->m_box, &a->m_placement);
+        return world;
+      };
+      const CBox3D mine = footprint(pasted);
+      for (const CAttach* other : item->GetAttaches()) {
+        if (other == pasted || !other->CElement::IsAlive() || dynamic_cast<const CParts*>(other->m_pElm) == nullptr) {
+          continue;
+        }
+        const CBox3D theirs = footprint(other);
+        // Footprints that share less than a millimetre touch.
+        if (mine.min.x < theirs.max.x - 1 && theirs.min.x < mine.max.x - 1 && mine.min.y < theirs.max.y - 1 &&
+            theirs.min.y < mine.max.y - 1) {
+          return "the pasted part at " + At(pasted->GetPosition().x, pasted->GetPosition().y) + " overlaps " +
+                 Name(other->m_pElm) + " at " + At(other->GetPosition().x, other->GetPosition().y);
+        }
+      }
+      return "";
+    };
+  }
   CAttach* ChoosePlaced(Rng& rng, Step& step, const std::string& what) {
     CAttach* placed = OneOf(rng, Placements(false));
     if (placed == nullptr) return nullptr;
@@ -877,6 +1036,25 @@ class EditCampaignTest : public EditRoutesTest {
     const double scale = 0.5 + 0.25 * Pick(rng, 6);
     if (ChoosePlaced(rng, step, "scaled to " + home::Num(scale * 100) + "%") == nullptr) return Skip(step);
     COrvModelApp::PartsScale(doc, scale, 0);
+  }
+  // A part or lamp scaled far beyond what its panel holds: the scale is
+  // refused and nothing changes, not even the saved bytes.
+  void ScalePartBeyondItsLinks(Rng& rng, Step& step) {
+    CAttach* placed = OneOf(rng, Placements(rng() % 2 == 0));
+    if (placed == nullptr) return Skip(step);
+    const CBox3D& box = dynamic_cast<const CParts*>(placed->m_pElm)->m_box;
+    const CBox3D extent = HomeBox();
+    const double smallest = std::max(1.0, std::min(box.max.x - box.min.x, box.max.y - box.min.y));
+    const double reach = std::max(extent.max.x - extent.min.x, extent.max.y - extent.min.y);
+    const double scale = std::min(1000.0, std::ceil(2 * reach / smallest));
+    step.what = "part " + Name(placed->m_pElm) + " scaled to " + home::Num(scale * 100) + "%, beyond its panel";
+    SelectElement(kTypePnlAtc, placed);
+    const double before = placed->m_scale;
+    const int taken = COrvModelApp::PartsScale(doc, scale, 0);
+    step.check = [placed, taken, before]() -> std::string {
+      if (taken != 0) return "the scale was taken";
+      return placed->m_scale == before ? "" : "the scale became " + home::Num(placed->m_scale);
+    };
   }
   void ResizePart(Rng& rng, Step& step) {
     const double width = Grid(rng, 400, 1800);
@@ -1085,6 +1263,7 @@ class EditCampaignTest : public EditRoutesTest {
       {"MoveColumnByFields", 1, &EditCampaignTest::MoveColumnByFields},
       {"TurnColumn", 1, &EditCampaignTest::TurnColumn},
       {"DeleteColumn", 1, &EditCampaignTest::DeleteColumn},
+      {"DragColumnUnderABeam", 2, &EditCampaignTest::DragColumnUnderABeam},
       {"AddBeam", 2, &EditCampaignTest::AddBeam},
       {"ResizeBeam", 1, &EditCampaignTest::ResizeBeam},
       {"MoveBeam", 1, &EditCampaignTest::MoveBeam},
@@ -1099,6 +1278,7 @@ class EditCampaignTest : public EditRoutesTest {
       {"RaiseCommonSection", 1, &EditCampaignTest::RaiseCommonSection},
       {"RenameRoomInDialog", 2, &EditCampaignTest::RenameRoomInDialog},
       {"RenameRoomInTree", 2, &EditCampaignTest::RenameRoomInTree},
+      {"RenameToBlanks", 1, &EditCampaignTest::RenameToBlanks},
       {"ChangeRoomSettings", 1, &EditCampaignTest::ChangeRoomSettings},
       {"SwitchRoomToCommonSection", 1, &EditCampaignTest::SwitchRoomToCommonSection},
       {"DropPart", 3, &EditCampaignTest::DropPart},
@@ -1106,9 +1286,11 @@ class EditCampaignTest : public EditRoutesTest {
       {"DropWallPart", 2, &EditCampaignTest::DropWallPart},
       {"CopyAndPastePart", 2, &EditCampaignTest::CopyAndPastePart},
       {"PastePartOnTreeItem", 2, &EditCampaignTest::PastePartOnTreeItem},
+      {"PastePartClearOnFloorItem", 2, &EditCampaignTest::PastePartClearOnFloorItem},
       {"MovePart", 3, &EditCampaignTest::MovePart},
       {"TurnPart", 2, &EditCampaignTest::TurnPart},
       {"ScalePart", 1, &EditCampaignTest::ScalePart},
+      {"ScalePartBeyondItsLinks", 1, &EditCampaignTest::ScalePartBeyondItsLinks},
       {"ResizePart", 1, &EditCampaignTest::ResizePart},
       {"DeletePart", 2, &EditCampaignTest::DeletePart},
       {"DeletePartInTree", 1, &EditCampaignTest::DeletePartInTree},
@@ -1278,6 +1460,7 @@ class EditCampaignTest : public EditRoutesTest {
         from = to + 1;
       }
     }
+    if (step.check) Add(faults, "", step.check());
     if (made < 0) {
       faults.push_back("its undo steps went down by " + std::to_string(-made));
       return faults;
@@ -1296,6 +1479,7 @@ class EditCampaignTest : public EditRoutesTest {
     for (int i = 0; i < made; ++i) Redone();
     Add(faults, "redo left:\n", home::Differences(after, Snap(), nullptr));
     Add(faults, "redo gave other bytes: ", BytesApart(edited, Save()));
+    if (step.check) Add(faults, "after redo: ", step.check());
     return faults;
   }
 

@@ -499,7 +499,14 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     SelectPlaced("ソファ");
     Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 90)}, false);
   }
-  void ResizePart() { ApplyEdited(Placed("ソファ"), 1500, 0); }
+  void ResizePart() { ASSERT_EQ(ApplyEdited(Placed("ソファ"), 1500, 0), 1); }
+  // The kitchen's table made 1700 square reaches under the walls round it,
+  // where reading the file would drop it: refused, with a word; 1200 fits.
+  void ResizePartBeyondItsFloor() {
+    EXPECT_EQ(ApplyEdited(Placed("食卓"), 1700, 0), 0);
+    EXPECT_NE(Text().find("収まりません"), std::string::npos) << Text();
+    ASSERT_EQ(ApplyEdited(Placed("食卓"), 1200, 0), 1);
+  }
   // The sofa scaled twice its size reaches under the south wall, where
   // reading the file would drop it: refused; half as large again it fits.
   void ScalePart() {
@@ -593,8 +600,8 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   }
   // Doors and windows resized in the part window and moved along their
   // walls in a view that faces the wall.
-  void ResizeDoor() { ApplyEdited(PlacedOn("ドア", "寝室", "西通り壁"), 1000, 2100); }
-  void ResizeWindow() { ApplyEdited(PlacedOn("窓", "台所", "斜め壁"), 1500, 1200); }
+  void ResizeDoor() { ASSERT_EQ(ApplyEdited(PlacedOn("ドア", "寝室", "西通り壁"), 1000, 2100), 1); }
+  void ResizeWindow() { ASSERT_EQ(ApplyEdited(PlacedOn("窓", "台所", "斜め壁"), 1500, 1200), 1); }
   void MoveDoorAlongItsWall() {
     LookAtFace("寝室", "西通り壁");
     SelectElement(kTypePnlAtc, PlacedOn("ドア", "寝室", "西通り壁"));
@@ -1132,6 +1139,11 @@ const Edit kEdits[] = {
      {"設置:ソファ"},
      {"設置:ソファ"},
      {{"設置:ソファ", "寸法=1500.0x1500.0"}}},
+    {"PartResizedOnlyWhereItsFloorHoldsIt",
+     &EditInvarianceTest::ResizePartBeyondItsFloor,
+     {"設置:食卓"},
+     {"設置:食卓"},
+     {{"設置:食卓", "寸法=1200.0x1200.0"}}},
     {"PartDeleted", &EditInvarianceTest::DeletePart, {"設置:ベッド", "個数:ベッド"}, {}, {{"設置:ベッド", ""}}},
     {"PartCopiedAndPasted",
      &EditInvarianceTest::CopyAndPastePart,

@@ -127,11 +127,13 @@ class EditRoutesTest : public DressedHomeTest {
   }
   // An edited copy of the placed part, its footprint made width by height
   // (a height of 0 keeps a floor part square), applied back to the placement
-  // through the confirmation's OK, as the part window's 反映 does.
-  void ApplyEdited(CAttach* placed, double width, double height) {
-    ASSERT_NE(placed, nullptr);
-    const auto* old = dynamic_cast<const CParts*>(placed->m_pElm);
-    ASSERT_NE(old, nullptr);
+  // through the confirmation's OK, as the part window's 反映 does. 1 when
+  // the placement took it.
+  int ApplyEdited(CAttach* placed, double width, double height) {
+    EXPECT_NE(placed, nullptr);
+    const auto* old = placed != nullptr ? dynamic_cast<const CParts*>(placed->m_pElm) : nullptr;
+    EXPECT_NE(old, nullptr);
+    if (old == nullptr) return 0;
     CParts edited(*old);
     const double w = width / 2;
     for (auto& loop : edited.m_attachLoops) {
@@ -143,8 +145,9 @@ class EditRoutesTest : public DressedHomeTest {
     }
     orv::ModalScript script;
     script.Then("mdl::CPrtEdtDlg", [](orv::DialogDriver& d) { d.Click(orv::IDOK); });
-    ASSERT_EQ(COrvModelApp::UpdateEdit(nullptr, doc, placed, const_cast<CParts*>(old), &edited), 1);
+    const int taken = COrvModelApp::UpdateEdit(nullptr, doc, placed, const_cast<CParts*>(old), &edited);
     EXPECT_TRUE(script.Problems().empty()) << ::testing::PrintToString(script.Problems());
+    return taken;
   }
   // The popup menu's paste where the pointer rests over a room's floor.
   // 1 when it pasted.

@@ -227,7 +227,9 @@ int ColumnMoveTool(CModelDoc* doc, CPC* pc, int event) {
       if (p.IsSet()) p.point = CVector3D(column->m_center) + CVector3D(pc->hitNormal.x, pc->hitNormal.y, 0.0);
       state.m_cursor = p;
     } else {
-      p = SnapInput(doc, pc, 0);
+      // The drag begins where the column stood before the pending move.
+      const auto* pending = dynamic_cast<const CClmMovRec*>(GetPendingRec());
+      p = SnapDragInput(doc, pc, pending != nullptr ? pending->m_oldCenters.front() : column->m_center);
     }
     return DragToPoint(doc, p, [&] { return moveTo(PlanPoint(p)); });
   };

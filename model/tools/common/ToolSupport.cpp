@@ -40,6 +40,23 @@ COptVector3D SnapInput(CModelDoc* doc, CPC* pc, int polar) {
   return point;
 }
 
+COptVector3D SnapDragInput(CModelDoc* doc, CPC* pc, const CVector2D& origin) {
+  const uint8_t refSnap = pc->refSnap;
+  const auto gridOnly = [&] {
+    pc->refSnap = 0;
+    const COptVector3D point = SnapInput(doc, pc, 0);
+    pc->refSnap = refSnap;
+    return point;
+  };
+  if (refSnap == 0) return SnapInput(doc, pc, 0);
+  const COptVector3D grid = gridOnly();
+  const COptVector3D snapped = SnapInput(doc, pc, 0);
+  if (!grid.IsSet() || !snapped.IsSet()) return snapped;
+  const CVector2D way(grid.point.x - origin.x, grid.point.y - origin.y);
+  const CVector2D went(snapped.point.x - origin.x, snapped.point.y - origin.y);
+  return way.Dot(went) < 0.0 ? gridOnly() : snapped;
+}
+
 void UndoPending(CModelDoc* doc) {
   if (CUndoRec* pending = GetPendingRec()) pending->Undo(doc);
 }

@@ -38,6 +38,11 @@ void BeginTool(CModelDoc* doc, CPC* pc, uint8_t planeSource);
 // the pointer snaps, so that it does not snap to what is being built. The
 // point is kept as the state record's cursor point.
 COptVector3D SnapInput(CModelDoc* doc, CPC* pc, int polar);
+// The input point of a drag that began at origin (plan coordinates): the
+// snapped input point, unless a line within the snap distance pulled it to
+// the other side of the origin from where the pointer went; then the grid
+// point under the pointer, so that the drag goes the pointer's way.
+COptVector3D SnapDragInput(CModelDoc* doc, CPC* pc, const CVector2D& origin);
 
 // Undoes the pending record, which stays pending, before a new one is built.
 void UndoPending(CModelDoc* doc);
