@@ -636,8 +636,7 @@ TEST_F(PartToolTest, ABedDroppedNearAWallStandsWithItsBackAtTheWall) {
     }
   }
   ASSERT_NE(floor, nullptr);
-  const std::unique_ptr<CParts> bed =
-      LoadPartsFile(std::string(ORV_LIBRARY_DIR) + "/Parts/ベッド/シングルベッド.kve");
+  const std::unique_ptr<CParts> bed = LoadPartsFile(std::string(ORV_LIBRARY_DIR) + "/Parts/ベッド/シングルベッド.kve");
   ASSERT_NE(bed, nullptr);
   const double half = std::sqrt(0.5);
   struct Case {

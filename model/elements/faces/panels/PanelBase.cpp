@@ -364,8 +364,7 @@ int CPanelBase::CalcAttachPlace(const CVector2D& facing, double back, CVector3D&
   return TurnToNearestEdge(facing, &back, point, angle);
 }
 
-int CPanelBase::TurnToNearestEdge(const CVector2D& facing, const double* back, CVector3D& point,
-                                  double& angle) const {
+int CPanelBase::TurnToNearestEdge(const CVector2D& facing, const double* back, CVector3D& point, double& angle) const {
   angle = 0.0;
   if (m_pOutline == nullptr || m_pOutline->GetSize() < 2) return 0;
   const std::unique_ptr<CMatrix3D> frame = m_pOutline->CreateMatrix();
