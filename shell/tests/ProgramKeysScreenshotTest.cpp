@@ -17,14 +17,6 @@ class ProgramKeysScreenshotTest : public program_test::ModellingProgramTest {
  protected:
   static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
   static QByteArray U(const char* text) { return QByteArray(text); }
-  static QString S(const char* text) { return QString::fromUtf8(text); }
-  static int Placed(const QJsonObject& state, const char* name) {
-    int count = 0;
-    for (const QJsonValue part : Window(state)["placed"].toArray()) {
-      count += part["name"].toString() == S(name) ? 1 : 0;
-    }
-    return count;
-  }
   static int Undo(const QJsonObject& state) { return Window(state)["undo"].toInt(); }
 };
 
