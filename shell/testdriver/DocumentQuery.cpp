@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -75,9 +76,23 @@ double Heading(const CAttach& attach) {
   return degrees >= 360.0 ? 0.0 : degrees;
 }
 
+// The names of the materials the part's faces wear, each once, sorted.
+QJsonArray PartFaceMaterials(const CParts& part) {
+  std::vector<CPolygon*> faces;
+  part.GetAllShapes(&faces);
+  QStringList names;
+  for (const CPolygon* face : faces) {
+    const QString name = face->m_pMaterial != nullptr ? Q(face->m_pMaterial->GetName()) : QString();
+    if (!names.contains(name)) names << name;
+  }
+  names.sort();
+  return QJsonArray::fromStringList(names);
+}
+
 // Each part placed in the document: its name, position, heading, width and
-// height, the point of the part it stands on (its attach point), and the
-// parts placed on it ("on") when there are any.
+// height, the point of the part it stands on (its attach point), the
+// materials its faces wear, and the parts placed on it ("on") when there
+// are any.
 QJsonArray PlacedParts(const CModelDoc& model) {
   QJsonArray placed;
   for (int i = 0; i < model.m_parts.GetSize(); ++i) {
@@ -102,6 +117,7 @@ QJsonArray PlacedParts(const CModelDoc& model) {
         described["footprint"] = QJsonArray{placedBox.min.x, placedBox.min.y, placedBox.max.x, placedBox.max.y};
       }
       if (const QJsonArray on = CarriedParts(*part, attach->m_placement); !on.isEmpty()) described["on"] = on;
+      described["faceMaterials"] = PartFaceMaterials(*part);
       placed.append(described);
     }
   }
@@ -264,18 +280,21 @@ QJsonArray Ceilings(const CModelDoc& model) {
 }
 
 // Each live inner room's floor: the room's name and, per live floor
-// surface, the name of its texture ("" for none).
+// surface, the names of its texture and of its material ("" for none).
 QJsonArray Floors(const CModelDoc& model) {
   QJsonArray floors;
   for (CRoom* room : model.m_rooms) {
     if (!room->IsAlive() || room->IsOuter()) continue;
     QJsonArray textures;
+    QJsonArray materials;
     for (const CContainer* surface : room->m_floor.m_surfaces) {
       if (!surface->IsAlive()) continue;
       const CTexture* texture = surface->m_pTexture;
       textures.append(Q(texture != nullptr ? texture->GetName() : std::string()));
+      materials.append(Q(surface->m_pMaterial != nullptr ? surface->m_pMaterial->GetName() : std::string()));
     }
-    floors.append(QJsonObject{{"name", Q(room->GetTreeInfo()->GetName())}, {"textures", textures}});
+    floors.append(
+        QJsonObject{{"name", Q(room->GetTreeInfo()->GetName())}, {"textures", textures}, {"materials", materials}});
   }
   return floors;
 }

@@ -795,6 +795,8 @@ bool CTestDriver::ClickTreeNode(const QStringList& words) {
   const QPoint node = shown->visualRect(found).center();
   const Qt::MouseButton button = words[1] == "right" ? Qt::RightButton : Qt::LeftButton;
   QWidget& viewport = *shown->viewport();
+  // A click on the tree gives it the keys, as a hand's click does.
+  shown->setFocus(Qt::MouseFocusReason);
   SendMouse(viewport, QEvent::MouseButtonPress, node, button, button);
   SendMouse(viewport, QEvent::MouseButtonRelease, node, button, Qt::NoButton);
   return true;

@@ -44,6 +44,14 @@ class ModellingProgramTest : public ProgramTest {
  protected:
   static QJsonObject Window(const QJsonObject& state) { return state["windows"][0].toObject(); }
   static int Walls(const QJsonObject& state) { return Window(state)["walls"].toArray().size(); }
+  // How many placed parts go by the name.
+  static int Placed(const QJsonObject& state, const char* name) {
+    int count = 0;
+    for (const QJsonValue part : Window(state)["placed"].toArray()) {
+      count += part["name"].toString() == QString::fromUtf8(name) ? 1 : 0;
+    }
+    return count;
+  }
   static bool Enabled(const QJsonObject& state, const char* band, const char* tool) {
     return state["tools"][band][tool].toBool();
   }

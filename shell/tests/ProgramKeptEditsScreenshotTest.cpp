@@ -52,14 +52,6 @@ class ProgramKeptEditsScreenshotTest : public program_test::ModellingProgramTest
     }
     return {};
   }
-  // How many placed parts go by the name.
-  static int Placed(const QJsonObject& state, const char* name) {
-    int count = 0;
-    for (const QJsonValue part : Window(state)["placed"].toArray()) {
-      count += part["name"].toString() == S(name) ? 1 : 0;
-    }
-    return count;
-  }
   static int Undo(const QJsonObject& state) { return Window(state)["undo"].toInt(); }
   // The height of the placed part of that name at the plan point; NaN when
   // none stands there.

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QRectF>
 #include <QString>
+#include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "shell/tests/ModellingProgram.h"
@@ -93,6 +95,50 @@ TEST_F(ProgramPlacingScreenshotTest, AColumnIsNotPutInsideASofa) {
   EXPECT_EQ(columnAt(state).center(), QPointF(500, 2200)) << Dump(state);
   state = typePlace("1100", "2200");
   EXPECT_EQ(columnAt(state).center(), QPointF(1100, 2200)) << Dump(state);
+}
+
+// The dressed home's bedroom, x 3000 to 7000 and y 0 to 3000 between the
+// wall centre lines, its corner cut by a wall at 45 degrees from (7000,
+// 1000) to (5000, 3000); its bed deleted in the tree, a single bed from the
+// library dropped in the plan 300 mm from the angled wall, and one 250 mm
+// from the straight south wall, each turns away from its wall and stands
+// with its back at the wall's face, where before it kept the drop point as
+// its middle, reached through the wall and was refused.
+TEST_F(ProgramPlacingScreenshotTest, ASingleBedDroppedByTheBedroomsWallsStandsAgainstThem) {
+  const std::filesystem::path home = m_folder.Path() / "home.kvm";
+  std::filesystem::copy_file(std::filesystem::path(ORV_TEST_DATA) / "dressed-home-angled-wall.kvm", home);
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, QString::fromStdString(home.string()));
+  WaitForReport(++m_reports);
+  Send("click MltViw MltViw6");
+  Send("expand");
+  Send("popup " + U("削除"));
+  QJsonObject state = Send("treeclick right " + U("部屋/寝室/床面/シングルベッド"));
+  ASSERT_TRUE(Footprints(state, "シングルベッド").empty()) << Dump(state);
+
+  // The angled wall's inner face is the line x + y = 8000 - 75 * sqrt(2);
+  // the bed, 2150 deep about its middle, stands with its middle 1075 in
+  // front of it (the drop point snaps along the wall to the grid).
+  const double root2 = std::sqrt(2.0);
+  state = Send(U("drag 1 /ベッド/シングルベッド 2 5435 2035"));
+  EXPECT_FALSE(state["status"].toString().contains(QString::fromUtf8("設置できない"))) << Dump(state);
+  QJsonArray beds;
+  for (const QJsonValue part : Window(state)["placed"].toArray()) {
+    if (part["name"].toString() == QString::fromUtf8("シングルベッド")) beds.append(part);
+  }
+  ASSERT_EQ(beds.size(), 1) << Dump(state);
+  const QJsonArray at = beds[0].toObject()["at"].toArray();
+  EXPECT_NEAR(at[0].toDouble() + at[1].toDouble(), 8000 - 75 * root2 - 1075 * root2, 2.0) << Dump(state);
+
+  state = Send(U("drag 1 /ベッド/シングルベッド 2 4000 325"));
+  Send("shot beds-against-the-walls");
+  Keep("beds-against-the-walls.png", "placing/beds-against-the-bedroom-walls.png");
+  const std::vector<QRectF> placed = Footprints(state, "シングルベッド");
+  ASSERT_EQ(placed.size(), 2u) << Dump(state);
+  bool atSouthFace = false;
+  for (const QRectF& bed : placed) atSouthFace |= std::abs(bed.top() - 75) < 1 && std::abs(bed.height() - 2150) < 1;
+  EXPECT_TRUE(atSouthFace) << Dump(state);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/parts/SurfaceShape.h"
 
 namespace {
 
@@ -140,6 +141,14 @@ bool PlacesLamp(const CElement& element) {
   return placed != nullptr && placed->m_type == kTypeLmp;
 }
 
+// A placement of a surface shape (加工面) takes a dropped material on the
+// shape's faces.
+bool PlacesShape(const CElement& element) {
+  if (element.m_type != kTypePnlAtc) return false;
+  const CElement* placed = static_cast<const CAttach&>(element).m_pElm;
+  return IsSurfaceShape(placed);
+}
+
 }  // namespace
 
 void CElmFlags::Reset() { Apply(*this, 0); }
@@ -149,6 +158,7 @@ int CElmFlags::Set(const CElement* element) {
   if (element == nullptr) return 0;
   unsigned bits = ModelFlags(element->m_type);
   if (PlacesLamp(*element)) bits &= ~static_cast<unsigned>(Se);
+  if (PlacesShape(*element)) bits |= Dr | aM;
   Apply(*this, bits);
   return 1;
 }

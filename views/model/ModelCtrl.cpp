@@ -468,6 +468,8 @@ void CModelCtrl::OnLButtonDown(unsigned flags, int x, int y) {
 }
 
 void CModelCtrl::OnMouseMove(unsigned flags, int x, int y) {
+  m_pointerX = x;
+  m_pointerY = y;
   if (m_doc == nullptr || !m_doc->IsActiveDocument()) return;
   SendInput(kInputMove, flags, x, y);
   PollValues();
@@ -597,7 +599,22 @@ void CModelCtrl::OnPopupCommand(unsigned id) {
   }
 }
 
+void CModelCtrl::PasteAtPointer() {
+  CElement* element = SelectedElement();
+  if (m_doc == nullptr || element == nullptr) return;
+  CElmFlags flags;
+  flags.Set(element);
+  if (!flags.pasteTarget) return;
+  m_menuX = m_pointerX;
+  m_menuY = m_pointerY;
+  OnPopupCommand(kPopupPaste);
+}
+
 void CModelCtrl::OnKeyDown(unsigned key, int repeat, unsigned flags) {
+  if (m_controlDown && key == 'V') {
+    PasteAtPointer();
+    return;
+  }
   if (key != VK_ESCAPE) {
     KeyMove(m_doc, key, repeat, flags);
     return;

@@ -162,4 +162,11 @@ class CModelCtrl : public CModelCtrlBase {
   void ShowPopupMenu(int x, int y);
   // The first selected element when something is selected, else null.
   CElement* SelectedElement() const;
+  // Ctrl+V: what the menu's paste does on the selected element, at the
+  // pointer's place in the view.
+  void PasteAtPointer();
+
+  // Where the pointer last moved in the view (client pixels).
+  int m_pointerX = 0;
+  int m_pointerY = 0;
 };

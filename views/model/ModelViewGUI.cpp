@@ -7,6 +7,8 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/parts/SurfaceShape.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
@@ -544,6 +546,39 @@ void CModelViewGUI::PickPartTarget() {
   Pick(kFilterDrop);
 }
 
+void CModelViewGUI::PickMaterialTarget() {
+  // A surface shape (加工面) stands before its panel, whose outline goes on
+  // behind it: a shape hit in front of every panel is the target, so that
+  // the material goes on its faces rather than on the panel behind. Placed
+  // parts are picked through the walls, so a shape behind a nearer panel
+  // (inside a closed room seen from outside) leaves the panel the target.
+  Pick(kFilterDrop);
+  const CModelState* state = State();
+  if (state == nullptr || m_pc.camera == nullptr) return;
+  const CVector3D eye = m_pc.camera->m_eye;
+  const CVector3D view = (m_pc.camera->m_target - eye).GetUnit();
+  const bool panelHit = state->m_preType != 0;
+  const double panelDepth = (state->m_prePoint - eye).Dot(view);
+  const uint8_t mode = m_pc.pickMode;
+  m_pc.pickMode |= CPC::kPickAttachedParts;
+  Pick(kFilterPlacedParts);
+  m_pc.pickMode = mode;
+  const auto* placed = state->m_preType == kTypePnlAtc && !state->m_preselection.empty()
+                           ? static_cast<const CAttach*>(state->m_preselection.front())
+                           : nullptr;
+  const auto* shape = placed != nullptr && IsSurfaceShape(placed->m_pElm) ? static_cast<const CParts*>(placed->m_pElm)
+                                                                          : nullptr;
+  if (shape != nullptr) {
+    // A recess lies behind the panel's face, which is hit across the cut:
+    // the shape counts as the nearer within its own size.
+    const CBox3D& box = shape->m_box;
+    const double size = box.IsValid() ? (box.max - box.min).Length() : 0.0;
+    if (!panelHit || (state->m_prePoint - eye).Dot(view) < panelDepth + size) return;
+  }
+  ClearPointerPick();
+  Pick(kFilterDrop);
+}
+
 void CModelViewGUI::HoldAxisSnap(bool x, bool y) {
   CModelState* state = State();
   if (state == nullptr) return;
@@ -846,7 +881,11 @@ int CModelViewGUI::DropTool() {
           Redraw();
         }
       } else {
-        Pick(kFilterDrop);
+        if (tool == kToolDropMaterial) {
+          PickMaterialTarget();
+        } else {
+          Pick(kFilterDrop);
+        }
         CElement* hit = state->m_preselection.empty() ? nullptr : state->m_preselection.front();
         if (hit != m_lastDropTarget) {
           call(kEventPreview);

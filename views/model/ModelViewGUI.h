@@ -80,6 +80,9 @@ class CModelViewGUI : public CCamGUI {
   // placed part under the pointer, picked by the part's shapes, else onto a
   // surface.
   void PickPartTarget();
+  // The pointer target of a dragged material: a surface shape under the
+  // pointer, else the panel.
+  void PickMaterialTarget();
   // Whether the pointer's place changed since the last preview: another
   // element or snap plane, the cursor set or unset, or its world point
   // moved by 0.001 or more. Then the place becomes the last preview's.

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -704,6 +705,23 @@ void CElmTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QTreeView::mouseReleaseEvent(event);
+}
+
+void CElmTreeCtrl::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Delete || event->modifiers() != Qt::NoModifier || m_popup.empty()) {
+    QTreeView::keyPressEvent(event);
+    return;
+  }
+  HTREEITEM item = GetSelectedItem();
+  CElement* element = ElementOf(item);
+  if (element == nullptr) return;
+  SetFlags(element);
+  if (!m_flags.deletable) return;
+  // The engine deletes its selection: the node chosen by the keys is
+  // chosen there too, as a click chooses it before the menu.
+  m_clicked = item;
+  SelectElement(element);
+  OnCommand(m_commands.del);
 }
 
 void CElmTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -245,6 +245,8 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Delete on the chosen node does what the menu's delete does there.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   class Model;

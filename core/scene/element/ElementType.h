@@ -96,6 +96,11 @@ inline constexpr int8_t kTypeMltTxt = 64;
 inline constexpr int8_t kTypePrj = 65;
 inline constexpr int kTypeCount = 66;
 
+// A surface-processing shape (加工面): rectangle, ellipse or polygon.
+inline constexpr bool IsSurfaceShapeType(int type) {
+  return type == kTypeRctHol || type == kTypeCirHol || type == kTypePlyHol;
+}
+
 // The short names, indexed by code. They leave the system: the views name the
 // selected element to the shell by its type name and the shell compares the
 // strings, so they never change.

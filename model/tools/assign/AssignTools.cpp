@@ -1,9 +1,15 @@
 #include "model/tools/assign/AssignTools.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/SurfaceShape.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/document/doc/ModelDoc.h"
@@ -45,6 +51,16 @@ CContainer* TargetPanel(CModelDoc* doc, const ItemTexts& texts) {
   return dynamic_cast<CContainer*>(state.m_preselection.front());
 }
 
+// The surface shape (加工面) under the pointer: a placement of one, which
+// its faces hit. It stands before its panel, so a material dropped there is
+// for its faces rather than for the panel.
+CParts* TargetShape(CModelDoc* doc) {
+  const CModelState& state = doc->m_state;
+  if (state.m_preType != kTypePnlAtc || state.m_preselection.empty()) return nullptr;
+  const auto* placement = dynamic_cast<const CAttach*>(state.m_preselection.front());
+  return placement != nullptr ? ShapeOf(*placement) : nullptr;
+}
+
 bool ShowsMaterial(const CContainer* panel, const CMaterial* material) {
   return panel->m_pTexture == nullptr && panel->m_pMaterial != nullptr && panel->m_pMaterial->IsEqual(material) != 0;
 }
@@ -60,6 +76,25 @@ std::unique_ptr<CUndoRec> MakeMaterialRec(CModelDoc* doc, CContainer* panel, std
   }
   const std::string name = material->GetName();
   auto rec = std::make_unique<CMtlSetRec>(panel, std::move(material));
+  ShowNamed(doc, kMaterialTexts, name);
+  return rec;
+}
+
+bool ShapeShowsMaterial(const CParts& shape, const CMaterial* material) {
+  std::vector<CPolygon*> faces;
+  shape.GetAllShapes(&faces);
+  return !faces.empty() && std::all_of(faces.begin(), faces.end(), [&](const CPolygon* face) {
+    return face->m_pMaterial != nullptr && face->m_pMaterial->IsEqual(material) != 0;
+  });
+}
+
+std::unique_ptr<CUndoRec> MakeShapeMaterialRec(CModelDoc* doc, CParts* shape, std::unique_ptr<CMaterial> material) {
+  if (ShapeShowsMaterial(*shape, material.get())) {
+    SetToolText(doc, kMaterialTexts.operation, kToolTextFailed, kMaterialTexts.same);
+    return nullptr;
+  }
+  const std::string name = material->GetName();
+  auto rec = std::make_unique<CShpMtlRec>(shape, std::move(material));
   ShowNamed(doc, kMaterialTexts, name);
   return rec;
 }
@@ -112,6 +147,10 @@ int Apply(CModelDoc* doc, std::unique_ptr<CUndoRec> rec) {
 int AttachMaterialTool(CModelDoc* doc, const CMaterial* material, int event) {
   if (material == nullptr) return 0;
   return RunDrag(doc, kMaterialTexts, event, [&]() -> std::unique_ptr<CUndoRec> {
+    if (CParts* shape = TargetShape(doc)) {
+      doc->m_state.ClearSelection();
+      return MakeShapeMaterialRec(doc, shape, std::make_unique<CMaterial>(*material));
+    }
     CContainer* panel = TargetPanel(doc, kMaterialTexts);
     return panel != nullptr ? MakeMaterialRec(doc, panel, std::make_unique<CMaterial>(*material)) : nullptr;
   });
@@ -140,5 +179,18 @@ int PasteTextureOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, 
   auto pattern = std::make_unique<CTexture>();
   pattern->SetGlobalData(data);
   std::unique_ptr<CUndoRec> rec = MakeTextureRec(doc, panel, std::move(pattern));
+  return rec != nullptr ? Apply(doc, std::move(rec)) : 0;
+}
+
+CParts* ShapeOf(const CAttach& placement) {
+  return IsSurfaceShape(placement.m_pElm) ? dynamic_cast<CParts*>(placement.m_pElm) : nullptr;
+}
+
+int PasteMaterialOnShape(CModelDoc* doc, CParts* shape, const HGLOBAL& data, int mode) {
+  if (shape == nullptr || data == nullptr) return 0;
+  if (mode == kPasteQuery) return 1;
+  auto material = std::make_unique<CMaterial>();
+  material->SetGlobalData(data);
+  std::unique_ptr<CUndoRec> rec = MakeShapeMaterialRec(doc, shape, std::move(material));
   return rec != nullptr ? Apply(doc, std::move(rec)) : 0;
 }

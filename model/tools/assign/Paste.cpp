@@ -1,5 +1,6 @@
 #include "model/tools/assign/Paste.h"
 
+#include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
 #include "core/scene/render/camera/CameraElm.h"
 #include "core/scene/surface/Material.h"
@@ -44,6 +45,11 @@ int PasteOnElement(CModelDoc* doc, COleDataObject* data, CElement* target, CPC* 
     const HGLOBAL camera = Offered(*data, 3);
     if (camera == nullptr) return 0;
     return mode == kPasteQuery ? 1 : static_cast<CCameraElm*>(target)->SetGlobalData(camera);
+  }
+  // A surface shape's placement takes a material on the shape's faces.
+  if (target->m_type == kTypePnlAtc) {
+    CParts* shape = ShapeOf(*static_cast<CAttach*>(target));
+    return shape != nullptr ? PasteMaterialOnShape(doc, shape, Offered(*data, 1), mode) : 0;
   }
   if (!IsPanel(target->m_type)) return 0;
   auto* panel = static_cast<CContainer*>(static_cast<CTreeElm*>(target));

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/scene/attach/Container.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/document/doc/ModelDoc.h"
@@ -119,5 +121,39 @@ int CTxtSetRec::Redo(CModelDoc* doc) {
     doc->m_state.QueueAdd(m_pNewTxt, 0);
   }
   Show(doc, true);
+  return 1;
+}
+
+CShpMtlRec::CShpMtlRec(CParts* shape, std::unique_ptr<CMaterial> material)
+    : m_pShape(shape), m_pNewMtl(material.get()), m_owned(std::move(material)) {
+  m_pShape->GetAllShapes(&m_faces);
+  for (const CPolygon* face : m_faces) m_oldMtls.push_back(face->m_pMaterial);
+  m_pNewMtl->SetAlive(true);
+  Show(true);
+}
+
+CShpMtlRec::~CShpMtlRec() = default;
+
+void CShpMtlRec::Show(bool shown) {
+  for (size_t i = 0; i < m_faces.size(); ++i) m_faces[i]->m_pMaterial = shown ? m_pNewMtl : m_oldMtls[i];
+}
+
+void CShpMtlRec::Do(CModelDoc* doc) {
+  CUndoRec::Do(doc);
+  // An equal material the shape has already is used instead of a copy.
+  int added = 0;
+  m_pNewMtl = m_pShape->m_materials.Add(m_owned, &added);
+  Show(true);
+}
+
+int CShpMtlRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  Show(false);
+  return 1;
+}
+
+int CShpMtlRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  Show(true);
   return 1;
 }

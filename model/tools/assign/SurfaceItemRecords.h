@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/document/undo/UndoRec.h"
 
 class CContainer;
 class CMaterial;
+class CParts;
+class CPolygon;
 class CTexture;
 
 // A material (質感) set on a panel, which loses its pattern. The record holds
@@ -63,4 +66,30 @@ class CTxtSetRec : public CUndoRec {
   void TakeBack(CModelDoc* doc);
 
   std::unique_ptr<CTexture> m_owned;
+};
+
+// A material (質感) set on every face of a surface shape (加工面: its plate
+// and frames), which stands before its panel and covers the panel there.
+// The shape keeps the material in its own list, as its faces' materials are
+// kept and saved with it; the panel behind is left as it is.
+class CShpMtlRec : public CUndoRec {
+ public:
+  // Shows the material on the shape's faces at once.
+  CShpMtlRec(CParts* shape, std::unique_ptr<CMaterial> material);
+  ~CShpMtlRec() override;
+
+  void Do(CModelDoc* doc) override;
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "質感の設定"; }
+
+  CParts* m_pShape;
+  CMaterial* m_pNewMtl;
+  std::vector<CPolygon*> m_faces;
+  std::vector<CMaterial*> m_oldMtls;  // by face
+
+ private:
+  void Show(bool shown);
+
+  std::unique_ptr<CMaterial> m_owned;  // until the shape's list takes it
 };

@@ -22,13 +22,13 @@
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/PendingRec.h"
-#include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/tools/common/PanelPlacement.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartFreeSpot.h"
 #include "model/tools/parts/PartRecords.h"
+#include "model/tools/parts/WallTurn.h"
 
 namespace {
 
@@ -85,23 +85,15 @@ bool TakesParts(int type) {
   return type == kTypeWalPnl || type == kTypeBemPnl || type == kTypeFlrPnl || type == kTypeCelPnl;
 }
 
-// The vector from the part's reference point to the back of its box, along
-// which it meets a wall: the part turns so that it points away from the
-// nearest edge of the floor or ceiling it stands on.
-CVector2D Facing(CParts* part) {
-  if (part->m_carrierKind == CParts::kCarrierWall) return {};
-  const CBox3D box = part->GetBox();
-  if (!box.IsValid()) return {};
-  return {0.0, box.max.y - part->m_reference.y};
-}
-
-// Attaches the part to the panel at the world point, turned towards the
-// panel's nearest edge; the attachment may be dead where the panel refuses
-// the part, null when it made none.
+// Attaches the part to the panel at the world point, turned away from the
+// panel's nearest edge and set back from it when the part stands that near;
+// the attachment may be dead where the panel refuses the part, null when it
+// made none.
 CAttach* AttachToPanel(CModelDoc* doc, CContainer* panel, CParts* part, const CVector3D& point) {
   double angle = 0.0;
-  if (auto* base = dynamic_cast<CPanelBase*>(panel)) base->CalcAttachAngle(Facing(part), point, angle);
-  CAttach* attach = panel->AttachAt(part, point, 0);
+  CVector3D at = point;
+  TurnToNearestWall(panel, part, at, angle);
+  CAttach* attach = panel->AttachAt(part, at, 0);
   if (attach == nullptr) return nullptr;
   if (angle != 0.0) {
     attach->m_angle = angle;
@@ -349,7 +341,7 @@ int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC
   CAttach* attach = point.IsSet() ? AttachToPanel(doc, panel, part.get(), point.point) : nullptr;
   // Given no point, the part steps off the parts that stand at the middle.
   if (pc == nullptr && attach != nullptr && attach->CElement::IsAlive()) {
-    MoveClearOfParts(doc, attach, Facing(part.get()));
+    MoveClearOfParts(doc, attach);
   }
   if (attach == nullptr || !attach->CElement::IsAlive()) {
     delete attach;

@@ -11,8 +11,8 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
-#include "model/elements/faces/panels/PanelBase.h"
 #include "model/tools/common/PanelPlacement.h"
+#include "model/tools/parts/WallTurn.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ const std::vector<CVector2D>& StepsOutwards() {
 
 }  // namespace
 
-bool MoveClearOfParts(CModelDoc* doc, CAttach* attach, const CVector2D& facing) {
+bool MoveClearOfParts(CModelDoc* doc, CAttach* attach) {
   auto* panel = dynamic_cast<CContainer*>(attach->GetCarrier());
   const CLoop3D* outline = panel != nullptr ? panel->GetOutline() : nullptr;
   if (outline == nullptr) return false;
@@ -122,16 +122,16 @@ bool MoveClearOfParts(CModelDoc* doc, CAttach* attach, const CVector2D& facing) 
   const double oldAngle = attach->m_angle;
   const CVector3D own = toOwn.Transform(oldPoint);
   const CVector2D start(own.x, own.y);
-  auto* base = dynamic_cast<CPanelBase*>(panel);
+  auto* part = dynamic_cast<CParts*>(attach->m_pElm);
   int placements = 0;
   for (const CVector2D& step : StepsOutwards()) {
     // The footprint as it stands, moved along: a turn towards a near edge
     // is checked once the part is placed.
     if (!spots.IsFree(shown->Moved(step))) continue;
     const CVector2D spot = start + step;
-    const CVector3D world = frame->Transform(CVector3D(spot.x, spot.y, own.z));
+    CVector3D world = frame->Transform(CVector3D(spot.x, spot.y, own.z));
     double angle = 0.0;
-    if (base != nullptr) base->CalcAttachAngle(facing, world, angle);
+    TurnToNearestWall(panel, part, world, angle);
     SetPanelPoint(attach, world);
     attach->m_angle = angle;
     if (PlaceHolds(doc, attach) && spots.StandsFree(*attach)) {

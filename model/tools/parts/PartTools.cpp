@@ -15,7 +15,6 @@
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/PendingRec.h"
-#include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/tools/common/PanelPlacement.h"
 #include "model/tools/common/PointerSteps.h"
@@ -23,6 +22,7 @@
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartOnPartTools.h"
 #include "model/tools/parts/PartRecords.h"
+#include "model/tools/parts/WallTurn.h"
 
 namespace {
 
@@ -60,15 +60,6 @@ CPln* PanelPlane(const CAttach* attach) {
 // The host holds Shift: it asks for hits on back faces first.
 bool ShiftHeld(const CPC* pc) { return pc->faceFlags == CPC::kBackFaces; }
 
-// The facing vector of a part on a floor or ceiling: from its reference
-// point to the back of its box.
-CVector2D Facing(const CAttach* attach) {
-  auto* part = dynamic_cast<CParts*>(attach->m_pElm);
-  if (part == nullptr || part->m_carrierKind == CParts::kCarrierWall) return {};
-  const CBox3D box = part->GetBox();
-  return box.IsValid() ? CVector2D(0.0, box.max.y - part->m_reference.y) : CVector2D();
-}
-
 // The point offset for the part's link: a floor part that reaches the
 // ceiling stands upright, with the lowest point of its footprint on a
 // sloped carrier at the point's height.
@@ -83,12 +74,13 @@ CVector3D LinkOffsetPoint(const CAttach* attach, CVector3D point) {
 
 }  // namespace
 
-std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach, const CVector3D& point,
+std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach, const CVector3D& pointed,
                                                 bool turnToEdge) {
+  CVector3D point = pointed;
   if (turnToEdge) {
     double angle = 0.0;
-    auto* panel = dynamic_cast<CPanelBase*>(attach->GetCarrier());
-    if (panel != nullptr && panel->CalcAttachAngle(Facing(attach), point, angle) != 0) g_moveAngle = angle;
+    auto* panel = dynamic_cast<CContainer*>(attach->GetCarrier());
+    if (TurnToNearestWall(panel, dynamic_cast<CParts*>(attach->m_pElm), point, angle)) g_moveAngle = angle;
   }
   auto rec = std::make_unique<CPrtMovRec>();
   rec->m_pAttach = attach;

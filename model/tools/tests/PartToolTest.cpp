@@ -593,3 +593,76 @@ TEST_F(PartToolTest, AFloorToCeilingPartMovedOverASlopeStandsOnTheLowestCornerOf
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   EXPECT_TRUE(placed->GetPosition().IsEqual(before));
 }
+
+namespace {
+
+// The four plan corners of a placed part's box.
+std::vector<CVector2D> PlanCorners(const CAttach& placed) {
+  const CBox3D& box = dynamic_cast<const CParts&>(*placed.m_pElm).m_box;
+  std::vector<CVector2D> corners;
+  for (const double x : {box.min.x, box.max.x}) {
+    for (const double y : {box.min.y, box.max.y}) {
+      const CVector3D world = placed.m_placement.Transform(CVector3D(x, y, box.min.z));
+      corners.emplace_back(world.x, world.y);
+    }
+  }
+  return corners;
+}
+
+// How far the part's nearest corner stands in front of the line through
+// `on` with the inward normal.
+double Clearance(const CAttach& placed, const CVector2D& on, const CVector2D& inward) {
+  double nearest = 1e10;
+  for (const CVector2D& c : PlanCorners(placed)) nearest = std::min(nearest, (c - on).Dot(inward));
+  return nearest;
+}
+
+}  // namespace
+
+// The library's single bed (2150 deep about its middle) dropped nearer a
+// wall than half its depth turns away from the wall and stands with its
+// back at the wall's face instead of through it, at a wall along the room
+// and at an angled one alike; dropped away from the walls it stands where
+// it was dropped, unturned.
+TEST_F(PartToolTest, ABedDroppedNearAWallStandsWithItsBackAtTheWall) {
+  DrawWalls({{2000, 0}, {4000, 2000}});
+  CRomPnl* floor = nullptr;
+  for (CRoom* room : InnerRooms()) {
+    for (CContainer* surface : room->m_floor.m_surfaces) {
+      const CLoop3D* outline = surface->GetOutline();
+      if (surface->IsAlive() && outline != nullptr && CLoop2D(*outline).IsInside({1000, 1000}, false)) {
+        floor = static_cast<CRomPnl*>(surface);
+      }
+    }
+  }
+  ASSERT_NE(floor, nullptr);
+  const std::unique_ptr<CParts> bed = LoadPartsFile(std::string(ORV_LIBRARY_DIR) + "/Parts/ベッド/シングルベッド.kve");
+  ASSERT_NE(bed, nullptr);
+  const double half = std::sqrt(0.5);
+  struct Case {
+    const char* where;
+    CVector3D drop;
+    CVector2D wallFace;  // a point of the wall's inner face
+    CVector2D inward;
+  };
+  const Case cases[] = {
+      {"south wall", {1000, 400, 0}, {0, 75}, {0, 1}},
+      {"angled wall", {2400, 1000, 0}, {2700 - 75 * half, 700 + 75 * half}, {-half, half}},
+      {"west wall, by the angled one", {300, 1700, 0}, {75, 0}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    CAttach* placed = DropPart(bed.get(), floor, c.drop);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_TRUE(placed->IsAlive()) << Text();
+    EXPECT_NEAR(Clearance(*placed, c.wallFace, c.inward), 0.0, 1.0);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  }
+
+  CAttach* middle = DropPart(bed.get(), floor, {1300, 1500, 0});
+  ASSERT_NE(middle, nullptr);
+  EXPECT_TRUE(middle->IsAlive());
+  EXPECT_NEAR(middle->GetPosition().x, 1300, 1e-6);
+  EXPECT_NEAR(middle->GetPosition().y, 1500, 1e-6);
+  EXPECT_EQ(middle->m_angle, 0.0);
+}

@@ -75,7 +75,7 @@ class PlacementTest : public ToolTest {
   }
 
   // Drags the host's part over the face to the world point and drops it;
-  // the placement made, or null.
+  // the placement made, or null (a refused one goes with its record).
   CAttach* DropPart(CParts* part, CContainer* face, const CVector3D& point) {
     COrvModelApp::Attach(doc, part, nullptr, kToolBegin);
     Preselect(face);
@@ -83,8 +83,9 @@ class PlacementTest : public ToolTest {
     doc->m_state.m_pSnapPlane = nullptr;
     EXPECT_EQ(COrvModelApp::Attach(doc, part, nullptr, kToolDrag), 1);
     auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
+    CAttach* placed = pending != nullptr && pending->m_pAttach->IsAlive() ? pending->m_pAttach : nullptr;
     EXPECT_EQ(COrvModelApp::Attach(doc, part, nullptr, kToolCommit), 1);
-    return pending != nullptr ? pending->m_pAttach : nullptr;
+    return placed;
   }
 
   // A parallel camera inside the room facing the south wall from the

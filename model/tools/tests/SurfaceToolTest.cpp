@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/SurfaceShape.h"
+#include "core/scene/surface/Material.h"
+#include "model/document/doc/ModelModule.h"
 #include "model/document/undo/PendingRec.h"
 #include "model/elements/structure/holes/Hol.h"
+#include "model/io/ModelFile.h"
+#include "model/tools/assign/AssignTools.h"
 #include "model/tools/surface/HolRecords.h"
 #include "model/tools/tests/PlacementFixture.h"
+#include "platform/os/Clipboard.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 
@@ -149,6 +159,97 @@ TEST_F(SurfaceToolTest, PenetrationOfAnOutsideWall) {
   EXPECT_TRUE(Shapes(inside).empty());
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(Text(), "【壁面の貫通のやり直し】");
+}
+
+// Whether every face of the shape shows a material equal to the given one.
+bool FacesShow(const CParts& shape, const CMaterial& material) {
+  std::vector<CPolygon*> faces;
+  shape.GetAllShapes(&faces);
+  if (faces.empty()) return false;
+  for (const CPolygon* face : faces) {
+    if (face->m_pMaterial == nullptr || face->m_pMaterial->IsEqual(&material) == 0) return false;
+  }
+  return true;
+}
+
+// A material dropped on a raised rectangle of the floor (the pointer's pick
+// gives the shape's placement) goes on the shape's faces, not on the floor
+// around and behind it, as one undoable step that the saved file keeps; the
+// same material pasted on the shape's tree item (its placement) does the
+// same, and an equal one already there is refused.
+TEST_F(SurfaceToolTest, AMaterialDroppedOnAShapePaintsItsFacesNotThePanelBehind) {
+  CRomPnl* floor = Floor();
+  ASSERT_NE(floor, nullptr);
+  // A file holds at least the ten default materials, which this document,
+  // made without defaults, lacks.
+  while (doc->m_materials.GetSize() < 10) doc->m_materials.Append(std::make_unique<CMaterial>());
+  doc->m_holDef.m_kind = CHolDef::kProtrude;
+  SelectElement(kTypeFlrPnl, floor);
+  Send(COrvModelApp::DrawRect, kToolBegin);
+  Send(COrvModelApp::DrawRect, kToolClick, 1000, 1000);
+  Send(COrvModelApp::DrawRect, kToolMove, 2000, 2000);
+  ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 2000, 2000), 1);
+  ASSERT_EQ(Shapes(floor).size(), 1u);
+  CAttach* placed = Shapes(floor).front();
+  auto* shape = static_cast<CParts*>(placed->m_pElm);
+  const CMaterial* floorMaterial = floor->m_pMaterial;
+  CMaterial red;
+  red.GetTreeInfo()->SetName("赤");
+  red.m_color = CColor(1.0f, 0.0f, 0.0f);
+  ASSERT_FALSE(FacesShow(*shape, red));
+  const int records = doc->GetUndoCount();
+
+  AttachMaterialTool(doc, &red, kToolBegin);
+  doc->m_state.m_preType = kTypePnlAtc;
+  doc->m_state.m_preselection = {placed};
+  ASSERT_EQ(AttachMaterialTool(doc, &red, kToolDrag), 1);
+  EXPECT_TRUE(FacesShow(*shape, red));  // shown while dragged
+  ASSERT_EQ(AttachMaterialTool(doc, &red, kToolCommit), 1);
+  EXPECT_EQ(Text(), "【質感の設定】 名前=赤  ");
+  EXPECT_TRUE(FacesShow(*shape, red));
+  EXPECT_EQ(floor->m_pMaterial, floorMaterial);
+  EXPECT_EQ(doc->GetUndoCount(), records + 1);
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_FALSE(FacesShow(*shape, red));
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_TRUE(FacesShow(*shape, red));
+
+  // Saved and read back, where the shape is a plain part of its plate and
+  // frames: its faces keep the material and still take a pasted one, as a
+  // drop on its tree item pastes.
+  const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); });
+  CModelDoc* reopened = NewDoc(0);
+  LoadBytes(bytes, [&](CArchive& ar) { CModelFile(*reopened).Read(ar); });
+  std::vector<CAttach*> shapes;
+  for (CRoom* room : reopened->m_rooms) {
+    for (CContainer* surface : room->m_floor.m_surfaces) {
+      for (CAttach* attach : surface->GetAttaches()) {
+        if (attach->IsAlive() && IsSurfaceShape(attach->m_pElm)) shapes.push_back(attach);
+      }
+    }
+  }
+  ASSERT_EQ(shapes.size(), 1u);
+  auto* kept = static_cast<CParts*>(shapes[0]->m_pElm);
+  EXPECT_TRUE(FacesShow(*kept, red));
+
+  CMaterial blue;
+  blue.GetTreeInfo()->SetName("青");
+  blue.m_color = CColor(0.0f, 0.0f, 1.0f);
+  COleDataSource source;
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), blue.GetGlobalData());
+  COleDataObject data;
+  data.Attach(&source);
+  COrvModelApp::ActivateDoc(reopened);
+  EXPECT_EQ(COrvModelApp::Paste(reopened, &data, shapes[0], nullptr, 5), 1);
+  EXPECT_TRUE(FacesShow(*kept, red));
+  ASSERT_EQ(COrvModelApp::Paste(reopened, &data, shapes[0], nullptr, 6), 1);
+  EXPECT_TRUE(FacesShow(*kept, blue));
+  EXPECT_EQ(COrvModelApp::Paste(reopened, &data, shapes[0], nullptr, 6), 0);
+  EXPECT_EQ(reopened->m_state.m_statusText, "【質感の設定】 既に同じ質感が設定されています");
+  ASSERT_EQ(COrvModelApp::Undo(reopened), 1);
+  EXPECT_TRUE(FacesShow(*kept, red));
+  COrvModelApp::ActivateDoc(doc);
 }
 
 }  // namespace

@@ -356,6 +356,15 @@ void CPanelBase::DrawPickedEdge(CRC* rc, const void* vertex) const {
 }
 
 int CPanelBase::CalcAttachAngle(const CVector2D& facing, const CVector3D& point, double& angle) const {
+  CVector3D unmoved = point;
+  return TurnToNearestEdge(facing, nullptr, unmoved, angle);
+}
+
+int CPanelBase::CalcAttachPlace(const CVector2D& facing, double back, CVector3D& point, double& angle) const {
+  return TurnToNearestEdge(facing, &back, point, angle);
+}
+
+int CPanelBase::TurnToNearestEdge(const CVector2D& facing, const double* back, CVector3D& point, double& angle) const {
   angle = 0.0;
   if (m_pOutline == nullptr || m_pOutline->GetSize() < 2) return 0;
   const std::unique_ptr<CMatrix3D> frame = m_pOutline->CreateMatrix();
@@ -383,5 +392,10 @@ int CPanelBase::CalcAttachAngle(const CVector2D& facing, const CVector3D& point,
   const CVector2D f = facing.GetNormalized();
   angle = std::acos(std::clamp(away.Dot(f), -1.0, 1.0));
   if (f.Cross(away) < 0.0) angle = -angle;
+  if (back != nullptr) {
+    // Along the edge's normal, to where the part's back meets the edge.
+    const CVector2D at = p + away * (*back - best);
+    point = frame->Transform(CVector3D(at.x, at.y, local.z));
+  }
   return 1;
 }

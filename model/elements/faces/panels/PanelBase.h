@@ -132,6 +132,12 @@ class CPanelBase : public CContainer {
   // nearest outline edge. 0 when no edge lies within the facing vector's
   // length of the point.
   int CalcAttachAngle(const CVector2D& facing, const CVector3D& point, double& angle) const;
+  // As CalcAttachAngle; when it turns the part, the point also moves along
+  // the nearest edge's normal to where the turned part's back (`back` behind
+  // its reference point, opposite its facing vector) stands at that edge,
+  // so that a part dropped nearer the wall than its depth does not reach
+  // through the wall.
+  int CalcAttachPlace(const CVector2D& facing, double back, CVector3D& point, double& angle) const;
 
   // The mesh colour of an update state.
   static CColor GetStateColor(uint8_t state);
@@ -171,6 +177,8 @@ class CPanelBase : public CContainer {
 
  private:
   void BuildMesh();
+  // CalcAttachAngle and CalcAttachPlace: with `back`, the point is moved.
+  int TurnToNearestEdge(const CVector2D& facing, const double* back, CVector3D& point, double& angle) const;
   // The filled panel shows the frame's viewer its back or its edge: GL would
   // cull every face of it.
   bool ShowsViewerItsBack(const CRC* rc);

@@ -8,6 +8,7 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/OptValue.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/parts/SurfaceShape.h"
 #include "model/elements/structure/holes/HolDef.h"
 
 class CAttach;
@@ -35,8 +36,8 @@ class CHol : public CParts {
   static constexpr int kAttachPenetrate = 4;
 
   // Names of the groups that committing makes.
-  static constexpr const char* kPlateName = "ﾌﾟﾚｰﾄ";
-  static constexpr const char* kFrameName = "ﾌﾚｰﾑ";
+  static constexpr const char* kPlateName = kShapePlateName;
+  static constexpr const char* kFrameName = kShapeFrameName;
 
   CHol(const CHol&) = delete;
   CHol& operator=(const CHol&) = delete;
