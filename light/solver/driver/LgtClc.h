@@ -86,7 +86,8 @@ struct CSrcElm {
   uint8_t pointLike = 0;
   // A reflecting element passes on the light of the dimming groups that lit
   // it: per group, the share of its power that is that group's light, per
-  // unit of the group's power. A receiver books its form factor times each.
+  // unit of the group's power, tinted per channel. A receiver books its form
+  // factor times each.
   CGroupList groups;
 };
 
@@ -385,9 +386,9 @@ class CLgtClc {
   // is measured from it, whatever its lamp or material was given when the
   // group was made.
   void KeepGroupPower(int32_t group);
-  // The groups whose light a reflecting element passes on with `power`: each
-  // group's share of the light its points received, at the groups' present
-  // power, per unit of that power (light summed over the channels).
+  // The groups whose light a reflecting element passes on with `power`: per
+  // channel, each group's share of the light its points received at the
+  // groups' present power, per unit of that power, as a weight and its tint.
   CGroupList PassedOnGroups(const CElmClc& rec, const std::array<float, 3>& power) const;
   // Every element of the mesh takes the reflectance of its material and texture.
   void SetMeshColour(CLgtMsh* mesh);
