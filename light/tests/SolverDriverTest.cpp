@@ -553,6 +553,30 @@ TEST(SolverDriverTest, SelectedFacesOnlyShootsTheSelectedWallPanelAndNoLamp) {
 
 namespace {
 
+TEST(SolverDriverTest, ALampSwitchedOffTakesOutTheLightItsLitSurfacesPassedOnInTheirColour) {
+  // A red floor under a white ceiling, lit by one lamp between them: the
+  // ceiling's light is the lamp's and, reddened, the floor's passed on.
+  Scene s;
+  auto red = Grey(0.8f);
+  red->m_color = CColor(0.8f, 0.2f, 0.2f);
+  s.Add(Grid({-kRoom / 2, -kRoom / 2, 0}, {kRoom, 0, 0}, {0, kRoom, 0}, 4, 4, s.Material(std::move(red))));
+  s.Add(Grid({-kRoom / 2, -kRoom / 2, kLampHeight}, {0, kRoom, 0}, {kRoom, 0, 0}, 4, 4, s.Material(Grey(0.8f))));
+  CLamp* lamp = s.AddLamp(PointLamp(1000.0f), {0, 0, kLampHeight / 2});
+  s.Start();
+  s.SolveTo(1.0f);
+  const std::vector<float> lit = AllLight(s.clc);
+  const float brightest = *std::max_element(lit.begin(), lit.end());
+  ASSERT_GT(brightest, 0.0f);
+  CEmtEnt& group = s.clc.groups.GetAt(s.clc.groups.FindLamp(lamp));
+  group.Switch(0);
+  // Nothing else lights the room: every channel of every point goes dark.
+  for (const float light : AllLight(s.clc)) EXPECT_NEAR(light, 0.0f, brightest * 1e-4f);
+  group.Switch(1);
+  const std::vector<float> back = AllLight(s.clc);
+  ASSERT_EQ(back.size(), lit.size());
+  for (size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], lit[i], brightest * 1e-5f) << i;
+}
+
 // A 2 x 2 m grey floor under a 1 x 1 m glowing panel facing down at 1 m.
 struct GlowScene : Scene {
   GlowScene() {

@@ -92,6 +92,28 @@ TEST(GroupListTest, AddsAveragesAndAppliesByGroup) {
   EXPECT_FALSE(m.Apply(2, d, light));
 }
 
+// Light a group passed on by coloured surfaces is owed in their colour:
+// merged under one id, and averaged into a new point, the tinted light of
+// every part stays, so that switching the group off takes out each channel's own.
+TEST(GroupListTest, TintedWeightsKeepEachChannelsLightWhenAddedAndAveraged) {
+  CGroupList a;
+  a.Add(1, 1.0f);                      // direct: untinted
+  a.Add(1, 1.0f, {2.0f, 1.0f, 0.0f});  // passed on by a red surface
+  ASSERT_EQ(a.Count(), 1);
+  const float d[3] = {-1.0f, -1.0f, -1.0f};
+  float light[3] = {3.0f, 2.0f, 1.0f};
+  EXPECT_TRUE(a.Apply(1, d, light));
+  EXPECT_FLOAT_EQ(light[0], 0.0f);
+  EXPECT_FLOAT_EQ(light[1], 0.0f);
+  EXPECT_FLOAT_EQ(light[2], 0.0f);
+  CGroupList b;
+  b.Add(1, 2.0f, {0.0f, 1.0f, 2.0f});
+  const CGroupList m = CGroupList::Average2(a, b);
+  float mean[3] = {1.5f, 2.0f, 2.5f};  // (a's light + b's light) / 2
+  EXPECT_TRUE(m.Apply(1, d, mean));
+  for (const float v : mean) EXPECT_NEAR(v, 0.0f, 1e-6f);
+}
+
 TEST(EmtTblTest, GroupsLuminousMaterialsPerOwnerThenLampsAndRefusesBeyond255) {
   CEmtTbl table;
   CMaterial plain;

@@ -247,12 +247,13 @@ TEST(SolverQuadTest, EachShotRefinesTheFloorToTheSameCellsAsALookAtEveryCell) {
     size_t cells;
     size_t vertices;
     double light;    // the sum of the vertices' red light, bit for bit
-    double weights;  // the sum of their dimming groups' weights, bit for bit
+    double weights;  // the sum of their dimming groups' weights, bit for bit (the reflections book the lamp's light
+                     // they pass on)
   };
   const Case cases[] = {{1, 1, 200, 212, 0x1.383645d6p+14, 0x1.3fb480f4p+4},
                         {1, 0, 200, 212, 0x1.383645d6p+14, 0x1.3fb480f4p+4},
-                        {6, 1, 288, 287, 0x1.af4bbfecbp+14, 0x1.3fb480f4p+4},
-                        {6, 0, 288, 287, 0x1.af4bbfecbp+14, 0x1.3fb480f4p+4}};
+                        {6, 1, 288, 287, 0x1.af4bbfecbp+14, 0x1.b9a5a19758p+4},
+                        {6, 0, 288, 287, 0x1.af4bbfecbp+14, 0x1.b9a5a19758p+4}};
   for (const Case& c : cases) {
     Room room(true);
     room.clc.threadCount = c.threads;

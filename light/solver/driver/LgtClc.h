@@ -84,6 +84,11 @@ struct CSrcElm {
   double reach = 0.0;
   std::shared_ptr<const CLgtSrcTbl> table;
   uint8_t pointLike = 0;
+  // A reflecting element passes on the light of the dimming groups that lit
+  // it: per group, the share of its power that is that group's light, per
+  // unit of the group's power, tinted per channel. A receiver books its form
+  // factor times each.
+  CGroupList groups;
 };
 
 // The progressive-refinement radiosity of one light document: the objects
@@ -381,6 +386,10 @@ class CLgtClc {
   // is measured from it, whatever its lamp or material was given when the
   // group was made.
   void KeepGroupPower(int32_t group);
+  // The groups whose light a reflecting element passes on with `power`: per
+  // channel, each group's share of the light its points received at the
+  // groups' present power, per unit of that power, as a weight and its tint.
+  CGroupList PassedOnGroups(const CElmClc& rec, const std::array<float, 3>& power) const;
   // Every element of the mesh takes the reflectance of its material and texture.
   void SetMeshColour(CLgtMsh* mesh);
 

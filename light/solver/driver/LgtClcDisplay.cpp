@@ -367,12 +367,12 @@ void CLgtClc::ApplyGroup(int32_t id, const float d[3], const CMaterial* skip) {
       const std::array<float, 3> before = rec.received;
       bool changed = false;
       for (CRecvPoint& p : rec.points) {
+        const std::array<float, 3> was = p.light;
         if (!p.groups.Apply(id, d, p.light.data())) continue;
         changed = true;
         if (rec.area > 0.0f) {
           const float share = p.weight / rec.area;
-          const float w = p.groups.WeightOf(id);
-          for (size_t c = 0; c < 3; ++c) rec.received[c] += share * d[c] * w;
+          for (size_t c = 0; c < 3; ++c) rec.received[c] += share * (p.light[c] - was[c]);
         }
       }
       if (!changed) return;

@@ -518,7 +518,12 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
       point.reflected[c] += reflected[c];
       if (isPgn) point.unshot[c] += reflected[c];
     }
-    if (dimming != 0 && shot.group >= 0) point.groups.Add(shot.group, static_cast<float>(f) * trans[0]);
+    if (dimming != 0) {
+      const auto booked = static_cast<float>(f) * trans[0];
+      if (shot.group >= 0) point.groups.Add(shot.group, booked);
+      for (size_t g = 0; g < source.groups.ids.size(); ++g)
+        point.groups.Add(source.groups.ids[g], booked * source.groups.weights[g], source.groups.TintAt(g));
+    }
     sums.sides |= CElmClc::kFront;
     if (rec.area > kMinArea) {
       const float share = point.weight / rec.area;

@@ -455,6 +455,7 @@ void CLgtClc::AddPatchToSource(Shot& shot, int32_t m, int32_t index) {
   CSrcElm e;
   e.area = rec.area;
   e.power = rec.unshot;
+  if (shot.group < 0) e.groups = PassedOnGroups(rec, e.power);
   rec.unshot = {};
   const std::array<CVector3D, 4> c{ToD(patch.vtx[0].pos), ToD(patch.vtx[1].pos), ToD(patch.vtx[3].pos),
                                    ToD(patch.vtx[2].pos)};
@@ -502,6 +503,7 @@ bool CLgtClc::ShootPgn(int32_t m, int32_t index) {
   CSrcElm e;
   e.area = rec.area;
   e.power = rec.unshot;
+  if (shot.group < 0) e.groups = PassedOnGroups(rec, e.power);
   rec.unshot = {};
   const bool faces = PreparePgnSource(record, e);
   WeighPgnFaces(record, rec, e);
@@ -561,6 +563,44 @@ void CLgtClc::KeepGroupPower(int32_t group) {
   if (group < 0 || group >= groups.GetSize()) return;
   CEmtEnt& entry = groups.GetAt(group);
   entry.power = entry.GetPower();
+}
+
+CGroupList CLgtClc::PassedOnGroups(const CElmClc& rec, const std::array<float, 3>& power) const {
+  CGroupList passed;
+  if (dimming == 0 || rec.luminous != 0) return passed;
+  // The light of a group reflected on: without it a group switched off
+  // would take only its direct light out, and the glow its light made on
+  // the surfaces around it would stay. Per channel, a group's share of the
+  // light the element received is its share of the light it shoots.
+  std::array<double, 3> received{};
+  std::vector<uint8_t> ids;
+  std::vector<std::array<double, 3>> owed;  // per group: light received per unit of its power
+  for (const CRecvPoint& p : rec.points) {
+    for (size_t c = 0; c < 3; ++c) received[c] += static_cast<double>(p.weight) * p.light[c];
+    for (size_t g = 0; g < p.groups.ids.size(); ++g) {
+      const auto at = static_cast<size_t>(std::find(ids.begin(), ids.end(), p.groups.ids[g]) - ids.begin());
+      if (at == ids.size()) {
+        ids.push_back(p.groups.ids[g]);
+        owed.emplace_back();
+      }
+      const CGroupList::Tint& tint = p.groups.TintAt(g);
+      for (size_t c = 0; c < 3; ++c) owed[at][c] += static_cast<double>(p.weight) * p.groups.weights[g] * tint[c];
+    }
+  }
+  for (size_t g = 0; g < ids.size(); ++g) {
+    if (ids[g] >= groups.entries.size()) continue;
+    const CColor& now = groups.entries[ids[g]].power;
+    const std::array<float, 3> level{now.r, now.g, now.b};
+    // A channel a group gives no light in now has no share of the light passed on.
+    std::array<float, 3> k{};
+    for (size_t c = 0; c < 3; ++c) {
+      if (level[c] > 0.0f && received[c] > 0.0) k[c] = static_cast<float>(power[c] * owed[g][c] / received[c]);
+    }
+    const float weight = (k[0] + k[1] + k[2]) / 3.0f;
+    if (weight <= 0.0f) continue;
+    passed.Add(ids[g], weight, {k[0] / weight, k[1] / weight, k[2] / weight});
+  }
+  return passed;
 }
 
 bool CLgtClc::PreparePgnSource(const CLgtPgn& record, CSrcElm& e) {

@@ -279,10 +279,11 @@ int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, 
     // The union of the parents' groups, in their order, each weight averaged.
     if (shooting != 0) {
       for (uint32_t g = m_before.groupStart[i]; g < m_before.groupStart[i + 1]; ++g)
-        point.groups.Add(m_before.ids[g], m_before.weights[g]);
+        point.groups.Add(m_before.ids[g], m_before.weights[g], m_before.tints[g]);
     } else {
       const CGroupList& groups = verts.points[i].groups;
-      for (size_t g = 0; g < groups.ids.size(); ++g) point.groups.Add(groups.ids[g], groups.weights[g]);
+      for (size_t g = 0; g < groups.ids.size(); ++g)
+        point.groups.Add(groups.ids[g], groups.weights[g], groups.TintAt(g));
     }
   }
   for (float& w : point.groups.weights) w *= 1.0f / share;
@@ -567,6 +568,7 @@ void CLgtQuad::Before::Append(const CRecvPoint& point) {
   reflected.push_back(point.reflected);
   ids.insert(ids.end(), point.groups.ids.begin(), point.groups.ids.end());
   weights.insert(weights.end(), point.groups.weights.begin(), point.groups.weights.end());
+  for (size_t i = 0; i < point.groups.ids.size(); ++i) tints.push_back(point.groups.TintAt(i));
   groupStart.push_back(static_cast<uint32_t>(ids.size()));
 }
 
@@ -577,6 +579,7 @@ void CLgtQuad::StartShot() {
   m_before.reflected.clear();
   m_before.ids.clear();
   m_before.weights.clear();
+  m_before.tints.clear();
   m_before.groupStart.assign(1, 0);
   m_before.light.reserve(verts.points.size());
   m_before.reflected.reserve(verts.points.size());

@@ -210,6 +210,7 @@ class CLgtQuad {
     std::vector<uint32_t> groupStart;
     std::vector<uint8_t> ids;
     std::vector<float> weights;
+    std::vector<CGroupList::Tint> tints;
     void Append(const CRecvPoint& point);
   };
 

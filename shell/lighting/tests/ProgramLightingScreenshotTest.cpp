@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRect>
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +30,12 @@ constexpr char kDimmingSwitch[] = "1003";
 constexpr int kStatusBarHeight = 40;
 // How far the reopened room's brightness may stray from the lit room's (its caption differs).
 constexpr double kReopenedTolerance = 0.01;
+// The walls above the floor light in the window picture, lit by the lamp
+// directly and by its light the ceiling passes on.
+constexpr QRect kAboveTheLamp(780, 280, 240, 120);
+// The share of that glow's brightness left with the lamp switched off at
+// most: the daylight alone lights the walls there.
+constexpr double kLampOffShare = 0.6;
 
 class ProgramLightingScreenshotTest : public program_test::ProgramTest {
  protected:
@@ -53,6 +60,14 @@ class ProgramLightingScreenshotTest : public program_test::ProgramTest {
       for (int x = 0; x < picture.width(); ++x) sum += qGray(picture.pixel(x, y));
     }
     return sum;
+  }
+  // The mean grey of a part of a picture.
+  static double MeanGrey(const QImage& picture, const QRect& part) {
+    int64_t sum = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      for (int x = part.left(); x <= part.right(); ++x) sum += qGray(picture.pixel(x, y));
+    }
+    return static_cast<double>(sum) / (part.width() * part.height());
   }
   static QStringList EndMessages(const QJsonObject& state) {
     return MessagesStarting(state, QString::fromUtf8("照明計算が終了しました。"));
@@ -178,11 +193,14 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   Send(QByteArray("press lgt::CEmtCtlDlg ") + kDimmingSwitch);
   Send("shot dimming_on");
   Keep("dimming_on.png", "lighting_dimming_on.png");
-  // The lamp lights the walls above it: off they darken, on again they are as they were.
+  // The lamp lights the walls above it, and the calculation continued passed
+  // its light on from the ceiling: off, both go and the glow above it
+  // darkens by far; on again the room is as it was.
   const QImage before = Picture("lit_room.png");
   const QImage off = Picture("dimming_off.png");
   const QImage on = Picture("dimming_on.png");
   EXPECT_LT(Brightness(off), Brightness(before));
+  EXPECT_LT(MeanGrey(off, kAboveTheLamp), MeanGrey(before, kAboveTheLamp) * kLampOffShare);
   EXPECT_EQ(Brightness(on), Brightness(before));
 
   // A viewer file: written, then the lighting window opens it in a viewer
