@@ -128,6 +128,11 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
   return changes;
 }
 
+const CBox3D* CDrawChanges::TakenBox(const void* element) const {
+  const auto taken = m_elements.find(element);
+  return taken != m_elements.end() ? &taken->second.box : nullptr;
+}
+
 CDrawChanges::DrawnElements CDrawChanges::ElementsOf(const CModelDoc& doc) {
   DrawnElements elements;
   elements.reserve(doc.m_walls.size() + doc.m_columns.size() + doc.m_rooms.size());

@@ -55,6 +55,10 @@ class CDrawChanges {
   // The changes since the last take, unbounded the first time; the document
   // as it is now becomes the base of the next take.
   CDrawChangeList Take(const CModelDoc& doc);
+  // The box a wall, column or inner room was drawn in at the last take; null
+  // for anything else. A region drawn for the changes of a take culls by
+  // these: the region stands for the document as it was taken.
+  const CBox3D* TakenBox(const void* element) const;
 
  private:
   // What the picture of an element depends on beyond the document's settings;
