@@ -65,7 +65,8 @@ class COrvModelApp {
   static CModelState* GetState(void* doc);
   static CModelGUI* GetGUI(void* doc);
   static void Draw(void* doc, CRC* rc);
-  // Draws only what touches the region of the view's window (CModelDoc::Draw).
+  // Draws only what touches the region of the view's window, a region of
+  // the changes TakeDrawChanges last gave (CModelDoc::Draw).
   static void DrawRegion(void* doc, CRC* rc, const CDrawRegion& region);
   // Draws one layer of the picture apart from a reference line of the work
   // plane (CModelDoc::DrawLayerOf).

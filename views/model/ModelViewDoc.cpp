@@ -49,9 +49,6 @@ constexpr float kProgressEndStep = 0.001f;
 // Pixels around the window box of what changed that a region frame draws
 // too: the widest lines (the work plane's 5-pixel edges) and the handles.
 constexpr int kChangeMargin = 8;
-// How far the handles of a highlight reach beyond its element, in handle
-// lengths (arrow heads and axis handles are one long, markers half of one).
-constexpr double kHandleReach = 2.0;
 // A region larger than this share of the view is drawn as a whole frame.
 constexpr double kMostOfTheView = 0.6;
 
@@ -220,8 +217,7 @@ void CModelViewDoc::RedrawAll() {
 CDrawRegion CModelViewDoc::ChangedRegion(const CRC& rc, const CDrawChangeList& changes) {
   std::vector<CBox3D> boxes = changes.boxes;
   // The handles of a highlight keep their size on the screen.
-  const double reach = kHandleReach * GetHandleLength(rc.camera);
-  const CVector3D grow(reach, reach, reach);
+  const CVector3D grow = changes.highlightReach * GetHandleLength(rc.camera);
   for (const CBox3D& highlight : changes.highlights) {
     CBox3D box;
     box.Extend(highlight.min - grow);

@@ -1,6 +1,7 @@
 #include "model/document/doc/DrawChanges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/scene/attach/AtcLink.h"
@@ -21,6 +22,13 @@ namespace {
 // The snap marks reach this many shown grid spacings from the cursor (the
 // axes two, the cross and the direction one and a quarter).
 constexpr double kMarkReach = 2.5;
+// How far the handles of a highlight reach beyond its element, in handle
+// lengths (arrow heads and axis handles are one long, markers half of one).
+constexpr double kHandleReach = 2.0;
+// A reference line's arrow heads have their tips at the line's ends and
+// their bases on the line: they reach across it by half their base, a third
+// of their length, and not along it.
+constexpr double kLineHandleReach = 1.0 / 3.0;
 
 uint8_t DisplayOf(const CElement& element) {
   const CTreeInfo* info = element.GetTreeInfo();
@@ -35,6 +43,24 @@ bool SameBox(const CBox3D& a, const CBox3D& b) {
 
 void AddBox(std::vector<CBox3D>& boxes, const CBox3D& box) {
   if (box.IsValid()) boxes.push_back(box);
+}
+
+// How far the handles of the picked elements' highlight reach beyond their
+// box, in handle lengths along each world axis.
+CVector3D HandleReach(int type, const std::vector<CElement*>& elements) {
+  if (type != kTypeAxsX && type != kTypeAxsY && type != kTypeAxsFre) {
+    return {kHandleReach, kHandleReach, kHandleReach};
+  }
+  const auto* line = static_cast<const CAxs*>(elements.front());
+  CVector2D across = line->GetLine().GetDirection(kLineHandleReach);
+  across.RotateQuarter(1);
+  // Into the world by the plane's turn alone.
+  const CVector3D world = line->m_pOwner->ToWorld(across) - line->m_pOwner->ToWorld(CVector2D());
+  return {std::fabs(world.x), std::fabs(world.y), std::fabs(world.z)};
+}
+
+CVector3D Larger(const CVector3D& a, const CVector3D& b) {
+  return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
 std::vector<const void*> Pointers(const std::vector<CElement*>& elements) { return {elements.begin(), elements.end()}; }
@@ -60,7 +86,8 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
   Settings settings = SettingsOf(doc);
   const CBox3D marks = MarksOf(doc);
   CBox3D highlights;
-  const bool highlightsBounded = HighlightsOf(doc, highlights);
+  CVector3D highlightReach;
+  const bool highlightsBounded = HighlightsOf(doc, highlights, highlightReach);
   CDrawChangeList changes;
   changes.generation = ++m_generation;
   changes.bounded = m_taken && settings == m_settings && highlightsBounded;
@@ -87,6 +114,8 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
     if (!SameBox(highlights, m_highlights)) {
       AddBox(changes.highlights, m_highlights);
       AddBox(changes.highlights, highlights);
+      // A free line turned by an end may reach further before or after.
+      changes.highlightReach = Larger(highlightReach, m_highlightReach);
     }
   }
   m_taken = true;
@@ -95,7 +124,13 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
   m_settings = std::move(settings);
   m_marks = marks;
   m_highlights = highlights;
+  m_highlightReach = highlightReach;
   return changes;
+}
+
+const CBox3D* CDrawChanges::TakenBox(const void* element) const {
+  const auto taken = m_elements.find(element);
+  return taken != m_elements.end() ? &taken->second.box : nullptr;
 }
 
 CDrawChanges::DrawnElements CDrawChanges::ElementsOf(const CModelDoc& doc) {
@@ -193,7 +228,7 @@ CBox3D CDrawChanges::MarksOf(const CModelDoc& doc) {
   return marks;
 }
 
-bool CDrawChanges::HighlightsOf(const CModelDoc& doc, CBox3D& box) {
+bool CDrawChanges::HighlightsOf(const CModelDoc& doc, CBox3D& box, CVector3D& reach) {
   const CModelState& state = doc.m_state;
   const std::pair<int, const std::vector<CElement*>*> picks[] = {{state.m_selType, &state.m_selection},
                                                                  {state.m_preType, &state.m_preselection}};
@@ -202,6 +237,7 @@ bool CDrawChanges::HighlightsOf(const CModelDoc& doc, CBox3D& box) {
     const CBox3D picked = PickedBox(type, *elements);
     if (!picked.IsValid()) return false;
     box.Extend(picked);
+    reach = Larger(reach, HandleReach(type, *elements));
     // A part's highlight is the frame of its place on its carrier.
     if (type == kTypePnlAtc) {
       for (const auto& link : static_cast<const CAttach*>(elements->front())->GetLinks()) {

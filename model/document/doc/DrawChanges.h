@@ -30,6 +30,10 @@ struct CDrawChangeList {
   // The boxes of the highlights that moved, before and after: their handles
   // reach beyond them by a share of each view, which the view adds.
   std::vector<CBox3D> highlights;
+  // How far those handles reach beyond the boxes along each world axis, in
+  // handle lengths (the view's share): a reference line's arrow heads lie
+  // on the line, and reach only across it.
+  CVector3D highlightReach;
   // Of bounded changes: the selected reference line of the work plane when
   // it moved and nothing else changed but the tool marks and the highlights
   // (a line with nothing standing on it dragged), so that what lies beneath
@@ -51,6 +55,10 @@ class CDrawChanges {
   // The changes since the last take, unbounded the first time; the document
   // as it is now becomes the base of the next take.
   CDrawChangeList Take(const CModelDoc& doc);
+  // The box a wall, column or inner room was drawn in at the last take; null
+  // for anything else. A region drawn for the changes of a take culls by
+  // these: the region stands for the document as it was taken.
+  const CBox3D* TakenBox(const void* element) const;
 
  private:
   // What the picture of an element depends on beyond the document's settings;
@@ -89,8 +97,9 @@ class CDrawChanges {
   // The box of the snap marks the tool feedback draws; empty without them.
   static CBox3D MarksOf(const CModelDoc& doc);
   // The box of the highlights of the selected and pre-selected elements in
-  // box; false when one of them has no box.
-  static bool HighlightsOf(const CModelDoc& doc, CBox3D& box);
+  // box and how far their handles reach beyond it in reach; false when one
+  // of them has no box.
+  static bool HighlightsOf(const CModelDoc& doc, CBox3D& box, CVector3D& reach);
 
   bool m_taken = false;
   int m_generation = 0;
@@ -99,4 +108,5 @@ class CDrawChanges {
   Settings m_settings;
   CBox3D m_marks;
   CBox3D m_highlights;
+  CVector3D m_highlightReach;
 };

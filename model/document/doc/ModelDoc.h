@@ -216,9 +216,9 @@ class CModelDoc : public CModelContext {
   void PublishProgress(float fraction);
 
   // Draws the work plane, every element in both passes, the snap marker and
-  // the state record's selection and tool feedback. With a region, only the
-  // walls, columns and rooms whose window box touches it are drawn; the rest
-  // is drawn whole, and the view keeps the pixels outside the region.
+  // the state record's selection and tool feedback. With a region of the changes last taken, only the walls,
+  // columns and rooms whose window box (as then taken) touches it are drawn;
+  // the rest is drawn whole, and the view keeps the pixels outside the region.
   void Draw(CRC* rc, const CDrawRegion* region = nullptr);
   // One layer of the picture drawn apart from the reference line of the work
   // plane `line` (see DrawLayer); nothing when it is not one of its lines.

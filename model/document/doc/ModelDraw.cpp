@@ -56,12 +56,18 @@ class GridInRegion {
 };
 
 // The elements of the list drawn in the region: every one without a region.
+// An element's box is the one the last take of the changes found, which the
+// region was made from; its own for one the take did not hold (the outer
+// room, whose faces it takes one by one).
 template <typename Element>
-std::vector<Element*> DrawnIn(const std::vector<Element*>& elements, const CDrawRegion* region, const CCamera& camera) {
+std::vector<Element*> DrawnIn(const std::vector<Element*>& elements, const CDrawRegion* region, const CCamera& camera,
+                              const CDrawChanges& taken) {
   if (region == nullptr) return elements;
   std::vector<Element*> drawn;
   for (Element* element : elements) {
-    if (element->IsAlive() && region->Touches(DrawnBox(*element), camera)) drawn.push_back(element);
+    if (!element->IsAlive()) continue;
+    const CBox3D* box = taken.TakenBox(element);
+    if (region->Touches(box != nullptr ? *box : DrawnBox(*element), camera)) drawn.push_back(element);
   }
   return drawn;
 }
@@ -146,9 +152,9 @@ void CModelDoc::DrawElements(CRC* rc, const CDrawRegion* region) {
   } else {
     glDisable(GL_TEXTURE_2D);
   }
-  const std::vector<CWall*> walls = DrawnIn(m_walls, region, rc->camera);
-  const std::vector<CColumn*> columns = DrawnIn(m_columns, region, rc->camera);
-  const std::vector<CRoom*> rooms = DrawnIn(m_rooms, region, rc->camera);
+  const std::vector<CWall*> walls = DrawnIn(m_walls, region, rc->camera, m_drawChanges);
+  const std::vector<CColumn*> columns = DrawnIn(m_columns, region, rc->camera, m_drawChanges);
+  const std::vector<CRoom*> rooms = DrawnIn(m_rooms, region, rc->camera, m_drawChanges);
   const auto drawElements = [&] {
     for (CWall* wall : walls) wall->Draw(rc);
     for (CColumn* column : columns) column->Draw(rc);

@@ -356,14 +356,12 @@ TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
 }
 
 // A reference line with nothing on it, dragged over see-through floors,
-// under a measuring line that crosses it, or with a wall hidden between two
-// steps, looks at every step as in whole frames, in the surfaces and in what
-// the windows show. Its steps but the first (and the first after the hidden
-// wall) draw over the layers kept beneath it. A line that walls stand on
-// moves them, the walls joined to them at T-joins and crossings and the
-// rooms they bound; its steps draw their region anew, in the plan, the
-// elevation and in perspective, where the line runs on behind the viewer.
-// After the drop and after an undo the views show what they draw afresh.
+// under a measuring line that crosses it, with a wall hidden between two
+// steps, or ending in a room with its large arrow head, looks at every step as in whole frames, in the surfaces and in
+// what the windows show. Its steps but the first (and the first after the hidden wall) draw over the layers kept
+// beneath it. A line that walls stand on moves them, the walls joined to them at T-joins and crossings and the rooms
+// they bound; its steps draw their region anew, in the plan, the elevation and in perspective, where the line runs on
+// behind the viewer. After the drop and after an undo the views show what they draw afresh.
 TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
   struct Case {
     const char* name;
@@ -375,13 +373,26 @@ TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
     int rooms;        // the grid's rooms along each side
     int layerSteps;   // per view: the first step after the press draws whole, the next the layers
     int regionSteps;  // per view, the layers' steps among them: the steps drawn over a kept picture
+    // The plane ends in the middle room, where the views show the line's
+    // end, and the handles are drawn large: the arrow head there reaches
+    // across the line further than the margin of a region.
+    bool endsShown;
   };
   const Case cases[] = {
-      {"over opaque floors", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, false, false, kRooms, 2, 2},
-      {"over see-through floors", true, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, false, false, kRooms, 2, 2},
-      {"under a measuring line", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, true, false, kRooms, 2, 2},
-      {"with a wall hidden midway", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0, 3100.0}, false, true, kRooms, 1, 2},
-      {"with walls on it", false, kCell, {3400.0, 2600.0, 3300.0, 3100.0}, false, false, 5, 0, 3},
+      {"over opaque floors", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, false, false, kRooms, 2, 2, false},
+      {"over see-through floors", true, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, false, false, kRooms, 2, 2, false},
+      {"under a measuring line", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, true, false, kRooms, 2, 2, false},
+      {"with a wall hidden midway",
+       false,
+       3900.0,
+       {3700.0, 3500.0, 3300.0, 3200.0, 3100.0},
+       false,
+       true,
+       kRooms,
+       1,
+       2,
+       false},
+      {"with walls on it", false, kCell, {3400.0, 2600.0, 3300.0, 3100.0}, false, false, 5, 0, 3, false},
       {"with walls on it over see-through floors",
        true,
        kCell,
@@ -390,9 +401,14 @@ TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
        false,
        5,
        0,
-       3},
+       3,
+       false},
+      {"with its end shown", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, false, false, kRooms, 2, 2, true},
   };
   constexpr double kBelow = -600.0;  // clear of the rooms: the pick takes the line
+  // Twelve times the handles of a first run: the arrow heads, three fifths
+  // of the view's half height long, reach across their line by 18 pixels.
+  constexpr double kLargeHandles = 3000.0;
   const auto views = [this] { return std::vector<CModelCtrl*>{plan, perspective, elevation}; };
   const auto pictures = [&views] {
     std::vector<std::vector<uint8_t>> all;
@@ -417,6 +433,11 @@ TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
       CModelViewDoc* doc = Grid(name, keep, c.seeThrough, false, c.rooms);
       ASSERT_NE(doc, nullptr);
       CModelDoc& model = *COrvModelApp::FindDocHandle(doc->m_engine);
+      if (c.endsShown) {
+        CBasPln& plane = model.m_basPln;
+        plane.SetExtents(plane.m_xmin, plane.m_xmax, plane.m_ymin, c.rooms * kCell / 2);
+        model.m_state.m_handleSize = kLargeHandles;
+      }
       model.m_basPln.AddAxisX(c.line);
       if (c.measuring) model.m_basPln.SetMeasureAxis(CLine2D({0.0, kBelow / 2}, {kRooms * kCell, kBelow / 2}));
       doc->RedrawAll();
