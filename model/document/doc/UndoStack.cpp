@@ -15,6 +15,7 @@
 #include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/SurfacePln.h"
+#include "model/elements/sections/sections/Slp.h"
 #include "model/elements/sections/sections/SlpEdg.h"
 #include "model/elements/sections/sections/SlpFrm.h"
 #include "model/elements/structure/rooms/Room.h"
