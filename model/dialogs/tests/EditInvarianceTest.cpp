@@ -224,7 +224,8 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
       for (const auto& panel : plate->GetPanels()) {
         const CLine2D& s = panel->m_segment;
-        if (panel->IsAlive() && s.start.y > 3000 && std::min(s.start.x, s.end.x) < x && std::max(s.start.x, s.end.x) > x) {
+        if (panel->IsAlive() && s.start.y > 3000 && std::min(s.start.x, s.end.x) < x &&
+            std::max(s.start.x, s.end.x) > x) {
           return panel.get();
         }
       }
@@ -952,12 +953,28 @@ const Edit kEdits[] = {
      {{"共通断面:天井", "高さ=2700.0..2700.0"}, {"面:居間/南壁", "高さ=0.0..2700.0"}}},
     {"WallMovedOntoAColumnOverAWallsFace",
      &EditInvarianceTest::MoveWallOntoAColumnOverAWallsFace,
-     {"柱:", "面:", "壁:", "床:", "天井:", "部屋:", "設置:窓", "設置:玄関ドア", "設置:梁-1", "設置:ソファ", "設置:ベッド",
-      "設置:食卓", "設置:照明-寝室", "設置:照明-居間", "設置:照明-台所", "梁:梁-1", "個数:", "設置:ドア", "設置:開口",
+     {"柱:",
+      "面:",
+      "壁:",
+      "床:",
+      "天井:",
+      "部屋:",
+      "設置:窓",
+      "設置:玄関ドア",
+      "設置:梁-1",
+      "設置:ソファ",
+      "設置:ベッド",
+      "設置:食卓",
+      "設置:照明-寝室",
+      "設置:照明-居間",
+      "設置:照明-台所",
+      "梁:梁-1",
+      "個数:",
+      "設置:ドア",
+      "設置:開口",
       "設置:照明-追加"},
      {},
-     {{"壁:南壁", "0.0,900.0 7500.0,900.0"},
-      {"設置:照明-追加 天井:台所", "@6700.0,2000.0,2500.0 角度=0.0 向き=180.0"}},
+     {{"壁:南壁", "0.0,900.0 7500.0,900.0"}, {"設置:照明-追加 天井:台所", "@6700.0,2000.0,2500.0 角度=0.0 向き=180.0"}},
      4},
     // Columns.
     {"ColumnAdded",

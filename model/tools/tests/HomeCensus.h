@@ -117,7 +117,8 @@ inline std::string DesignedSurfaceFinish(const std::string& finish) {
 // 柱-1。") or covered wall ends ("ふさがった壁の端の面の仕上げを外しました: 東壁。").
 inline std::set<std::string> FaceFinishOwnersTold(const std::string& status) {
   std::set<std::string> owners;
-  for (const std::string opening : {"つながった壁面の仕上げを外しました: ", "ふさがった壁の端の面の仕上げを外しました: "}) {
+  for (const std::string opening :
+       {"つながった壁面の仕上げを外しました: ", "ふさがった壁の端の面の仕上げを外しました: "}) {
     const size_t from = status.find(opening);
     if (from == std::string::npos) continue;
     const size_t start = from + opening.size();

@@ -166,7 +166,8 @@ TEST_F(SessionTest, ScriptedSession) {
             : std::string("【") + d.text + "】";
     // The wall opens the room, whose ceiling has a section of its own: the
     // status bar says the room went.
-    const std::string told = d.selType == kTypeWal ? " 壁が閉じなくなった部屋を外しました: 部屋。元に戻すと戻ります。" : "";
+    const std::string told = d.selType == kTypeWal ? " 壁が閉じなくなった部屋を外しました: 部屋。元に戻すと戻ります。"
+                                                   : "";
     EXPECT_EQ(Text(), shown + told);
     COrvModelApp::Undo(doc);
     EXPECT_EQ(Text(), std::string("【") + d.text + "の取り消し】");

@@ -43,9 +43,8 @@ TEST(EditFrameTest, FramesNestAndNeverCross) {
   // with its own sides together (a click on the centre line) or nearer than 10.
   const struct {
     CVector3D size;
-  } refused[] = {{{2000.0, 6000.0, 0.0}}, {{5005.0, 3000.0, 0.0}}, {{11000.0, 1000.0, 0.0}},
-                 {{1995.0, 1000.0, 0.0}}, {{1000.0, 0.0, 0.0}},    {{0.0, 1000.0, 0.0}},
-                 {{1000.0, 4.9, 0.0}}};
+  } refused[] = {{{2000.0, 6000.0, 0.0}}, {{5005.0, 3000.0, 0.0}}, {{11000.0, 1000.0, 0.0}}, {{1995.0, 1000.0, 0.0}},
+                 {{1000.0, 0.0, 0.0}},    {{0.0, 1000.0, 0.0}},    {{1000.0, 4.9, 0.0}}};
   for (const auto& c : refused) EXPECT_EQ(section->AddFrame(c.size), nullptr) << c.size.x << " " << c.size.y;
 
   // A frame around both goes to the front of the list.
