@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Line.h"
+#include "model/document/doc/FaceFinishText.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/faces/panels/PanelBase.h"
@@ -153,6 +154,9 @@ void CModelFile::FinishLoad() {
   }
   doc.FinishRebuild(1);
   RestoreBackups(backups);
+  // The first edit after opening tells of a finished wall end it covers, as
+  // every later one does.
+  doc.m_finishedEnds = FinishedEnds(doc);
   // Nothing the file holds is dropped without a word.
   if (unplaced > 0) orv::MessageBox(kStoredPanelsLost, {}, orv::MB_OK | orv::MB_ICONWARNING);
 }

@@ -776,6 +776,26 @@ TEST_F(DressedHomeTest, TheDressedHomeCarriesItsFinishesIntoItsFile) {
   EXPECT_TRUE(Save(*reopened) == saved) << BytesApart(saved, Save(*reopened));
 }
 
+// A finished wall end covered by the first edit after the home is opened
+// is told of, as in the session that finished it.
+TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  DrawWall({5000, 3000}, {5000, 4500});
+  ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(&doc->GetWalls().back()->m_endFace));
+  CModelDoc* reopened = Reopen(Save());
+  ASSERT_NE(reopened, nullptr);
+  COrvModelApp::Delete(doc);
+  doc = reopened;
+  COrvModelApp::ActivateDoc(doc);
+  CWall* stub = doc->GetWalls().back();
+  ASSERT_TRUE(stub->m_endFace.WearsDesignedFinish());
+  DrawWall({4500, 4500}, {5500, 4500});
+  EXPECT_FALSE(stub->m_endFace.IsAlive());
+  EXPECT_TRUE(committedText.ends_with(" ふさがった壁の端の面の仕上げを外しました: " + stub->GetTreeInfo()->GetName() +
+                                      "。元に戻すと戻ります。"))
+      << committedText;
+}
+
 // Doors, the doorway and windows stand on the floor: raised with it, at
 // the height above it they had, and back down on undo.
 TEST_F(EditInvarianceTest, PartsOnTheWallsRiseWithTheCommonFloor) {
