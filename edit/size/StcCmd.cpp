@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/geometry/primitives/Tolerance.h"
@@ -33,6 +34,19 @@ CStcBox* AddFixedArea(CEditMng* doc, uint8_t axisCode, const CVector2D& range) {
   return area;
 }
 
+// The area of the axis's set with this range. Commands find their area by
+// its range, never by its address: undoing a delete adds a new area in place
+// of the one deleted, and the commands before it in the list must reach that
+// one. Areas never touch, so a range names at most one.
+CStcBox* FindFixedArea(CEditMng* doc, uint8_t axisCode, const CVector2D& range) {
+  for (const std::unique_ptr<CStcBox>& area : doc->FixedSet(AxisOfCode(axisCode)).m_areas) {
+    if (std::fabs(area->m_start - range.x) < kTolerance && std::fabs(area->m_end - range.y) < kTolerance) {
+      return area.get();
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 namespace edt {
@@ -61,20 +75,20 @@ std::unique_ptr<CStcAddCmd> CStcAddCmd::Make(CEditMng* doc, uint8_t axisCode, do
   doc->m_state.m_value.Set(v);
   doc->UpdateStatus();
   doc->m_state.SetInfo(header);
-  return std::make_unique<CStcAddCmd>(axisCode, v, area);
+  return std::make_unique<CStcAddCmd>(axisCode, v);
 }
 
 int CStcAddCmd::Undo(CEditMng* doc) {
-  if (CEditCmd::Undo(doc) == 0 || m_area == nullptr) return 0;
-  edt::RemoveFixedArea(doc, m_area);
-  m_area = nullptr;
+  CStcBox* area = FindFixedArea(doc, m_axisCode, CVector2D(m_value, m_value));
+  if (CEditCmd::Undo(doc) == 0 || area == nullptr) return 0;
+  edt::RemoveFixedArea(doc, area);
   if (IsDone()) doc->m_state.SetInfo(kInfoFixedAddUndo);
   return 1;
 }
 
 int CStcAddCmd::Redo(CEditMng* doc) {
   if (CEditCmd::Redo(doc) == 0) return 0;
-  m_area = AddFixedArea(doc, m_axisCode, CVector2D(m_value, m_value));
+  AddFixedArea(doc, m_axisCode, CVector2D(m_value, m_value));
   if (IsDone()) doc->m_state.SetInfo(kInfoFixedAddRedo);
   return 1;
 }
@@ -134,15 +148,15 @@ int CStcDelCmd::Do(CEditMng* doc) {
 
 int CStcDelCmd::Undo(CEditMng* doc) {
   if (CEditCmd::Undo(doc) == 0) return 0;
-  m_area = AddFixedArea(doc, m_axisCode, m_range);
+  AddFixedArea(doc, m_axisCode, m_range);
   doc->m_state.SetInfo(kInfoFixedDeleteUndo);
   return 1;
 }
 
 int CStcDelCmd::Redo(CEditMng* doc) {
-  if (CEditCmd::Redo(doc) == 0 || m_area == nullptr) return 0;
-  edt::RemoveFixedArea(doc, m_area);
-  m_area = nullptr;
+  CStcBox* area = FindFixedArea(doc, m_axisCode, m_range);
+  if (CEditCmd::Redo(doc) == 0 || area == nullptr) return 0;
+  edt::RemoveFixedArea(doc, area);
   doc->m_state.SetInfo(kInfoFixedDeleteRedo);
   return 1;
 }

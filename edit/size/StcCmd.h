@@ -16,15 +16,14 @@ class CStcAddCmd : public CEditCmd {
   // refusal in the status text) outside the part's box or on another area.
   static std::unique_ptr<CStcAddCmd> Make(CEditMng* doc, uint8_t axisCode, double v);
 
-  CStcAddCmd(uint8_t axisCode, double v, CStcBox* area) : m_axisCode(axisCode), m_value(v), m_area(area) {}
+  CStcAddCmd(uint8_t axisCode, double v) : m_axisCode(axisCode), m_value(v) {}
   double GetValue() const { return m_value; }
   int Undo(CEditMng* doc) override;
   int Redo(CEditMng* doc) override;
 
  private:
   uint8_t m_axisCode;
-  double m_value;
-  CStcBox* m_area;  // owned by its set; null while undone
+  double m_value;  // the area's range is [v, v] whenever the command is done
 };
 
 // An edge of a fixed area moved along its axis.
@@ -66,7 +65,6 @@ class CStcDelCmd : public CEditCmd {
  private:
   uint8_t m_axisCode;
   CVector2D m_range;
-  CStcBox* m_area = nullptr;  // the area added back by Undo
 };
 
 namespace edt {

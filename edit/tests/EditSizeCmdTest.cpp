@@ -289,4 +289,32 @@ TEST_F(EditAppTest, AFixedAreaIsAddedWhereThePointerMeetsTheBox) {
   EXPECT_NEAR(mng->m_fixedX.m_areas[0]->m_start, 330.0, kSizeTol);
 }
 
+// An area added, deleted and its delete undone is a new area: undoing the
+// add and redoing both steps must reach that one, not the freed first one.
+TEST_F(EditAppTest, UndoingAnAddAfterTheAreaWasDeletedAndRestored) {
+  void* doc = OpenBlock({1000, 400, 600});
+  CEditMng* mng = COrvEditApp::FindDoc(doc);
+  mng->m_gui.m_axisCode = kTypeStcBX;
+  CPC pc;
+  COrvEditApp::StretchBox(doc, &pc, edt::kEventBegin);
+  mng->m_state.m_value.Set(500.0);
+  COrvEditApp::StretchBox(doc, &pc, edt::kEventTyped);
+  ASSERT_EQ(COrvEditApp::StretchBox(doc, &pc, edt::kEventCommit), 1);
+  COrvEditApp::StretchBox(doc, &pc, edt::kEventEnd);
+  ASSERT_EQ(mng->m_fixedX.m_areas.size(), 1u);
+  mng->m_state.SetSelection(kTypeStcBX, 0, mng->m_fixedX.m_areas[0].get());
+  ASSERT_EQ(COrvEditApp::DeleteElm(doc), 1);
+
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);  // the delete: a new area of the range
+  ASSERT_EQ(mng->m_fixedX.m_areas.size(), 1u);
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);  // the add
+  EXPECT_TRUE(mng->m_fixedX.m_areas.empty());
+  EXPECT_TRUE(COrvEditApp::GetParts(doc)->GetFixedRanges(0)->empty());
+  ASSERT_EQ(COrvEditApp::Redo(doc), 1);
+  ASSERT_EQ(mng->m_fixedX.m_areas.size(), 1u);
+  ASSERT_EQ(COrvEditApp::Redo(doc), 1);  // the delete again
+  EXPECT_TRUE(mng->m_fixedX.m_areas.empty());
+  EXPECT_TRUE(COrvEditApp::GetParts(doc)->GetFixedRanges(0)->empty());
+}
+
 }  // namespace
