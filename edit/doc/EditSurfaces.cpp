@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/StretchMap.h"
@@ -30,6 +32,10 @@ constexpr uint8_t kHoleFloorAdd = 1;
 // Side masks of the extra surfaces of a wall part, by the side facing the wall.
 constexpr uint8_t kWallSideMask[4] = {CAtcPnl::kSideFar, CAtcPnl::kSideNear, CAtcPnl::kSideRight, CAtcPnl::kSideLeft};
 constexpr uint8_t kAllSides = 0xF;
+
+bool Holds(const std::vector<CElement*>& list, const CElement* element) {
+  return std::find(list.begin(), list.end(), element) != list.end();
+}
 
 uint8_t MainHoleMode(const CParts& part) {
   uint8_t mode = kHoleNone;
@@ -75,6 +81,11 @@ void CEditMng::BuildSurfaces() {
   m_attachSurface.m_pLinked = nullptr;
   m_attachSurface.Update();
 
+  // The selection or the hover may hold a marker about to be deleted (the
+  // attach wizard rebuilds the surfaces while one is selected).
+  for (const std::unique_ptr<CAtcPnl>& extra : m_extraSurfaces) {
+    if (Holds(m_state.m_selList, extra.get()) || Holds(m_state.m_hoverList, extra.get())) m_state.ClearSelection();
+  }
   m_extraSurfaces.clear();
   const uint8_t sides = part.m_carrierKind == CParts::kCarrierWall ? kWallSideMask[part.m_wallSide & 3] : 0;
   const auto addExtra = [&](uint8_t holeMode, uint8_t sideFlags) {

@@ -74,6 +74,22 @@ TEST_F(EditAppTest, AnExtraSurfaceStaysBetweenItsDepthAndZero) {
   EXPECT_EQ(mng->GetUndoSize(), 0);
 }
 
+TEST_F(EditAppTest, RebuildingTheSurfacesDropsASelectedExtraSurface) {
+  std::unique_ptr<CParts> part = MakeBlock();
+  part->m_contact = CParts::kContactFloor;
+  void* doc = COrvEditApp::New(std::move(part));
+  CEditMng* mng = COrvEditApp::FindDoc(doc);
+  ASSERT_EQ(mng->m_extraSurfaces.size(), 1u);
+  mng->m_state.SetSelection(1, 0, mng->m_extraSurfaces[0].get());
+  mng->m_state.m_hoverKind = 1;
+  mng->m_state.m_hoverList = {mng->m_extraSurfaces[0].get()};
+  mng->BuildSurfaces();  // as the attach wizard's finish does
+  EXPECT_TRUE(mng->m_state.m_selList.empty());
+  EXPECT_TRUE(mng->m_state.m_hoverList.empty());
+  mng->UpdateStatus();
+  EXPECT_EQ(mng->m_state.m_selKind, 0);
+}
+
 TEST_F(EditAppTest, AttachModeChangeAndUndoRestoreTheFixedPanel) {
   std::unique_ptr<CParts> part = MakeBlock();
   part->m_sizeBoxMode = 1;
