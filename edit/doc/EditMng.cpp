@@ -98,6 +98,7 @@ void CEditMng::TakePart(std::unique_ptr<CParts> part, bool unshare, bool writeSu
 }
 
 int CEditMng::PushUndo(std::unique_ptr<CEditCmd> cmd, bool apply) {
+  if (m_undoPos < GetUndoSize()) m_state.DropDead();
   m_undoList.resize(static_cast<size_t>(m_undoPos));
   CEditCmd* pushed = cmd.get();
   m_undoList.push_back(std::move(cmd));
@@ -129,6 +130,7 @@ int CEditMng::Redo() {
 }
 
 void CEditMng::ClearUndo() {
+  m_state.DropDead();
   while (!m_undoList.empty()) m_undoList.pop_back();
   m_undoPos = 0;
   m_parkedPending.reset();

@@ -1,5 +1,6 @@
 #include "edit/state/EditState.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/scene/element/Element.h"
@@ -11,6 +12,10 @@ int Queue(std::vector<CElement*>& list, bool open, CElement* element, int8_t cat
   if (category != 0 && category != element->m_category) return 0;
   list.push_back(element);
   return 1;
+}
+
+bool AnyDead(const std::vector<CElement*>& list) {
+  return std::any_of(list.begin(), list.end(), [](const CElement* e) { return e != nullptr && !e->IsAlive(); });
 }
 
 CElement* FirstOfKind(const std::vector<CElement*>& list, int listKind, int kind) {
@@ -54,6 +59,10 @@ void CEditState::ClearSelection() {
   m_selPolys.clear();
   m_hoverList.clear();
   m_selChanged = 1;
+}
+
+void CEditState::DropDead() {
+  if (AnyDead(m_selList) || AnyDead(m_hoverList)) ClearSelection();
 }
 
 CElement* CEditState::GetSelected(int kind) const { return FirstOfKind(m_selList, m_selKind, kind); }

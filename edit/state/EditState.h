@@ -42,6 +42,9 @@ class CEditState {
   void SetSelection(int kind, int sub, CElement* element);
   // Empties the selection and the hover together.
   void ClearSelection();
+  // The same when either holds an element that is no longer alive: the
+  // commands that are about to be destroyed free such elements.
+  void DropDead();
   // The first selected (hovered) element when the selection (hover) is of
   // this kind, else null.
   CElement* GetSelected(int kind) const;

@@ -145,4 +145,22 @@ TEST_F(EditAppTest, AProjectionChangeSwapsTheProjectionEverywhereAndBack) {
   EXPECT_EQ(mng->m_state.m_info, "【投影の設定変更の取り消し】");
 }
 
+// The replacement hovered when its change is undone dies; cutting the change
+// off the list frees it, which the hover must not outlive.
+TEST_F(EditAppTest, CuttingAnUndoneProjectionChangeDropsItsHoveredProjection) {
+  ProjectedSquare square(0);
+  CEditMng* mng = COrvEditApp::FindDoc(square.doc);
+  std::unique_ptr<CProjection> wider = square.prj->Clone();
+  wider->SetParams(800.0, 200.0);
+  CProjection* replacement = wider.get();
+  edt::MakeProjectionChange(mng, square.prj, std::move(wider)).release()->Do(mng);
+  mng->m_state.m_hoverKind = kTypePrj;
+  mng->m_state.m_hoverList = {replacement};
+  ASSERT_EQ(COrvEditApp::Undo(square.doc), 1);
+  ASSERT_EQ(COrvEditApp::SetAttachMode(square.doc, 2), 1);  // cuts the undone change
+  EXPECT_TRUE(mng->m_state.m_hoverList.empty());
+  EXPECT_EQ(mng->m_state.m_hoverKind, 0);
+  EXPECT_EQ(mng->m_state.GetSelected(kTypePrj), nullptr);
+}
+
 }  // namespace
