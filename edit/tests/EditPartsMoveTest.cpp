@@ -135,4 +135,30 @@ TEST_F(EditAppTest, ATypedTurnPlacesTheNormalAndTurn) {
   EXPECT_EQ(lamp.attach->m_placement.m, turned.m);
 }
 
+// Half a screen unit along the drag direction tilts by a quarter turn about
+// the grabbed edge: its two corners stay, the far ones rise off the plane.
+TEST_F(EditAppTest, AnEdgeDragTiltsAboutThatEdgeAndUndoes) {
+  LampOnBlock lamp(1);  // edge 0: corner 0 to corner 1
+  CLoop3D before;
+  edt::GetAttachOutline(*lamp.attach, before);
+  lamp.pc.dragFactor = CVector2D(1.0, 0.0);
+  CEditGUI* gui = COrvEditApp::GetGUI(lamp.doc);
+  COrvEditApp::Parts(lamp.doc, &lamp.pc, edt::kEventBegin);
+  EXPECT_EQ(COrvEditApp::GetState(lamp.doc)->m_info, "【設置光源の回転】 名前=spot ");
+  gui->m_cursor = CVector2D(0.5, 0.0);
+  ASSERT_EQ(COrvEditApp::Parts(lamp.doc, &lamp.pc, edt::kEventMove), 1);
+  EXPECT_EQ(COrvEditApp::Parts(lamp.doc, &lamp.pc, edt::kEventMove), 0);  // the same cursor
+  CLoop3D after;
+  edt::GetAttachOutline(*lamp.attach, after);
+  EXPECT_TRUE(after.points[0].IsEqual(before.points[0], kMoveTol));
+  EXPECT_TRUE(after.points[1].IsEqual(before.points[1], kMoveTol));
+  const CVector3D lifted = after.points[2] - after.points[1];
+  EXPECT_NEAR(std::fabs(lifted.z), 1000.0, kMoveTol);
+  EXPECT_NEAR(std::fabs(after.normal.z), 0.0, kMoveTol);
+  EXPECT_EQ(COrvEditApp::Parts(lamp.doc, &lamp.pc, edt::kEventCommit), 1);
+  ASSERT_EQ(COrvEditApp::Undo(lamp.doc), 1);
+  EXPECT_EQ(lamp.attach->m_placement.m, parts_test::Translation(300, 0, 600).m);
+  EXPECT_EQ(COrvEditApp::GetState(lamp.doc)->m_info, "【設置の回転の取り消し】");
+}
+
 }  // namespace
