@@ -47,7 +47,7 @@ int DragSize(CEditMng* doc, CPC* pc, int phase) {
       gui.m_curValue = kEditNoValue;
       gui.m_startValue = state.m_value;
       edt::CancelPending(doc);
-      state.m_size.Set(edt::PartSize(doc));
+      state.m_size.Set(doc->GetPartSize());
       return 0;
     case kEventMove: {
       const double candidate = edt::DraggedValue(gui, *pc, state.m_stepLength);
@@ -82,7 +82,7 @@ int TypeSize(CEditMng* doc, int phase) {
     case kEventBegin:
       state.SetInfo(edt::kInfoSizeTyped);
       edt::CancelPending(doc);
-      state.m_size.Set(edt::PartSize(doc));
+      state.m_size.Set(doc->GetPartSize());
       return 0;
     case kEventTyped: {
       // A field left empty or refused shows the part as it is: the preview

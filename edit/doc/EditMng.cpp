@@ -87,8 +87,7 @@ void CEditMng::TakePart(std::unique_ptr<CParts> part, bool unshare, bool writeSu
   UpdateSurfaceGeometry();
   if (writeSurfaces) WriteSurfacesToPart();
   RebuildFixedSets();
-  const CBox3D box = m_parts->GetBox();
-  m_state.m_size.Set(box.max - box.min);
+  m_state.m_size.Set(GetPartSize());
   // The stored outline gives the main surface; a part with a shorter one
   // (or none) keeps the surface its box gives.
   if (kept.size() >= CQuad3D::kCornerCount) {
@@ -170,13 +169,17 @@ void CEditMng::UpdateStatus() {
     if (m_parts == nullptr) return;
     s.m_position.kind = COptVector3D::kUnset;
     s.m_angles.kind = COptVector3D::kUnset;
-    const CBox3D box = m_parts->GetBox();
-    const CVector3D size = box.max - box.min;
+    const CVector3D size = GetPartSize();
     text = FormatText(kInfoPart, NameOf(m_parts.get()).c_str(), RoundedSize(size.x), RoundedSize(size.y),
                       RoundedSize(size.z), m_parts->CountPolygon(1));
   }
   s.m_info = std::move(text);
   s.m_valueChanged = 1;
+}
+
+CVector3D CEditMng::GetPartSize() const {
+  const CBox3D box = m_parts != nullptr ? m_parts->GetBox() : CBox3D();
+  return box.IsValid() ? box.max - box.min : CVector3D();
 }
 
 CBox3D CEditMng::GetSelectionBox() const {

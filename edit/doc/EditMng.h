@@ -56,6 +56,8 @@ class CEditMng final : public edt::IMarkerDoc {
   // Rewrites the status text (and the shown position and angles) from the
   // selection.
   void UpdateStatus();
+  // The part's box size; 0 for a part without shapes, whose box is empty.
+  CVector3D GetPartSize() const;
   // The box of the first live selected element, else the whole part's.
   CBox3D GetSelectionBox() const;
 

@@ -71,11 +71,6 @@ constexpr double kMinimumLength = 1.0;
 
 double& AxisOf(CVector3D& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
-CVector3D BoxSize(CParts& part) {
-  const CBox3D box = part.GetBox();
-  return box.IsValid() ? box.max - box.min : CVector3D();
-}
-
 }  // namespace
 
 int StretchTest(const CEditMng& doc, int axis, double from, double to) {
@@ -127,7 +122,7 @@ int Resize(CEditMng& doc, const CVector3D& size) {
   CParts* part = doc.GetParts();
   if (part == nullptr) return 0;
   if (size.x < kMinimumLength && size.y < kMinimumLength && size.z < kMinimumLength) return 0;
-  CVector3D current = BoxSize(*part);
+  CVector3D current = doc.GetPartSize();
   CVector3D wanted = size;
   std::array<bool, CStretchMap::kAxisCount> changing{};
   for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {

@@ -46,11 +46,6 @@ namespace edt {
 
 const char* SizeHeader(int axis) { return kInfoSizeAxis.at(static_cast<size_t>(axis)); }
 
-CVector3D PartSize(CEditMng* doc) {
-  const CBox3D box = doc->GetParts()->GetBox();
-  return box.IsValid() ? box.max - box.min : CVector3D();
-}
-
 }  // namespace edt
 
 std::shared_ptr<const CPartGeometry> CResizeCmd::BeforeOf(CEditMng* doc) {
@@ -65,7 +60,7 @@ namespace {
 void AfterResize(CEditMng* doc) {
   doc->RefreshSurfaceChain();
   doc->m_sizeBox.Update();
-  doc->m_state.m_size.Set(edt::PartSize(doc));
+  doc->m_state.m_size.Set(doc->GetPartSize());
 }
 
 }  // namespace
@@ -105,7 +100,7 @@ int CSizCmd::Redo(CEditMng* doc) {
 }
 
 std::unique_ptr<CSizAllCmd> CSizAllCmd::Make(CEditMng* doc, const CVector3D& size) {
-  const CVector3D old = edt::PartSize(doc);
+  const CVector3D old = doc->GetPartSize();
   std::shared_ptr<const CPartGeometry> before = BeforeOf(doc);
   if (edt::Resize(*doc, size) == 0) {
     doc->m_state.SetInfo(std::string(edt::kInfoSizeTyped) + edt::kInfoSizeRefused);
@@ -113,7 +108,7 @@ std::unique_ptr<CSizAllCmd> CSizAllCmd::Make(CEditMng* doc, const CVector3D& siz
   }
   AfterResize(doc);
   doc->m_state.SetInfo(edt::kInfoSizeTyped);
-  return std::make_unique<CSizAllCmd>(std::move(before), old, edt::PartSize(doc));
+  return std::make_unique<CSizAllCmd>(std::move(before), old, doc->GetPartSize());
 }
 
 bool CSizAllCmd::Changes() const { return !m_oldSize.IsEqual(m_newSize); }

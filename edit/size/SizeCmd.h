@@ -62,7 +62,5 @@ namespace edt {
 const char* SizeHeader(int axis);
 inline constexpr char kInfoSizeTyped[] = "【寸法の変更】 ";
 inline constexpr char kInfoSizeRefused[] = "これ以上寸法を変更できません";
-// The part's box size.
-CVector3D PartSize(CEditMng* doc);
 
 }  // namespace edt

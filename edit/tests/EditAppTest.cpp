@@ -224,6 +224,18 @@ TEST_F(EditAppTest, StatusTextsFollowTheSelection) {
   EXPECT_EQ(doc->m_state.m_info.rfind("【部品】 名前=desk", 0), 0u);
 }
 
+// An import that found nothing gives a part without shapes: its size is 0,
+// not the extent of an empty box.
+TEST_F(EditAppTest, APartWithoutShapesShowsASizeOfZero) {
+  auto part = std::make_unique<CParts>();
+  part->GetTreeInfo()->SetName("empty");
+  void* handle = COrvEditApp::New(std::move(part));
+  CEditMng* doc = COrvEditApp::FindDoc(handle);
+  EXPECT_TRUE(doc->m_state.m_size.point.IsEqual(CVector3D(0, 0, 0)));
+  doc->UpdateStatus();
+  EXPECT_EQ(doc->m_state.m_info, "【部品】 名前=empty : 幅=0 : 奥行=0 : 高さ=0 : ﾎﾟﾘｺﾞﾝ数=0 ");
+}
+
 TEST_F(EditAppTest, TreeListsTakeElementsOnlyInAStepAndOfTheCategory) {
   CEditMng* doc = NewWithPart();
   CEditState& state = doc->m_state;
