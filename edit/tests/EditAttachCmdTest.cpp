@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
@@ -72,6 +73,25 @@ TEST_F(EditAppTest, AnExtraSurfaceStaysBetweenItsDepthAndZero) {
   // Ending where the drag began leaves no command.
   EXPECT_EQ(COrvEditApp::AttachPanel(doc, &pc, edt::kEventCommit), 0);
   EXPECT_EQ(mng->GetUndoSize(), 0);
+}
+
+// Stored offsets are the surfaces' only when there is one per surface.
+TEST_F(EditAppTest, StoredOffsetsAreTakenOnlyWhenTheyMatchTheSurfaces) {
+  struct Case {
+    std::vector<double> stored;
+    double main;
+    double extra;
+  };
+  for (const Case& c : {Case{{-50.0, -20.0}, -50.0, -20.0}, Case{{-50.0}, 0.0, 0.0}, Case{{-50, -20, -5}, 0.0, 0.0}}) {
+    SCOPED_TRACE(c.stored.size());
+    std::unique_ptr<CParts> part = MakeBlock();
+    part->m_contact = CParts::kContactFloor;  // one extra surface
+    part->m_depthOffsets = c.stored;
+    CEditMng* mng = COrvEditApp::FindDoc(COrvEditApp::New(std::move(part)));
+    ASSERT_EQ(mng->m_extraSurfaces.size(), 1u);
+    EXPECT_EQ(mng->m_attachSurface.m_offset, c.main);
+    EXPECT_EQ(mng->m_extraSurfaces[0]->m_offset, c.extra);
+  }
 }
 
 TEST_F(EditAppTest, RebuildingTheSurfacesDropsASelectedExtraSurface) {
