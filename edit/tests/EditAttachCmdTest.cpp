@@ -27,6 +27,13 @@ std::unique_ptr<CParts> MakeBlock() {
   return block_part::MakePart("block", faces);
 }
 
+// The block touching the floor, which gives it one extra attach surface.
+std::unique_ptr<CParts> MakeFloorBlock() {
+  std::unique_ptr<CParts> part = MakeBlock();
+  part->m_contact = CParts::kContactFloor;
+  return part;
+}
+
 // Drags the selected attach surface by `pixels` along a screen direction
 // of one millimetre per pixel.
 int DragSurface(void* doc, CPC& pc, double pixels) {
@@ -55,9 +62,7 @@ TEST_F(EditAppTest, AttachSurfaceMoveStepsCommitsAndUndoes) {
 }
 
 TEST_F(EditAppTest, AnExtraSurfaceStaysBetweenItsDepthAndZero) {
-  std::unique_ptr<CParts> part = MakeBlock();
-  part->m_contact = CParts::kContactFloor;
-  void* doc = COrvEditApp::New(std::move(part));
+  void* doc = COrvEditApp::New(MakeFloorBlock());
   CEditMng* mng = COrvEditApp::FindDoc(doc);
   ASSERT_EQ(mng->m_extraSurfaces.size(), 1u);
   CAtcPnl* extra = mng->m_extraSurfaces[0].get();
@@ -84,8 +89,7 @@ TEST_F(EditAppTest, StoredOffsetsAreTakenOnlyWhenTheyMatchTheSurfaces) {
   };
   for (const Case& c : {Case{{-50.0, -20.0}, -50.0, -20.0}, Case{{-50.0}, 0.0, 0.0}, Case{{-50, -20, -5}, 0.0, 0.0}}) {
     SCOPED_TRACE(c.stored.size());
-    std::unique_ptr<CParts> part = MakeBlock();
-    part->m_contact = CParts::kContactFloor;  // one extra surface
+    std::unique_ptr<CParts> part = MakeFloorBlock();
     part->m_depthOffsets = c.stored;
     CEditMng* mng = COrvEditApp::FindDoc(COrvEditApp::New(std::move(part)));
     ASSERT_EQ(mng->m_extraSurfaces.size(), 1u);
@@ -95,10 +99,7 @@ TEST_F(EditAppTest, StoredOffsetsAreTakenOnlyWhenTheyMatchTheSurfaces) {
 }
 
 TEST_F(EditAppTest, RebuildingTheSurfacesDropsASelectedExtraSurface) {
-  std::unique_ptr<CParts> part = MakeBlock();
-  part->m_contact = CParts::kContactFloor;
-  void* doc = COrvEditApp::New(std::move(part));
-  CEditMng* mng = COrvEditApp::FindDoc(doc);
+  CEditMng* mng = COrvEditApp::FindDoc(COrvEditApp::New(MakeFloorBlock()));
   ASSERT_EQ(mng->m_extraSurfaces.size(), 1u);
   mng->m_state.SetSelection(1, 0, mng->m_extraSurfaces[0].get());
   mng->m_state.m_hoverKind = 1;

@@ -10,6 +10,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
 #include "edit/app/EditApp.h"
+#include "testing/BlockParts.h"
 
 namespace edit_test {
 
@@ -31,6 +32,16 @@ inline std::unique_ptr<CParts> MakeBoxPart(const std::string& name, const CVecto
   face.indices = {0, 1, 2, 3};
   parts_test::AddShape(*part, face, parts_test::AddMaterial(*part, "wood"));
   return part;
+}
+
+// A document on a block from the origin to `size`, with fixed ranges along X
+// when given.
+inline void* OpenBlock(const CVector3F& size, const CFixedRangeList& fixedX = {}) {
+  block_part::Faces faces;
+  faces.AddBox({0, 0, 0}, size);
+  std::unique_ptr<CParts> part = block_part::MakePart("block", faces);
+  if (!fixedX.empty()) part->SetFixedRanges(0, std::make_unique<CFixedRangeList>(fixedX));
+  return COrvEditApp::New(std::move(part));
 }
 
 // Every test starts the engine as the host does and ends it.

@@ -9,7 +9,6 @@
 #include "edit/marker/SizBox.h"
 #include "edit/marker/StcBox.h"
 #include "edit/tests/EditFixture.h"
-#include "testing/BlockParts.h"
 
 namespace {
 
@@ -18,11 +17,7 @@ using edit_test::EditAppTest;
 constexpr double kMarkerTol = 1e-9;
 
 CEditMng* OpenBlock(const CVector3F& size, const CFixedRangeList& fixedX = {}) {
-  block_part::Faces faces;
-  faces.AddBox({0, 0, 0}, size);
-  std::unique_ptr<CParts> part = block_part::MakePart("block", faces);
-  if (!fixedX.empty()) part->SetFixedRanges(0, std::make_unique<CFixedRangeList>(fixedX));
-  return COrvEditApp::FindDoc(COrvEditApp::New(std::move(part)));
+  return COrvEditApp::FindDoc(edit_test::OpenBlock(size, fixedX));
 }
 
 // Heads are 0.08 of the largest extent; a line shorter than four heads gets

@@ -24,17 +24,9 @@
 namespace {
 
 using edit_test::EditAppTest;
+using edit_test::OpenBlock;
 
 constexpr double kSizeTol = 1e-3;
-
-// A block from the origin to `size`, with fixed ranges along X when given.
-void* OpenBlock(const CVector3F& size, const CFixedRangeList& fixedX = {}) {
-  block_part::Faces faces;
-  faces.AddBox({0, 0, 0}, size);
-  std::unique_ptr<CParts> part = block_part::MakePart("block", faces);
-  if (!fixedX.empty()) part->SetFixedRanges(0, std::make_unique<CFixedRangeList>(fixedX));
-  return COrvEditApp::New(std::move(part));
-}
 
 CVector3D SizeOf(void* doc) {
   const CBox3D box = COrvEditApp::GetParts(doc)->GetBox();
