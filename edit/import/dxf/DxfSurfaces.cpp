@@ -371,7 +371,7 @@ void Attach(SRF* srf, int block, int32_t layer, int number) {
   OBJ* holder = Holder(block, layer);
   // A block whose template could not be made has nowhere to go.
   if (holder != nullptr) SetObjSrf(holder, srf);
-  srf->nam = "srf" + std::to_string(number);
+  RenameSrf(srf, "srf" + std::to_string(number));
 }
 
 // CreDXFPgn: one set of quadrilaterals for the polygons of smoothing group

@@ -437,6 +437,12 @@ int ReadSGAObj(OBJ* parent, int depth) {
 
 int ReadSGASrf(OBJ* parent, int kind) {
   SRF* srf = CreSrf();
+  // A surface whose block fails is unplaced and half built: it goes, so that
+  // no fragment of it reaches the part.
+  auto fail = [&] {
+    DelSrf(srf);
+    return -1;
+  };
   srf->dpy = parent != nullptr ? parent->dpy : kDefaultDisplay;
   srf->mtl = parent != nullptr ? parent->mtl : Gom().defMtl;
   if (kind == kPolygonSurface) srf->form = 1;
@@ -448,7 +454,7 @@ int ReadSGASrf(OBJ* parent, int kind) {
   } else if (kind == kPolygonSurface) {
     items = CntSGAPgn();
   }
-  if (items < 0) return -1;
+  if (items < 0) return fail();
   if (kind != kBezierCurve) {
     group = CreSrfPrm(srf, 1, 0);
     if (kind == kBezierSurface) {
@@ -504,11 +510,11 @@ int ReadSGASrf(OBJ* parent, int kind) {
         }
       },
       false);
-  if (result < 0) return -1;
+  if (result < 0) return fail();
   if (kind == kPolygonSurface) {
     BldSGAEdg(srf, build);
   } else if (kind == kBezierCurve) {
-    if (!BldSGACrv(srf, points, divisions)) return -1;
+    if (!BldSGACrv(srf, points, divisions)) return fail();
   } else {
     BldSGASeg(srf, points, build);
     QuadLight(*srf);

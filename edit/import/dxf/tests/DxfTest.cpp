@@ -134,6 +134,7 @@ TEST_F(DxfTest, EntitiesBecomeFacesAndOutlines) {
 // Outline and polygon surfaces of a layer number themselves apart, and
 // their names stand as numbered: "srf0" twice, not "srf0:0".
 TEST_F(DxfTest, SurfaceNamesAreTheirNumbers) {
+  Gom().srfNameCount = 100;  // the names they are attached with differ from their numbers
   DxfText d;
   d.Section("ENTITIES");
   d.G(0, "LINE").G(8, "plan").Point(0, 0, 0, 0).Point(1, 1, 0, 0);
@@ -146,6 +147,9 @@ TEST_F(DxfTest, SurfaceNamesAreTheirNumbers) {
   std::vector<std::string> names;
   for (const SRF* s : plan->srf) names.push_back(s->nam);
   EXPECT_EQ(names, (std::vector<std::string>{"srf0", "srf1", "srf0"}));
+  // Each is found by the name it has.
+  EXPECT_EQ(SchSrfFmNam(plan, nullptr, "srf0"), plan->srf[0]);
+  EXPECT_EQ(SchSrfFmNam(plan, nullptr, "srf1"), plan->srf[1]);
 }
 
 TEST_F(DxfTest, Polylines) {

@@ -169,11 +169,24 @@ std::optional<std::string> GetSrfNewNam(const OBJ* parent, const SRF* srf, std::
       name, [&](std::string_view n) { return SchSrfFmNam(parent, srf, n) != nullptr; }, kNameTries, hint);
 }
 
+namespace {
+
+// Renames an item, keeping its parent's index of that kind.
+template <typename Item>
+void Rename(Item* item, NameIndex<Item> OBJ::*index, std::string name) {
+  if (item->parent != nullptr) IndexRemove(item->parent->*index, item, item->nam);
+  item->nam = std::move(name);
+  if (item->parent != nullptr) IndexAdd(item->parent->*index, item);
+}
+
+}  // namespace
+
 void SetObjNam(OBJ* obj, std::string name) {
-  if (!IsObj(obj)) return;
-  if (obj->parent != nullptr) IndexRemove(obj->parent->objNames, obj, obj->nam);
-  obj->nam = std::move(name);
-  if (obj->parent != nullptr) IndexAdd(obj->parent->objNames, obj);
+  if (IsObj(obj)) Rename(obj, &OBJ::objNames, std::move(name));
+}
+
+void RenameSrf(SRF* srf, std::string name) {
+  if (IsSrf(srf)) Rename(srf, &OBJ::srfNames, std::move(name));
 }
 
 OBJ* CreObj(OBJ* start, std::string_view path, std::string_view name) {

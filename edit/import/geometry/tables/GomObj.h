@@ -50,6 +50,8 @@ std::optional<std::string> GetObjNewNam(const OBJ* parent, std::string_view name
 std::optional<std::string> GetSrfNewNam(const OBJ* parent, const SRF* srf, std::string_view name);
 // Renames the object, keeping its parent's name index.
 void SetObjNam(OBJ* obj, std::string name);
+// Renames the surface as it is, keeping its object's name index.
+void RenameSrf(SRF* srf, std::string name);
 
 // Attaches the surface to the object (null: the current object, else the
 // top-level object "obj", made when missing) with a unique form of its name

@@ -158,6 +158,7 @@ TEST_F(SgaTest, FailuresReportWhereReadingStopped) {
     EXPECT_NE(SGAErrMsg().find("LINE     : " + std::to_string(c.line + 1) + "\n"), std::string::npos) << c.body << "\n"
                                                                                                       << SGAErrMsg();
     EXPECT_EQ(Top("x"), nullptr) << c.body;  // a failed object goes
+    EXPECT_EQ(Gom().NumSrf, 0) << c.body;    // and so does a failed surface, placed or not
   }
   // A grid wider than a byte is refused.
   std::string wide = "PS { MSH { VTX { pnt [";
