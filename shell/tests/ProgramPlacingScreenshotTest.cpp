@@ -141,4 +141,30 @@ TEST_F(ProgramPlacingScreenshotTest, ASingleBedDroppedByTheBedroomsWallsStandsAg
   EXPECT_TRUE(atSouthFace) << Dump(state);
 }
 
+// A window from the library dropped in the 3-D view on the south wall of
+// the room just typed, the wall tool still the current tool: it goes into
+// the wall as it does after the select tool is chosen, and the status bar
+// tells of it. Dropped in the sky above the room it is refused, and the
+// status bar says so rather than showing only the wall tool's heading. The
+// wall tool is the current tool again after each drop.
+TEST_F(ProgramPlacingScreenshotTest, AWindowDroppedInTheThreeDViewWithTheWallToolOnGoesIntoTheWallOrSaysWhyNot) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  QJsonObject state = Send(U("drag 1 /建具/腰窓 1 1800 0 1200"));
+  Send("shot window-dropped-after-typing");
+  Keep("window-dropped-after-typing.png", "placing/window-dropped-in-3d-after-typing-walls.png");
+  EXPECT_EQ(Placed(state, "腰窓"), 1) << Dump(state);
+  EXPECT_TRUE(state["status"].toString().startsWith(QString::fromUtf8("【部品の設置】 名前=腰窓"))) << Dump(state);
+
+  state = Send(U("drag 1 /建具/腰窓 1 1800 0 6000"));
+  Send("shot window-dropped-in-the-sky");
+  Keep("window-dropped-in-the-sky.png", "placing/window-dropped-in-the-sky-says-why-not.png");
+  EXPECT_EQ(Placed(state, "腰窓"), 1) << Dump(state);
+  EXPECT_TRUE(state["status"].toString().contains(QString::fromUtf8("部品を設置できない場所です"))) << Dump(state);
+
+  // The wall tool goes on: one more wall typed stands.
+  state = TypeWall("0", "-1500", "3600", "-1500");
+  EXPECT_EQ(Walls(state), 5) << Dump(state);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "views/model/ModelViewGUI.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/geometry/primitives/Matrix.h"
@@ -854,10 +855,14 @@ int CModelViewGUI::DropTool() {
     state->m_cursor.kind = 0;
     state->m_preselection.clear();
     call(event);
+    // What the drop did, or why it was refused, stays in the status bar:
+    // the tool that comes back (the wall tool) would show its own heading.
+    const std::string told = state->m_statusText;
     Redraw();
     m_tool = 0;
     state->m_command = 0;
     SetTool(m_previousTool);
+    if (event == kEventCommit) state->m_statusText = told;
   };
   switch (m_input) {
     case kInputBegin:

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/parts/SurfaceShape.h"
 #include "model/dialogs/material/MtlDlg.h"
 #include "model/dialogs/settings/beams/BeamDlg.h"
 #include "model/dialogs/settings/columns/ColumnDlg.h"
@@ -36,6 +37,7 @@
 #include "model/dialogs/settings/walls/WallDlg.h"
 #include "model/dialogs/tests/EditRoutes.h"
 #include "model/tools/tests/HomeCensus.h"
+#include "model/tools/tests/ShapeFaces.h"
 #include "platform/os/Clipboard.h"
 #include "testing/ArchiveBytes.h"
 
@@ -295,6 +297,14 @@ class EditCampaignTest : public EditRoutesTest {
           for (CContainer* surface : LiveSurfaces(*plate)) add(surface);
         }
       }
+    }
+    return found;
+  }
+  // Placements of parts made for floors.
+  std::vector<CAttach*> FloorParts() const {
+    std::vector<CAttach*> found;
+    for (CAttach* placed : Placements(false)) {
+      if (dynamic_cast<const CParts*>(placed->m_pElm)->m_carrierKind == CParts::kCarrierFloor) found.push_back(placed);
     }
     return found;
   }
@@ -953,6 +963,59 @@ class EditCampaignTest : public EditRoutesTest {
     COrvModelApp::Copy(doc, placed);
     PasteOnFloorAt(room, x, y);
   }
+  // A floor part copied, a room's floor chosen with the surface page's
+  // select tool (which chooses the floor's work plane) and Ctrl+V pressed
+  // with the pointer over the floor: the copy stands by the pointer, or the
+  // status bar says it cannot.
+  void PastePartAtThePointer(Rng& rng, Step& step) {
+    CAttach* placed = OneOf(rng, FloorParts());
+    CRoom* room = OneOf(rng, InnerRooms());
+    CRomPnl* floor = room != nullptr ? FirstSurface(room->m_floor) : nullptr;
+    if (placed == nullptr || floor == nullptr) return Skip(step);
+    const CBox3D box = room->GetBox();
+    const double x = Grid(rng, box.min.x + 300, box.max.x - 300);
+    const double y = Grid(rng, box.min.y + 300, box.max.y - 300);
+    const std::string name = Name(placed->m_pElm);
+    step.what = "part " + name + " copied and pasted by Ctrl+V on the floor of " + Name(room) + " at " + At(x, y);
+    step.aims = KeysOf(placed);
+    SelectElement(kTypePnlAtc, placed);
+    COrvModelApp::Copy(doc, placed);
+    SelectElement(kTypeFlrPnl, floor);
+    COrvModelApp::UpdateActive(doc, 0);
+    CElement* chosen = doc->m_state.m_selection.empty() ? nullptr : doc->m_state.m_selection.front();
+    const auto count = [this, name] {
+      int n = 0;
+      for (const CAttach* a : Placements(false)) n += Name(a->m_pElm) == name ? 1 : 0;
+      return n;
+    };
+    const int before = count();
+    // The view's Ctrl+V: the chosen element, the pointer's pick as the popup menu's paste takes it.
+    PointAt(x, y);
+    CPC keys = pc;
+    keys.faceFlags = CPC::kBackFaces;
+    keys.refSnap = 1;
+    const int pasted = COrvModelApp::Paste(doc, nullptr, chosen, &keys, kPasteAtPoint);
+    const std::string told = doc->m_state.m_statusText;
+    doc->m_state.ClearSelection();
+    step.check = [this, count, before, pasted, told, name, x, y]() -> std::string {
+      if (pasted == 0) {
+        if (told.find("設置できない") != std::string::npos && count() == before) return "";
+        return "Ctrl+V was refused without a word (status \"" + told + "\")";
+      }
+      if (count() != before + 1) return std::to_string(count() - before) + " copies of " + name + " stand";
+      // A copy by a wall turns and steps back from it: the pointer is then
+      // within its footprint.
+      for (const CAttach* a : Placements(false)) {
+        if (Name(a->m_pElm) != name) continue;
+        CBox3D world;
+        world.Extend(dynamic_cast<const CParts*>(a->m_pElm)->m_box, &a->m_placement);
+        const CVector3D& p = a->GetPosition();
+        const bool inside = world.min.x <= x && x <= world.max.x && world.min.y <= y && y <= world.max.y;
+        if (inside || std::hypot(p.x - x, p.y - y) < 300) return "";
+      }
+      return "no copy of " + name + " stands at the pointer " + At(x, y);
+    };
+  }
   void PastePartOnTreeItem(Rng& rng, Step& step) {
     CAttach* placed = OneOf(rng, Placements(false));
     CContainer* item = OneOf(rng, m_tree->Items());
@@ -966,13 +1029,7 @@ class EditCampaignTest : public EditRoutesTest {
   // A floor part copied and pasted on the tree's item of a room's floor,
   // which gives no point: it lands clear of the parts that stand there.
   void PastePartClearOnFloorItem(Rng& rng, Step& step) {
-    std::vector<CAttach*> floorParts;
-    for (CAttach* placed : Placements(false)) {
-      if (dynamic_cast<const CParts*>(placed->m_pElm)->m_carrierKind == CParts::kCarrierFloor) {
-        floorParts.push_back(placed);
-      }
-    }
-    CAttach* placed = OneOf(rng, floorParts);
+    CAttach* placed = OneOf(rng, FloorParts());
     CRoom* room = OneOf(rng, InnerRooms());
     CContainer* item = room != nullptr ? m_tree->ItemOf(room->m_floor) : nullptr;
     if (placed == nullptr || item == nullptr || !item->IsAlive()) return Skip(step);
@@ -1075,6 +1132,27 @@ class EditCampaignTest : public EditRoutesTest {
     SelectInTree(placed);
     COrvModelApp::DeleteElm(doc);
   }
+  // The tree's Delete key on the node of a wall, a column or a beam: it goes,
+  // as a pick in a view and Delete take it.
+  void DeleteInTree(Rng& rng, Step& step) {
+    std::vector<CElement*> nodes;
+    for (CWall* wall : PlanWalls()) nodes.push_back(wall);
+    for (CColumn* column : LiveColumns()) {
+      if (!column->IsWithdrawn()) nodes.push_back(column);
+    }
+    for (CBeam* beam : LiveBeams()) nodes.push_back(beam);
+    CElement* node = OneOf(rng, nodes);
+    if (node == nullptr) return Skip(step);
+    step.what = Name(node) + " deleted by the Delete key in the tree";
+    Structural(step, {Name(node)});
+    if (auto* wall = dynamic_cast<CWall*>(node)) m_deletedWalls.push_back(wall->m_line);
+    SelectInTree(node);
+    const int deleted = COrvModelApp::DeleteElm(doc);
+    step.check = [node, deleted]() -> std::string {
+      if (deleted == 0) return "the delete was refused";
+      return node->IsAlive() ? Name(node) + " still stands" : "";
+    };
+  }
   void MoveWallPart(Rng& rng, Step& step) {
     CAttach* placed = OneOf(rng, Placements(true));
     if (placed == nullptr) return Skip(step);
@@ -1142,6 +1220,58 @@ class EditCampaignTest : public EditRoutesTest {
       source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[2]), t.GetGlobalData());
     }
     COrvModelApp::Paste(doc, &data, item, nullptr, kPasteUndoable);
+  }
+  // A material dropped in a view on a raised panel (加工面) of a room's
+  // floor, drawn there first when the floor has none: the pointer's pick
+  // gives the shape's placement, and the material goes on the shape's faces,
+  // not on the floor behind it.
+  void DropMaterialOnRaisedPanel(Rng& rng, Step& step) {
+    CRoom* room = OneOf(rng, InnerRooms());
+    CRomPnl* floor = room != nullptr ? FirstSurface(room->m_floor) : nullptr;
+    if (floor == nullptr) return Skip(step);
+    const auto shapeOn = [floor]() -> CAttach* {
+      for (CAttach* a : floor->GetAttaches()) {
+        if (a->CElement::IsAlive() && a->GetCarrier() == floor && IsSurfaceShape(a->m_pElm)) return a;
+      }
+      return nullptr;
+    };
+    const CMaterial m = RandomMaterial(rng);
+    step.what = "material " + Name(&m) + " dropped on a raised panel of the floor of " + Name(room);
+    CAttach* shape = shapeOn();
+    if (shape == nullptr) {
+      const CBox3D box = room->GetBox();
+      const double x = Grid(rng, box.min.x + 300, box.max.x - 900);
+      const double y = Grid(rng, box.min.y + 300, box.max.y - 900);
+      step.what += ", drawn at " + At(x, y);
+      // The kind chosen for the drawing only: a setting no undo step holds.
+      const int8_t kind = doc->m_holDef.m_kind;
+      doc->m_holDef.m_kind = CHolDef::kProtrude;
+      SelectElement(kTypeFlrPnl, floor);
+      Send(COrvModelApp::DrawRect, kToolBegin);
+      Send(COrvModelApp::DrawRect, kToolMove, x, y);
+      Send(COrvModelApp::DrawRect, kToolClick, x, y);
+      Send(COrvModelApp::DrawRect, kToolMove, x + 500, y + 500);
+      Send(COrvModelApp::DrawRect, kToolClick, x + 500, y + 500);
+      Send(COrvModelApp::DrawRect, kToolCancel);
+      doc->m_holDef.m_kind = kind;
+      doc->m_state.ClearSelection();
+      shape = shapeOn();
+      if (shape == nullptr) return Skip(step);
+    }
+    step.aims = KeysOf(shape);
+    const CMaterial* behind = floor->m_pMaterial;
+    CMaterial dropped = m;
+    COrvModelApp::AttachMtl(doc, &dropped, nullptr, kToolBegin);
+    doc->m_state.m_preType = kTypePnlAtc;
+    doc->m_state.m_preselection = {shape};
+    COrvModelApp::AttachMtl(doc, &dropped, nullptr, kToolDrag);
+    const int taken = COrvModelApp::AttachMtl(doc, &dropped, nullptr, kToolCommit);
+    Preselect(nullptr);
+    step.check = [shape, floor, behind, m, taken]() -> std::string {
+      if (taken != 1) return "the drop was refused";
+      if (!FacesShow(*static_cast<const CParts*>(shape->m_pElm), m)) return "the raised panel's faces do not show it";
+      return floor->m_pMaterial == behind ? "" : "the floor behind the raised panel took it";
+    };
   }
   void EditMaterialInDialog(Rng& rng, Step& step) {
     std::vector<CMaterial*> listed;
@@ -1287,6 +1417,7 @@ class EditCampaignTest : public EditRoutesTest {
       {"CopyAndPastePart", 2, &EditCampaignTest::CopyAndPastePart},
       {"PastePartOnTreeItem", 2, &EditCampaignTest::PastePartOnTreeItem},
       {"PastePartClearOnFloorItem", 2, &EditCampaignTest::PastePartClearOnFloorItem},
+      {"PastePartAtThePointer", 2, &EditCampaignTest::PastePartAtThePointer},
       {"MovePart", 3, &EditCampaignTest::MovePart},
       {"TurnPart", 2, &EditCampaignTest::TurnPart},
       {"ScalePart", 1, &EditCampaignTest::ScalePart},
@@ -1294,9 +1425,11 @@ class EditCampaignTest : public EditRoutesTest {
       {"ResizePart", 1, &EditCampaignTest::ResizePart},
       {"DeletePart", 2, &EditCampaignTest::DeletePart},
       {"DeletePartInTree", 1, &EditCampaignTest::DeletePartInTree},
+      {"DeleteInTree", 2, &EditCampaignTest::DeleteInTree},
       {"MoveWallPart", 2, &EditCampaignTest::MoveWallPart},
       {"DropFinishInView", 3, &EditCampaignTest::DropFinishInView},
       {"DropFinishOnTreeItem", 3, &EditCampaignTest::DropFinishOnTreeItem},
+      {"DropMaterialOnRaisedPanel", 2, &EditCampaignTest::DropMaterialOnRaisedPanel},
       {"EditMaterialInDialog", 1, &EditCampaignTest::EditMaterialInDialog},
       {"UndoSome", 4, &EditCampaignTest::UndoSome},
       {"RedoSome", 3, &EditCampaignTest::RedoSome},

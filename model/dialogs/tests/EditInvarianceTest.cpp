@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/os/Clipboard.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/BlockParts.h"
 
 using namespace orv;
 
@@ -794,6 +796,69 @@ TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
   EXPECT_TRUE(committedText.ends_with(" ふさがった壁の端の面の仕上げを外しました: " + stub->GetTreeInfo()->GetName() +
                                       "。元に戻すと戻ります。"))
       << committedText;
+}
+
+// A part 900 x 2000 copied and pasted onto the bedroom's floor item, which
+// gives no point, where a chest 1400 x 1400 stands west of the middle:
+// beside the chest, spots by the east wall turn the part to face away from
+// that wall, across the chest; only spots by the north or south wall,
+// turned and set back against it, leave it standing clear. It stands there,
+// inside the room, as one undo step.
+TEST_F(EditInvarianceTest, ADeepPartPastedOnTheFloorItemStandsClearOnceTurnedAtAWall) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  // A part on floors with a box shape of its footprint, 500 high.
+  const auto solid = [](const char* name, double width, double depth) {
+    block_part::Faces faces;
+    const auto w = static_cast<float>(width / 2);
+    const auto d = static_cast<float>(depth / 2);
+    faces.AddBox({-w, -d, 0.0f}, {w, d, 500.0f});
+    std::unique_ptr<CParts> part = block_part::MakePart(name, faces);
+    part->m_carrierKind = CParts::kCarrierFloor;
+    auto footprint = std::make_unique<CLoop3D>();
+    footprint->points = {{-w, -d, 0}, {w, -d, 0}, {w, d, 0}, {-w, d, 0}};
+    footprint->CalcNormal();
+    part->m_attachLoops.push_back(std::move(footprint));
+    part->UpdateBox();
+    return part;
+  };
+  extra.push_back(solid("箪笥", 1400, 1400));
+  ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("寝室")->m_floor), {1200, 1500, 0}), nullptr);
+  extra.push_back(solid("寝台", 900, 2000));
+  ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("書斎")->m_floor), {7800, 4500, 0}), nullptr);
+  SelectPlaced("寝台");
+  ASSERT_EQ(COrvModelApp::Copy(doc, Placed("寝台")), 1);
+  TreeItems tree(*doc);
+  CContainer* item = tree.ItemOf(Room("寝室")->m_floor);
+  ASSERT_NE(item, nullptr);
+  const int undoIndex = doc->m_undoIndex;
+  ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, item, nullptr, kPasteUndoable), 1) << Text();
+  EXPECT_EQ(doc->m_undoIndex, undoIndex + 1);
+
+  const auto plan = [](const CAttach* a) {
+    CBox3D world;
+    world.Extend(dynamic_cast<const CParts*>(a->m_pElm)->m_box, &a->m_placement);
+    return world;
+  };
+  const CAttach* pasted = nullptr;
+  const CAttach* chest = nullptr;
+  for (const CAttach* a : item->GetAttaches()) {
+    if (!a->CElement::IsAlive()) continue;
+    if (a->m_pElm->GetTreeInfo()->GetName() == "寝台") pasted = a;
+    if (a->m_pElm->GetTreeInfo()->GetName() == "箪笥") chest = a;
+  }
+  ASSERT_NE(pasted, nullptr);
+  ASSERT_NE(chest, nullptr);
+  const CBox3D mine = plan(pasted);
+  const CBox3D theirs = plan(chest);
+  ASSERT_TRUE(mine.IsValid() && theirs.IsValid());
+  // Inside the bedroom's wall faces, clear of the chest.
+  EXPECT_GE(mine.min.x, 75 - 1);
+  EXPECT_GE(mine.min.y, 75 - 1);
+  EXPECT_LE(mine.max.x, 2925 + 1);
+  EXPECT_LE(mine.max.y, 2925 + 1);
+  EXPECT_FALSE(mine.min.x < theirs.max.x - 1 && theirs.min.x < mine.max.x - 1 && mine.min.y < theirs.max.y - 1 &&
+               theirs.min.y < mine.max.y - 1)
+      << "the pasted part at " << pasted->GetPosition().x << "," << pasted->GetPosition().y << " overlaps the chest";
 }
 
 // Doors, the doorway and windows stand on the floor: raised with it, at

@@ -141,19 +141,23 @@ void CShpMtlRec::Show(bool shown) {
 void CShpMtlRec::Do(CModelDoc* doc) {
   CUndoRec::Do(doc);
   // An equal material the shape has already is used instead of a copy.
-  int added = 0;
-  m_pNewMtl = m_pShape->m_materials.Add(m_owned, &added);
+  m_pNewMtl = m_pShape->m_materials.Add(m_owned, &m_added);
   Show(true);
 }
 
+// A material the step added to the shape's own list leaves the list with
+// the step's undo, so that the shape is saved as it was, and comes back with
+// its redo at the same place (the end).
 int CShpMtlRec::Undo(CModelDoc* doc) {
   CUndoRec::Undo(doc);
   Show(false);
+  if (m_added != 0 && m_owned == nullptr) m_owned = m_pShape->m_materials.Release(m_pNewMtl);
   return 1;
 }
 
 int CShpMtlRec::Redo(CModelDoc* doc) {
   CUndoRec::Redo(doc);
+  if (m_added != 0 && m_owned != nullptr) m_pShape->m_materials.Append(std::move(m_owned));
   Show(true);
   return 1;
 }

@@ -91,5 +91,6 @@ class CShpMtlRec : public CUndoRec {
  private:
   void Show(bool shown);
 
-  std::unique_ptr<CMaterial> m_owned;  // until the shape's list takes it
+  std::unique_ptr<CMaterial> m_owned;  // until the shape's list takes it, and while undone
+  int m_added = 0;                     // the shape's list took it, no equal one being there
 };

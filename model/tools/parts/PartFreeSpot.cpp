@@ -1,6 +1,7 @@
 #include "model/tools/parts/PartFreeSpot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,15 +17,19 @@
 
 namespace {
 
-// The spots tried lie on a grid this far apart (mm), at most this many steps
-// from the first spot in either direction.
+// The spots tried lie on a grid this far apart (mm) over the panel's outline;
+// an outline too large for this many spots at that step gets a coarser grid.
 constexpr double kStep = 50.0;
-constexpr int kReach = 120;
-// Spots that pass the quick test of the footprint moved along are placed for
-// real at most this many times: a placement rebuilds the panel's mesh.
+constexpr double kMostSpots = 10000.0;
+// Spots whose footprint, turned and set back as a drop there would place
+// it, stands free are placed for real at most this many times: a placement
+// rebuilds the panel's mesh and the rooms.
 constexpr int kPlacements = 24;
 // Footprints that share less than this (mm) count as touching, not overlapping.
 constexpr double kTouch = 1.0;
+// Spots that the set-back brings to within this (mm) of one already placed, at
+// the same turn, are that spot again.
+constexpr double kSameSpot = 1.0;
 
 struct Footprint {
   CVector2D min;
@@ -34,21 +39,24 @@ struct Footprint {
     return min.x < other.max.x - kTouch && other.min.x < max.x - kTouch && min.y < other.max.y - kTouch &&
            other.min.y < max.y - kTouch;
   }
-  Footprint Moved(const CVector2D& by) const { return {min + by, max + by}; }
 };
 
-// The placed part's box, in the world by its placement, then in the panel's
-// own frame, seen from above that frame's plane.
-std::optional<Footprint> FootprintOf(const CAttach& attach, const CMatrix3D& toOwn) {
-  const auto* part = dynamic_cast<const CParts*>(attach.m_pElm);
+// The part's box placed by the matrix, in the panel's own frame, seen from
+// above that frame's plane.
+std::optional<Footprint> FootprintOf(const CElement* element, const CMatrix3D& placement, const CMatrix3D& toOwn) {
+  const auto* part = dynamic_cast<const CParts*>(element);
   if (part == nullptr) return std::nullopt;
   const CBox3D& box = part->m_box;
   if (!box.IsValid()) return std::nullopt;
   CBox3D world;
-  world.Extend(box, &attach.m_placement);
+  world.Extend(box, &placement);
   CBox3D own;
   own.Extend(world, &toOwn);
   return Footprint{{own.min.x, own.min.y}, {own.max.x, own.max.y}};
+}
+
+std::optional<Footprint> FootprintOf(const CAttach& attach, const CMatrix3D& toOwn) {
+  return FootprintOf(attach.m_pElm, attach.m_placement, toOwn);
 }
 
 class PanelSpots {
@@ -60,6 +68,8 @@ class PanelSpots {
       if (const std::optional<Footprint> footprint = FootprintOf(*other, toOwn)) m_taken.push_back(*footprint);
     }
   }
+
+  const CLoop2D& Outline() const { return m_outline; }
 
   // The footprint lies inside the outline (its corners inside, no corner of
   // the outline within it) and overlaps no placed part's.
@@ -89,18 +99,47 @@ class PanelSpots {
   std::vector<Footprint> m_taken;
 };
 
-// The grid's steps, nearest first; the same for every paste, so sorted once.
-const std::vector<CVector2D>& StepsOutwards() {
-  static const std::vector<CVector2D> steps = [] {
-    std::vector<CVector2D> sorted;
-    for (int i = -kReach; i <= kReach; ++i) {
-      for (int j = -kReach; j <= kReach; ++j) sorted.emplace_back(i * kStep, j * kStep);
+// The grid's spots inside the outline, on lines through the start, nearest
+// to the start first.
+std::vector<CVector2D> SpotsOutwards(const CLoop2D& outline, const CVector2D& start) {
+  CVector2D low = start;
+  CVector2D high = start;
+  for (const CVector2D& p : outline.points) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  const double area = (high.x - low.x) * (high.y - low.y);
+  const double step = std::max(kStep, std::sqrt(area / kMostSpots));
+  std::vector<CVector2D> spots;
+  for (double x = start.x - std::floor((start.x - low.x) / step) * step; x <= high.x; x += step) {
+    for (double y = start.y - std::floor((start.y - low.y) / step) * step; y <= high.y; y += step) {
+      if (outline.IsInside({x, y}, true)) spots.emplace_back(x, y);
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const CVector2D& a, const CVector2D& b) { return a.GetLength() < b.GetLength(); });
-    return sorted;
-  }();
-  return steps;
+  }
+  std::stable_sort(spots.begin(), spots.end(), [&](const CVector2D& a, const CVector2D& b) {
+    return (a - start).GetLength() < (b - start).GetLength();
+  });
+  return spots;
+}
+
+// Where a drop at the point puts the part: turned and set back from a near
+// edge, and the footprint it takes there, from the placement that point and
+// turn give (as PlaceOnPanel makes it), without placing it.
+struct Spot {
+  CVector3D point;
+  double angle = 0.0;
+  std::optional<Footprint> footprint;
+};
+Spot SpotAt(CContainer* panel, CAttach& attach, const CVector3D& at, const CVector3D& normal,
+            const CMatrix3D& toOwn) {
+  Spot spot{at, 0.0, std::nullopt};
+  TurnToNearestWall(panel, dynamic_cast<CParts*>(attach.m_pElm), spot.point, spot.angle);
+  const double angle = attach.m_angle;
+  attach.m_angle = spot.angle;
+  CMatrix3D placement;
+  if (attach.MatrixAt(normal, spot.point, placement)) spot.footprint = FootprintOf(attach.m_pElm, placement, toOwn);
+  attach.m_angle = angle;
+  return spot;
 }
 
 }  // namespace
@@ -115,30 +154,30 @@ bool MoveClearOfParts(CModelDoc* doc, CAttach* attach) {
   frame->Inverse(toOwn);
   const PanelSpots spots(*panel, *attach, *outline, toOwn);
   if (spots.StandsFree(*attach)) return true;
-  const std::optional<Footprint> shown = FootprintOf(*attach, toOwn);
-  if (!shown.has_value()) return false;
+  if (!FootprintOf(*attach, toOwn).has_value()) return false;
 
   const CVector3D oldPoint = attach->GetPosition();
   const double oldAngle = attach->m_angle;
   const CVector3D own = toOwn.Transform(oldPoint);
-  const CVector2D start(own.x, own.y);
-  auto* part = dynamic_cast<CParts*>(attach->m_pElm);
-  int placements = 0;
-  for (const CVector2D& step : StepsOutwards()) {
-    // The footprint as it stands, moved along: a turn towards a near edge
-    // is checked once the part is placed.
-    if (!spots.IsFree(shown->Moved(step))) continue;
-    const CVector2D spot = start + step;
-    CVector3D world = frame->Transform(CVector3D(spot.x, spot.y, own.z));
-    double angle = 0.0;
-    TurnToNearestWall(panel, part, world, angle);
-    SetPanelPoint(attach, world);
-    attach->m_angle = angle;
+  CVector3D normal = outline->normal;
+  if (const auto* part = dynamic_cast<const CParts*>(attach->m_pElm)) part->GetLinkDirection(&normal);
+  // The set-back brings many spots by an edge to one place: each is placed once.
+  std::vector<Spot> placed;
+  for (const CVector2D& at : SpotsOutwards(spots.Outline(), {own.x, own.y})) {
+    const Spot spot = SpotAt(panel, *attach, frame->Transform(CVector3D(at.x, at.y, own.z)), normal, toOwn);
+    if (!spot.footprint.has_value() || !spots.IsFree(*spot.footprint)) continue;
+    const bool again = std::any_of(placed.begin(), placed.end(), [&](const Spot& tried) {
+      return tried.angle == spot.angle && (tried.point - spot.point).Length() < kSameSpot;
+    });
+    if (again) continue;
+    SetPanelPoint(attach, spot.point);
+    attach->m_angle = spot.angle;
     if (PlaceHolds(doc, attach) && spots.StandsFree(*attach)) {
       attach->SetAlive(true);
       return true;
     }
-    if (++placements >= kPlacements) break;
+    placed.push_back(spot);
+    if (static_cast<int>(placed.size()) >= kPlacements) break;
   }
   SetPanelPoint(attach, oldPoint);
   attach->m_angle = oldAngle;

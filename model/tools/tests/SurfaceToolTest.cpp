@@ -14,6 +14,7 @@
 #include "model/tools/assign/AssignTools.h"
 #include "model/tools/surface/HolRecords.h"
 #include "model/tools/tests/PlacementFixture.h"
+#include "model/tools/tests/ShapeFaces.h"
 #include "platform/os/Clipboard.h"
 #include "testing/ArchiveBytes.h"
 
@@ -161,17 +162,6 @@ TEST_F(SurfaceToolTest, PenetrationOfAnOutsideWall) {
   EXPECT_EQ(Text(), "【壁面の貫通のやり直し】");
 }
 
-// Whether every face of the shape shows a material equal to the given one.
-bool FacesShow(const CParts& shape, const CMaterial& material) {
-  std::vector<CPolygon*> faces;
-  shape.GetAllShapes(&faces);
-  if (faces.empty()) return false;
-  for (const CPolygon* face : faces) {
-    if (face->m_pMaterial == nullptr || face->m_pMaterial->IsEqual(&material) == 0) return false;
-  }
-  return true;
-}
-
 // A material dropped on a raised rectangle of the floor (the pointer's pick
 // gives the shape's placement) goes on the shape's faces, not on the floor
 // around and behind it, as one undoable step that the saved file keeps; the
@@ -198,6 +188,8 @@ TEST_F(SurfaceToolTest, AMaterialDroppedOnAShapePaintsItsFacesNotThePanelBehind)
   red.m_color = CColor(1.0f, 0.0f, 0.0f);
   ASSERT_FALSE(FacesShow(*shape, red));
   const int records = doc->GetUndoCount();
+  const auto save = [&] { return StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); }); };
+  const std::vector<uint8_t> unpainted = save();
 
   AttachMaterialTool(doc, &red, kToolBegin);
   doc->m_state.m_preType = kTypePnlAtc;
@@ -210,15 +202,20 @@ TEST_F(SurfaceToolTest, AMaterialDroppedOnAShapePaintsItsFacesNotThePanelBehind)
   EXPECT_EQ(floor->m_pMaterial, floorMaterial);
   EXPECT_EQ(doc->GetUndoCount(), records + 1);
 
+  const std::vector<uint8_t> painted = save();
+
+  // Undone, the shape's own materials are as they were: the file too.
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   EXPECT_FALSE(FacesShow(*shape, red));
+  EXPECT_EQ(save(), unpainted);
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_TRUE(FacesShow(*shape, red));
+  EXPECT_EQ(save(), painted);
 
   // Saved and read back, where the shape is a plain part of its plate and
   // frames: its faces keep the material and still take a pasted one, as a
   // drop on its tree item pastes.
-  const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); });
+  const std::vector<uint8_t> bytes = save();
   CModelDoc* reopened = NewDoc(0);
   LoadBytes(bytes, [&](CArchive& ar) { CModelFile(*reopened).Read(ar); });
   std::vector<CAttach*> shapes;
