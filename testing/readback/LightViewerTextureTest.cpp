@@ -17,7 +17,6 @@
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/element/ElementType.h"
-#include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
@@ -36,6 +35,7 @@
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/scene/KvvTexture.h"
 #include "testing/FileBytes.h"
+#include "testing/PointLamp.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -52,12 +52,14 @@ constexpr Rgb kOchre{204, 127, 51};
 // JPEG and the halving move a channel by a few levels.
 constexpr int kLevels = 8;
 
-std::unique_ptr<CBMP> Parquet() {
+// A picture of `side` pixels a side coloured by `colourAt` (x, y; row 0 the bottom).
+template <class F>
+std::unique_ptr<CBMP> Picture(int side, F colourAt) {
   auto picture = std::make_unique<CBMP>();
-  picture->Create(kPictureSide, kPictureSide);
-  for (int y = 0; y < kPictureSide; ++y) {
-    const Rgb& c = y < kPictureSide / 2 ? kBrown : kGreen;
-    for (int x = 0; x < kPictureSide; ++x) {
+  picture->Create(side, side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const Rgb c = colourAt(x, y);
       uint8_t* p = picture->m_pBits.data() + static_cast<size_t>(y) * picture->m_stride + static_cast<size_t>(x) * 3;
       p[0] = static_cast<uint8_t>(c[2]);
       p[1] = static_cast<uint8_t>(c[1]);
@@ -65,6 +67,10 @@ std::unique_ptr<CBMP> Parquet() {
     }
   }
   return picture;
+}
+
+std::unique_ptr<CBMP> Parquet() {
+  return Picture(kPictureSide, [](int, int y) { return y < kPictureSide / 2 ? kBrown : kGreen; });
 }
 
 // A 4 m square floor of two panels: the left one (x 0 to 2000) laid once
@@ -259,18 +265,7 @@ constexpr double kSlope = 0.1;
 double CeilingAt(double x) { return kCeiling + kSlope * x; }
 
 std::unique_ptr<CBMP> Oak() {
-  auto picture = std::make_unique<CBMP>();
-  picture->Create(kOakSide, kOakSide);
-  for (int y = 0; y < kOakSide; ++y) {
-    for (int x = 0; x < kOakSide; ++x) {
-      const Rgb& c = (x / kStripe) % 2 == 0 ? kOakLight : kOakDark;
-      uint8_t* p = picture->m_pBits.data() + static_cast<size_t>(y) * picture->m_stride + static_cast<size_t>(x) * 3;
-      p[0] = static_cast<uint8_t>(c[2]);
-      p[1] = static_cast<uint8_t>(c[1]);
-      p[2] = static_cast<uint8_t>(c[0]);
-    }
-  }
-  return picture;
+  return Picture(kOakSide, [](int x, int) { return (x / kStripe) % 2 == 0 ? kOakLight : kOakDark; });
 }
 
 // A 4 m square sloping ceiling of 2 x 2 patches finished in oak, lit from
@@ -281,7 +276,6 @@ struct LitOakCeiling {
     auto white = std::make_unique<CMaterial>();
     white->m_color = CColor(1.0f, 1.0f, 1.0f);
     doc.materials.Append(std::move(white));
-    doc.materials.Append(std::make_unique<CMaterial>());  // the sky-light material
     auto oak = std::make_unique<CTexture>();
     oak->SetName("オーク");
     oak->m_width = 500.0;
@@ -308,16 +302,7 @@ struct LitOakCeiling {
     for (const double y : {0.0, 2000.0})
       for (const double x : {0.0, 2000.0}) mesh.AddPatch(quad(x, y, x + 2000, y + 2000), nullptr);
     mesh.SetTexCoords(panel->matrix, panel->texture);
-    auto lamp = std::make_unique<CLamp>();
-    lamp->m_lightType = CLamp::kLightPoint;
-    lamp->m_distribution = CLamp::kDistributionUniform;
-    lamp->m_intensity = 2000.0f;
-    CLampItem item;
-    item.lamp = doc.lamps.Add(std::move(lamp));
-    item.position = CVector3F(1000, 1000, 1000);
-    item.placement.SetOrigin(CVector3D(1000, 1000, 1000));
-    item.room = room;
-    doc.lampItems.push_back(item);
+    AddPointLamp(doc, room, CVector3F(1000, 1000, 1000), 2000.0f);
     doc.state.setup.useDaylight = 0;
     EXPECT_EQ(doc.Prepare(nullptr), 1);
     doc.clc->minSpacing = 50.0f;
