@@ -73,6 +73,24 @@ std::unique_ptr<CBMP> Parquet() {
   return Picture(kPictureSide, [](int, int y) { return y < kPictureSide / 2 ? kBrown : kGreen; });
 }
 
+// A panel of the room in `material` and `texture`, its mesh textured by the
+// panel's placement; the caller adds the patches.
+CLgtPanel& TexturedPanel(CLgtRoom& room, int8_t type, const CQuad3D& outline, CMaterial* material,
+                         CTexture& texture) {
+  CLgtPanel* panel = room.panels.Append(std::make_unique<CLgtPanel>(type));
+  panel->room = &room;
+  panel->loops.Add(std::make_unique<CLoop3D>(outline));
+  panel->material = material;
+  panel->texture = &texture;
+  panel->mesh = std::make_unique<CLgtMsh>();
+  CLgtMsh& mesh = *panel->mesh;
+  mesh.room = &room;
+  mesh.mtl = panel->material;
+  mesh.txt = panel->texture;
+  mesh.placement = &panel->matrix;
+  return *panel;
+}
+
 // A 4 m square floor of two panels: the left one (x 0 to 2000) laid once
 // with the parquet (2000 x 4000 mm, so that y 0 to 2000 shows the picture's
 // bottom half), the right one with the pictureless texture. The calculation
@@ -99,19 +117,9 @@ struct TexturedFloor {
   }
   void AddPanel(double left, CTexture& texture) {
     const CQuad3D quad({left, 0, 0}, {left + 2000, 0, 0}, {left + 2000, 4000, 0}, {left, 4000, 0});
-    CLgtPanel* panel = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
-    panel->room = room;
-    panel->loops.Add(std::make_unique<CLoop3D>(quad));
-    panel->material = doc.materials[0];
-    panel->texture = &texture;
-    panel->mesh = std::make_unique<CLgtMsh>();
-    CLgtMsh& mesh = *panel->mesh;
-    mesh.room = room;
-    mesh.mtl = panel->material;
-    mesh.txt = panel->texture;
-    mesh.placement = &panel->matrix;
-    mesh.AddPatch(quad, nullptr)->litColors.assign(4 * 3, 255);
-    mesh.SetTexCoords(panel->matrix, panel->texture);
+    CLgtPanel& panel = TexturedPanel(*room, kTypeFlrPnl, quad, doc.materials[0], texture);
+    panel.mesh->AddPatch(quad, nullptr)->litColors.assign(4 * 3, 255);
+    panel.mesh->SetTexCoords(panel.matrix, panel.texture);
   }
   CLightDoc doc;
   CLgtRoom* room = nullptr;
@@ -288,20 +296,11 @@ struct LitOakCeiling {
       return CQuad3D({x0, y0, CeilingAt(x0)}, {x0, y1, CeilingAt(x0)}, {x1, y1, CeilingAt(x1)},
                      {x1, y0, CeilingAt(x1)});
     };
-    CLgtPanel* panel = room->panels.Append(std::make_unique<CLgtPanel>(kTypeCelPnl));
-    panel->room = room;
-    panel->loops.Add(std::make_unique<CLoop3D>(quad(0, 0, 4000, 4000)));
-    panel->material = doc.materials[0];
-    panel->texture = doc.textures[0];
-    panel->mesh = std::make_unique<CLgtMsh>();
-    CLgtMsh& mesh = *panel->mesh;
-    mesh.room = room;
-    mesh.mtl = panel->material;
-    mesh.txt = panel->texture;
-    mesh.placement = &panel->matrix;
+    CLgtPanel& panel = TexturedPanel(*room, kTypeCelPnl, quad(0, 0, 4000, 4000), doc.materials[0], *doc.textures[0]);
+    CLgtMsh& mesh = *panel.mesh;
     for (const double y : {0.0, 2000.0})
       for (const double x : {0.0, 2000.0}) mesh.AddPatch(quad(x, y, x + 2000, y + 2000), nullptr);
-    mesh.SetTexCoords(panel->matrix, panel->texture);
+    mesh.SetTexCoords(panel.matrix, panel.texture);
     AddPointLamp(doc, room, CVector3F(1000, 1000, 1000), 2000.0f);
     doc.state.setup.useDaylight = 0;
     EXPECT_EQ(doc.Prepare(nullptr), 1);
