@@ -75,8 +75,7 @@ std::unique_ptr<CBMP> Parquet() {
 
 // A panel of the room in `material` and `texture`, its mesh textured by the
 // panel's placement; the caller adds the patches.
-CLgtPanel& TexturedPanel(CLgtRoom& room, int8_t type, const CQuad3D& outline, CMaterial* material,
-                         CTexture& texture) {
+CLgtPanel& TexturedPanel(CLgtRoom& room, int8_t type, const CQuad3D& outline, CMaterial* material, CTexture& texture) {
   CLgtPanel* panel = room.panels.Append(std::make_unique<CLgtPanel>(type));
   panel->room = &room;
   panel->loops.Add(std::make_unique<CLoop3D>(outline));
@@ -353,8 +352,8 @@ TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInThe
     kvv::TakeDisplay(*rc, read);
     Look(eye, target);
     Frame(renderer);
-    for (const auto& [x, y] : {std::pair{1000.0, 1000.0}, {2000.0, 2000.0}, {3000.0, 3000.0}, {1000.0, 3000.0},
-                               {3000.0, 1000.0}}) {
+    for (const auto& [x, y] :
+         {std::pair{1000.0, 1000.0}, {2000.0, 2000.0}, {3000.0, 3000.0}, {1000.0, 3000.0}, {3000.0, 1000.0}}) {
       const CVector3D s = rc->camera.WorldToScreen({x, y, CeilingAt(x)});
       const double lit = greyAbout(window, static_cast<int>(s.x), static_cast<int>(s.y));
       EXPECT_GT(lit, 60.0) << x << ", " << y;
