@@ -2,6 +2,7 @@
 // the line-source form factor and the direction table of polygon sources.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -235,6 +236,53 @@ TEST(LgtDspTest, ADimLightRunningThroughAByteStepShowsAsBrightOnAverageAsInTheWi
       }
       const double stepShown = shown((first + 1) * step) - shown(first * step);
       EXPECT_NEAR(viewer, window, 0.05 * stepShown) << c.name << ", step " << first;
+    }
+  }
+}
+
+// Walnut in dim white light with colours optimised: each channel has a step
+// of its own (red 2, green 4, blue 8), so that green and blue hold a half and
+// a quarter of red's byte. Rounded alone they fell to black beside a red
+// byte; rounded together they keep the hue the window shows.
+TEST(LgtDspTest, DimViewerColoursKeepTheirHue) {
+  CLgtClc clc(nullptr);
+  clc.display.viewerScaleOn = 1;
+  CMaterial walnut;
+  walnut.m_color = CColor(0.40f, 0.27f, 0.18f);
+  clc.SetViewerMtl(&walnut, nullptr, nullptr);
+  ASSERT_EQ(clc.display.viewerScale[0], 2.0f);
+  ASSERT_EQ(clc.display.viewerScale[1], 4.0f);
+  ASSERT_EQ(clc.display.viewerScale[2], 8.0f);
+  const auto colour = [&](double redSteps) {
+    const auto light = static_cast<float>(redSteps * 2.0 / 255.0);
+    const float rgb[3] = {light, light, light};
+    std::array<uint8_t, 3> out{};
+    clc.GetViewerColor(rgb, out.data());
+    return out;
+  };
+  // Red's byte is the one its own rounding gives; green and blue follow it.
+  EXPECT_EQ(colour(0.6), (std::array<uint8_t, 3>{1, 1, 1}));
+  EXPECT_EQ(colour(2.2), (std::array<uint8_t, 3>{2, 1, 1}));
+  EXPECT_EQ(colour(0.1), (std::array<uint8_t, 3>{0, 0, 0}));
+  // Over the dim bytes the viewer shows each channel's share of the colour
+  // within a factor of two of the window's: blue's first byte alone shows
+  // twice the share that a quarter of it would.
+  const CLgtDsp& d = clc.display;
+  for (double steps = 0.5; steps < 8.0; steps += 0.25) {
+    const std::array<uint8_t, 3> bytes = colour(steps);
+    std::array<double, 3> window{};
+    std::array<double, 3> viewer{};
+    for (int c = 0; c < 3; ++c) {
+      const auto i = static_cast<size_t>(c);
+      const double color = clc.viewerColor[i];
+      window[i] = d.Shade(c, steps * 2.0 / 255.0 * color);
+      viewer[i] = d.Shade(c, bytes[i] * d.viewerScale[i] / 255.0 * color);
+    }
+    for (size_t c = 1; c < 3; ++c) {
+      EXPECT_GT(bytes[c], 0) << steps << " steps, channel " << c;
+      const double share = (viewer[c] / viewer[0]) / (window[c] / window[0]);
+      EXPECT_GE(share, 0.5) << steps << " steps, channel " << c;
+      EXPECT_LE(share, 2.0 + 1e-9) << steps << " steps, channel " << c;
     }
   }
 }

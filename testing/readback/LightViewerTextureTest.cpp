@@ -23,16 +23,19 @@
 #include "core/scene/surface/Texture.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/doc/LightDoc.h"
+#include "light/export/ComputedLight.h"
 #include "light/export/LightViewer.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
+#include "light/solver/driver/LgtClc.h"
 #include "player/core/doc/SceneDisplay.h"
 #include "player/core/reader/KvvReader.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/scene/KvvTexture.h"
 #include "testing/FileBytes.h"
+#include "testing/PointLamp.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -49,12 +52,14 @@ constexpr Rgb kOchre{204, 127, 51};
 // JPEG and the halving move a channel by a few levels.
 constexpr int kLevels = 8;
 
-std::unique_ptr<CBMP> Parquet() {
+// A picture of `side` pixels a side coloured by `colourAt` (x, y; row 0 the bottom).
+template <class F>
+std::unique_ptr<CBMP> Picture(int side, F colourAt) {
   auto picture = std::make_unique<CBMP>();
-  picture->Create(kPictureSide, kPictureSide);
-  for (int y = 0; y < kPictureSide; ++y) {
-    const Rgb& c = y < kPictureSide / 2 ? kBrown : kGreen;
-    for (int x = 0; x < kPictureSide; ++x) {
+  picture->Create(side, side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const Rgb c = colourAt(x, y);
       uint8_t* p = picture->m_pBits.data() + static_cast<size_t>(y) * picture->m_stride + static_cast<size_t>(x) * 3;
       p[0] = static_cast<uint8_t>(c[2]);
       p[1] = static_cast<uint8_t>(c[1]);
@@ -62,6 +67,27 @@ std::unique_ptr<CBMP> Parquet() {
     }
   }
   return picture;
+}
+
+std::unique_ptr<CBMP> Parquet() {
+  return Picture(kPictureSide, [](int, int y) { return y < kPictureSide / 2 ? kBrown : kGreen; });
+}
+
+// A panel of the room in `material` and `texture`, its mesh textured by the
+// panel's placement; the caller adds the patches.
+CLgtPanel& TexturedPanel(CLgtRoom& room, int8_t type, const CQuad3D& outline, CMaterial* material, CTexture& texture) {
+  CLgtPanel* panel = room.panels.Append(std::make_unique<CLgtPanel>(type));
+  panel->room = &room;
+  panel->loops.Add(std::make_unique<CLoop3D>(outline));
+  panel->material = material;
+  panel->texture = &texture;
+  panel->mesh = std::make_unique<CLgtMsh>();
+  CLgtMsh& mesh = *panel->mesh;
+  mesh.room = &room;
+  mesh.mtl = panel->material;
+  mesh.txt = panel->texture;
+  mesh.placement = &panel->matrix;
+  return *panel;
 }
 
 // A 4 m square floor of two panels: the left one (x 0 to 2000) laid once
@@ -90,19 +116,9 @@ struct TexturedFloor {
   }
   void AddPanel(double left, CTexture& texture) {
     const CQuad3D quad({left, 0, 0}, {left + 2000, 0, 0}, {left + 2000, 4000, 0}, {left, 4000, 0});
-    CLgtPanel* panel = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
-    panel->room = room;
-    panel->loops.Add(std::make_unique<CLoop3D>(quad));
-    panel->material = doc.materials[0];
-    panel->texture = &texture;
-    panel->mesh = std::make_unique<CLgtMsh>();
-    CLgtMsh& mesh = *panel->mesh;
-    mesh.room = room;
-    mesh.mtl = panel->material;
-    mesh.txt = panel->texture;
-    mesh.placement = &panel->matrix;
-    mesh.AddPatch(quad, nullptr)->litColors.assign(4 * 3, 255);
-    mesh.SetTexCoords(panel->matrix, panel->texture);
+    CLgtPanel& panel = TexturedPanel(*room, kTypeFlrPnl, quad, doc.materials[0], texture);
+    panel.mesh->AddPatch(quad, nullptr)->litColors.assign(4 * 3, 255);
+    panel.mesh->SetTexCoords(panel.matrix, panel.texture);
   }
   CLightDoc doc;
   CLgtRoom* room = nullptr;
@@ -203,7 +219,7 @@ class LightViewerTextureDrawTest : public RenderFixture {
   }
 
   // The floor as the lighting window draws it, read back.
-  void DrawAsTheLightingWindow(TexturedFloor& floor) {
+  void DrawAsTheLightingWindow(CLightDoc& doc) {
     std::unique_ptr<CRC> light = CRC::CreateOffscreen(kWidth, kHeight);
     ASSERT_NE(light, nullptr);
     ASSERT_EQ(light->InitGL(kViewPerspective), 1);
@@ -213,7 +229,7 @@ class LightViewerTextureDrawTest : public RenderFixture {
     ASSERT_EQ(light->SetViewport(kWidth, kHeight), 1);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    floor.doc.Draw(light.get());
+    doc.Draw(light.get());
     ASSERT_TRUE(light->hglrc->Finish());
     pixels = light->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
   }
@@ -222,7 +238,7 @@ class LightViewerTextureDrawTest : public RenderFixture {
 TEST_F(LightViewerTextureDrawTest, TheViewerShowsTheFloorsPictureAsTheLightingWindowDoes) {
   TexturedFloor floor;
   Look(kEye, kTarget);
-  DrawAsTheLightingWindow(floor);
+  DrawAsTheLightingWindow(floor.doc);
   const Rgb lightBottom = Seen(kBottom);
   const Rgb lightTop = Seen(kTop);
   EXPECT_TRUE(Near(lightBottom, kBrown));
@@ -238,6 +254,115 @@ TEST_F(LightViewerTextureDrawTest, TheViewerShowsTheFloorsPictureAsTheLightingWi
   EXPECT_TRUE(Near(Seen(kRight), kOchre));
   renderer.ReleaseTextures(*rc);
   kvv::ReleaseDisplay(*rc, scene);
+}
+
+}  // namespace
+
+namespace {
+
+// Oak's two tones in stripes across the picture.
+constexpr Rgb kOakLight{196, 150, 98};
+constexpr Rgb kOakDark{150, 104, 60};
+constexpr int kOakSide = 64;
+constexpr int kStripe = 8;
+// A raised ceiling's slope: its height over x, mm.
+constexpr double kCeiling = 2400.0;
+constexpr double kSlope = 0.1;
+
+double CeilingAt(double x) { return kCeiling + kSlope * x; }
+
+std::unique_ptr<CBMP> Oak() {
+  return Picture(kOakSide, [](int x, int) { return (x / kStripe) % 2 == 0 ? kOakLight : kOakDark; });
+}
+
+// A 4 m square sloping ceiling of 2 x 2 patches finished in oak, lit from
+// below by a lamp under one corner; the calculation refines its cells where
+// the light changes, and the display's automatic brightness maps it.
+struct LitOakCeiling {
+  LitOakCeiling() : doc(1) {
+    auto white = std::make_unique<CMaterial>();
+    white->m_color = CColor(1.0f, 1.0f, 1.0f);
+    doc.materials.Append(std::move(white));
+    auto oak = std::make_unique<CTexture>();
+    oak->SetName("オーク");
+    oak->m_width = 500.0;
+    oak->m_height = 500.0;
+    oak->SetPictureWithColor(Oak());
+    doc.textures.Append(std::move(oak));
+    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+    // Corners wound to face down, into the room.
+    const auto quad = [](double x0, double y0, double x1, double y1) {
+      return CQuad3D({x0, y0, CeilingAt(x0)}, {x0, y1, CeilingAt(x0)}, {x1, y1, CeilingAt(x1)},
+                     {x1, y0, CeilingAt(x1)});
+    };
+    CLgtPanel& panel = TexturedPanel(*room, kTypeCelPnl, quad(0, 0, 4000, 4000), doc.materials[0], *doc.textures[0]);
+    CLgtMsh& mesh = *panel.mesh;
+    for (const double y : {0.0, 2000.0})
+      for (const double x : {0.0, 2000.0}) mesh.AddPatch(quad(x, y, x + 2000, y + 2000), nullptr);
+    mesh.SetTexCoords(panel.matrix, panel.texture);
+    AddPointLamp(doc, room, CVector3F(1000, 1000, 1000), 2000.0f);
+    doc.state.setup.useDaylight = 0;
+    EXPECT_EQ(doc.Prepare(nullptr), 1);
+    doc.clc->minSpacing = 50.0f;
+    doc.clc->subdivByBrightness = 0;
+    doc.clc->subdivThreshold = 0.1f;
+    EXPECT_EQ(doc.clc->Calc(1, 1), 1);
+    doc.clc->AdjustDisplay();
+    rc.texturing = 1;
+  }
+  CLightDoc doc;
+  CRC rc;
+};
+
+// Looking up at the lit oak: the viewer draws the textured, refined cells
+// as bright as the lighting window, with colours optimised or not.
+TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInTheLightingWindow) {
+  LitOakCeiling ceiling;
+  const CVector3D eye{2000.0, -1500.0, 300.0};
+  const CVector3D target{2000.0, 2000.0, 2600.0};
+  Look(eye, target);
+  DrawAsTheLightingWindow(ceiling.doc);
+  const std::vector<uint8_t> window = pixels;
+  // The mean grey of the 5 x 5 pixels about a window point.
+  const auto greyAbout = [](const std::vector<uint8_t>& picture, int x, int y) {
+    constexpr int kReach = 2;
+    double sum = 0.0;
+    int count = 0;
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+      for (int dx = -kReach; dx <= kReach; ++dx) {
+        const size_t at = (static_cast<size_t>(kHeight - 1 - (y + dy)) * kWidth + static_cast<size_t>(x + dx)) * 3;
+        sum += (picture[at] + picture[at + 1] + picture[at + 2]) / 3.0;
+        ++count;
+      }
+    }
+    return sum / count;
+  };
+
+  TempFolder folder;
+  const std::string path = (folder.Path() / "oak.kvv").string();
+  for (const uint8_t optimize : {uint8_t{0}, uint8_t{1}}) {
+    CKvvState settings;
+    settings.colorOptimize = optimize;
+    ASSERT_EQ(WriteLightViewer(ceiling.doc, path, &ceiling.rc, nullptr, settings, ViewerLight(ceiling.doc, settings)),
+              1);
+    kvv::CKvvScene read;
+    Read(ReadFile(path), read);
+    read.ready = 1;
+    kvv::CSceneRenderer renderer(read);
+    kvv::TakeDisplay(*rc, read);
+    Look(eye, target);
+    Frame(renderer);
+    for (const auto& [x, y] :
+         {std::pair{1000.0, 1000.0}, {2000.0, 2000.0}, {3000.0, 3000.0}, {1000.0, 3000.0}, {3000.0, 1000.0}}) {
+      const CVector3D s = rc->camera.WorldToScreen({x, y, CeilingAt(x)});
+      const double lit = greyAbout(window, static_cast<int>(s.x), static_cast<int>(s.y));
+      EXPECT_GT(lit, 60.0) << x << ", " << y;
+      EXPECT_NEAR(greyAbout(pixels, static_cast<int>(s.x), static_cast<int>(s.y)), lit, 0.03 * lit)
+          << x << ", " << y << (optimize != 0 ? ", colours optimised" : "");
+    }
+    renderer.ReleaseTextures(*rc);
+    kvv::ReleaseDisplay(*rc, read);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
@@ -37,6 +38,37 @@ constexpr double kHalfStep = 0.5;
 // parts standing in it, and how far either side of the opening those parts reach.
 constexpr int kOpeningSamples = 6;
 constexpr double kOpeningReach = 500.0;
+// Up to this many bytes of its brightest channel a viewer colour is dim: a
+// channel rounded on its own there can fall to black beside a lit one.
+constexpr int32_t kDimBytes = 8;
+constexpr double kTie = 1e-9;
+
+using ShownAt = std::function<double(double)>;
+
+// A dim viewer colour keeps its hue: each channel's light is rounded on a
+// grid of its own (the colour optimisation gives each its scale), so that
+// alone the weaker channels of a dark surface can round to black beside a
+// brighter one. The brightest channel, as the window shows it, keeps its
+// byte; every other takes the byte, of the two about its light, that shows
+// nearest to its share of that channel's colour in the viewer. The brightest
+// channel still shows, on average, as bright as in the window, and the others
+// follow it.
+void KeepDimHue(const std::array<double, 3>& steps, const std::array<ShownAt, 3>& shown,
+                std::array<int32_t, 3>& bytes) {
+  std::array<double, 3> window{};
+  for (size_t c = 0; c < 3; ++c) window[c] = shown[c](steps[c]);
+  const auto lead = static_cast<size_t>(std::max_element(window.begin(), window.end()) - window.begin());
+  if (window[lead] <= 0.0 || bytes[lead] > kDimBytes) return;
+  const double ratio = shown[lead](bytes[lead]) / window[lead];
+  for (size_t c = 0; c < 3; ++c) {
+    if (c == lead || steps[c] >= kMaxByte) continue;
+    const double target = window[c] * ratio;
+    const double below = std::floor(steps[c]);
+    bytes[c] = static_cast<int32_t>(below);
+    // A tie goes up: the channel shows rather than drops to black.
+    if (std::abs(shown[c](below + 1.0) - target) <= std::abs(shown[c](below) - target) + kTie) ++bytes[c];
+  }
+}
 
 }  // namespace
 
@@ -527,12 +559,25 @@ void CLgtClc::SetViewerMtl(const CMaterial* material, const CTexture* texture, c
 }
 
 void CLgtClc::GetViewerColor(const float light[3], uint8_t out[3]) const {
+  // Per channel: the light in byte steps and how the viewer shows a byte of it.
+  std::array<double, 3> steps{};
+  std::array<std::function<double(double)>, 3> shown;
   for (size_t c = 0; c < 3; ++c) {
     const double scale = display.viewerScaleOn != 0 ? display.viewerScale[c] : kViewerScale;
     const double x = (std::max(light[c], 0.0f) + ambient[c] * viewerAmbient) / display.exposure;
-    const double step = x / scale * kMaxByte;
+    steps[c] = x / scale * kMaxByte;
+    const auto channel = static_cast<int32_t>(c);
+    const double color = viewerColor[c];
+    const CLgtDsp& d = display;
+    shown[c] = [&d, channel, scale, color](double at) {
+      return std::min(d.Shade(channel, at * scale / kMaxByte * color), 1.0);
+    };
+  }
+  std::array<int32_t, 3> bytes{};
+  for (size_t c = 0; c < 3; ++c) {
+    const double step = steps[c];
     if (step >= kMaxByte) {
-      out[c] = kMaxByte;
+      bytes[c] = kMaxByte;
       continue;
     }
     // The viewer multiplies the byte back and maps it through the display's
@@ -540,18 +585,16 @@ void CLgtClc::GetViewerColor(const float light[3], uint8_t out[3]) const {
     // show a dim floor darker than here. The byte above is taken past the
     // point of the step at which light running evenly through the step shows
     // in the viewer, on average, what the curve shows over it here.
-    const auto channel = static_cast<int32_t>(c);
-    const double color = viewerColor[c];
-    const auto shown = [&](double at) { return std::min(display.Shade(channel, at * scale / kMaxByte * color), 1.0); };
     const double below = std::floor(step);
-    const double low = shown(below);
-    const double high = shown(below + 1.0);
+    const double low = shown[c](below);
+    const double high = shown[c](below + 1.0);
     double threshold = kHalfStep;
     if (high > low) {
-      const double mean = (low + 4.0 * shown(below + kHalfStep) + high) / 6.0;  // Simpson's rule
+      const double mean = (low + 4.0 * shown[c](below + kHalfStep) + high) / 6.0;  // Simpson's rule
       threshold = std::clamp((high - mean) / (high - low), 0.0, 1.0);
     }
-    const bool up = step - below >= threshold;
-    out[c] = static_cast<uint8_t>(below + (up ? 1.0 : 0.0));
+    bytes[c] = static_cast<int32_t>(below) + (step - below >= threshold ? 1 : 0);
   }
+  KeepDimHue(steps, shown, bytes);
+  for (size_t c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(std::clamp(bytes[c], 0, int32_t{kMaxByte}));
 }
