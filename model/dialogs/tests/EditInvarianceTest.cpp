@@ -841,6 +841,31 @@ TEST_F(EditInvarianceTest, WallPartsARaisedFloorNoLongerFitsLeaveToldAndComeBack
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// The common ceiling made a vault that comes down to 1500 at the walls:
+// the doors, windows and the beam it leaves no room for leave with the
+// edit, told, as reading the file would drop them; undo puts them back.
+TEST_F(EditInvarianceTest, WhatALoweredCeilingLeavesNoRoomForLeavesToldAndComesBackOnUndo) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  const std::vector<uint8_t> saved = Save();
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(5), 1);
+  doc->m_state.ClearSelection();
+  // Four doors and the doorway, three windows, the beam on the living room's wall.
+  EXPECT_TRUE(Text().ends_with(std::string("9") + kPartsLeftOutText)) << Text();
+  const Snapshot vaulted = Snap();
+  EXPECT_EQ(vaulted.count("梁:梁-1"), 0u);
+  const std::vector<uint8_t> edited = Save();
+  CModelDoc* reopened = Reopen(edited);
+  ASSERT_NE(reopened, nullptr);
+  const std::string read = home::Differences(vaulted, home::SnapOf(*reopened), nullptr);
+  EXPECT_TRUE(read.empty()) << "saved and reopened:\n" << read;
+  EXPECT_EQ(BytesApart(edited, Save(*reopened)), "");
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // The kitchen's column moved 300 west with the beam it carries: the beam
 // stands 300 west too, on the column's face and as long as before.
 const std::vector<std::string> kColumnUnderABeamAimed = {"柱:柱-1",   "面:台所/柱-1", "梁:梁-2",         "梁面:梁-2",
