@@ -26,6 +26,7 @@
 #include "model/document/doc/ModelModule.h"
 #include "model/document/state/StatusText.h"
 #include "model/elements/reference/planes/Axs.h"
+#include "model/elements/sections/sections/ZigSlp.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/tests/DressedHome.h"
 #include "platform/dialogs/testing/DialogDriver.h"
@@ -864,6 +865,26 @@ TEST_F(EditInvarianceTest, WhatALoweredCeilingLeavesNoRoomForLeavesToldAndComesB
   EXPECT_EQ(BytesApart(saved, Save()), "");
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
+// Each edit line of a stepped common ceiling deleted and the deletion
+// undone gives the saved bytes back.
+TEST_F(EditInvarianceTest, AnEditLineOfASteppedCeilingDeletedComesBackOnUndo) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(4), 1);
+  doc->m_state.ClearSelection();
+  auto* stepped = dynamic_cast<CZigSlp*>(doc->m_ceilingSlp.get());
+  ASSERT_NE(stepped, nullptr);
+  const std::vector<uint8_t> saved = Save();
+  const Snapshot before = Snap();
+  for (int i = 1; i + 1 < stepped->m_lines.GetLiveCount(); ++i) {
+    SelectEditLine(stepped->m_lines.GetLive(i));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1) << i;
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1) << i;
+    EXPECT_EQ(home::Differences(before, Snap(), nullptr), "") << i;
+    EXPECT_EQ(BytesApart(saved, Save()), "") << i;
+  }
 }
 
 // The kitchen's column moved 300 west with the beam it carries: the beam

@@ -1,7 +1,11 @@
 #include "model/elements/sections/sections/ZigSlp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,14 @@ constexpr double kVaultRadius = 2000.0;
 constexpr double kVaultSpring = 1500.0;
 constexpr double kVaultUpper = 4000.0;
 constexpr double kPreset1Line = 5000.0;
+
+// Moves the pieces to the places they held, the lowest place first, so
+// that each lands where it stood among the others.
+template <typename List, typename Piece>
+void PutInPlaces(List& list, std::vector<std::pair<int, const Piece*>> places) {
+  std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, piece] : places) list.MoveTo(piece, place);
+}
 
 }  // namespace
 
@@ -152,6 +164,14 @@ int CZigSlp::InsertLine(CSlpEdg* line, int keepHeight) {
   line->m_pEdge = AddCrossEdge(line->m_pos, height);
   line->Update();
   SplitFace(at.faceIndex, line->m_pEdge);
+  // A line put back where it was taken out (its deletion undone) puts its
+  // points and segments back in their places too.
+  if (const std::optional<CSlpEdg::MeshPlaces> places = std::exchange(line->m_takenFrom, std::nullopt)) {
+    const CVtxEdge* strip = m_faces[at.faceIndex + 1];
+    CVtxRef* edge = line->m_pEdge;
+    PutInPlaces<CVector3DAry, CVector3D>(m_vertices, {{places->start, edge->m_start}, {places->end, edge->m_end}});
+    PutInPlaces<CVtxList, CVtxRef>(m_edges, {{places->edge, edge}, {places->bottom, strip->m_refs[0]}, {places->top, strip->m_refs[2]}});
+  }
   return 1;
 }
 
@@ -166,6 +186,9 @@ int CZigSlp::RemoveLine(CSlpEdg* line) {
     if (right == nullptr && face->m_refs[3] == edge) right = face;
   }
   if (left == nullptr || right == nullptr || left == right) return 0;
+  line->m_takenFrom = CSlpEdg::MeshPlaces{m_vertices.Find(edge->m_start), m_vertices.Find(edge->m_end),
+                                          m_edges.GetIndex(edge), m_edges.GetIndex(right->m_refs[0]),
+                                          m_edges.GetIndex(right->m_refs[2])};
   CVtxRef* outer = right->m_refs[1];
   left->m_refs[0]->m_end = outer->m_start;
   left->m_refs[2]->m_end = outer->m_end;
