@@ -887,6 +887,26 @@ TEST_F(EditInvarianceTest, AnEditLineOfASteppedCeilingDeletedComesBackOnUndo) {
   }
 }
 
+// An edit line typed into a vaulted common ceiling beyond its outermost
+// line raises the border strip with it; undone, the border is as it was
+// and the saved bytes come back.
+TEST_F(EditInvarianceTest, AnEditLineTypedIntoAVaultedCeilingUndoesToTheSavedBytes) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(5), 1);
+  doc->m_state.ClearSelection();
+  const std::vector<uint8_t> saved = Save();
+  COrvModelApp::SlopeSelect(doc, 1);
+  TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+               {Coordinate(&CModelState::m_start, 0, -2300), Coordinate(&CModelState::m_start, 1, 1800)});
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_NE(BytesApart(saved, edited), "") << "the line was drawn";
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // The kitchen's column moved 300 west with the beam it carries: the beam
 // stands 300 west too, on the column's face and as long as before.
 const std::vector<std::string> kColumnUnderABeamAimed = {"柱:柱-1",   "面:台所/柱-1", "梁:梁-2",         "梁面:梁-2",

@@ -163,6 +163,10 @@ int CZigSlp::InsertLine(CSlpEdg* line, int keepHeight) {
   const double height = keepHeight ? line->m_height : FaceAt(at.faceIndex)->GetQuad().GetZ(CVector2D(line->m_pos, 0.0));
   line->m_pEdge = AddCrossEdge(line->m_pos, height);
   line->Update();
+  // Still dead here: outermost when no live line lies beyond it.
+  const CSlpEdg* first = m_lines.GetFirstLive();
+  const CSlpEdg* last = m_lines.GetLastLive();
+  LevelBorders(line, first == nullptr || line->m_pos < first->m_pos, last == nullptr || line->m_pos > last->m_pos);
   SplitFace(at.faceIndex, line->m_pEdge);
   // A line put back where it was taken out (its deletion undone) puts its
   // points and segments back in their places too.
@@ -201,17 +205,28 @@ int CZigSlp::RemoveLine(CSlpEdg* line) {
   m_faces.Delete(right);
   line->m_pEdge = nullptr;
   UpdateLines();
+  // The border strip stays level with the outermost line: with the first or
+  // last line gone, it follows the one now outermost, as it did before that
+  // line was added.
+  const CSlpEdg* first = m_lines.GetFirstLive();
+  const CSlpEdg* last = m_lines.GetLastLive();
+  if (first != nullptr && line->m_pos < first->m_pos) LevelBorders(first, true, false);
+  if (last != nullptr && line->m_pos > last->m_pos) LevelBorders(last, false, true);
   return 1;
 }
 
 void CZigSlp::OnLineChanged(CSlpEdg* line) {
+  LevelBorders(line, line == m_lines.GetFirstLive(), line == m_lines.GetLastLive());
+}
+
+void CZigSlp::LevelBorders(const CSlpEdg* line, bool low, bool high) {
   if (line->m_pEdge == nullptr || m_vertices.GetSize() < 4) return;
   const double h = line->m_pEdge->m_start->z;
-  if (line == m_lines.GetFirstLive()) {
+  if (low) {
     m_vertices[0]->z = h;
     m_vertices[2]->z = h;
   }
-  if (line == m_lines.GetLastLive()) {
+  if (high) {
     m_vertices[1]->z = h;
     m_vertices[3]->z = h;
   }
