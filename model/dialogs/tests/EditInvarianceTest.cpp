@@ -907,6 +907,26 @@ TEST_F(EditInvarianceTest, AnEditLineTypedIntoAVaultedCeilingUndoesToTheSavedByt
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// The common ceiling given a vault-like shape of its own heights, then
+// typed higher: undo gives the saved bytes back, the section's own height
+// with them.
+TEST_F(EditInvarianceTest, AShapedCeilingTypedHigherUndoesToTheSavedBytes) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(3), 1);
+  doc->m_state.ClearSelection();
+  const std::vector<uint8_t> saved = Save();
+  COrvModelApp::SlopeSelect(doc, 1);
+  doc->m_state.m_selSubKind = kSubKindSectionLine;
+  Type(COrvModelApp::SlopeEdgeMove, kTypedPoints, {Coordinate(&CModelState::m_start, 1, 2200)}, false);
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_NE(BytesApart(saved, edited), "") << "the ceiling was raised";
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // The kitchen's column moved 300 west with the beam it carries: the beam
 // stands 300 west too, on the column's face and as long as before.
 const std::vector<std::string> kColumnUnderABeamAimed = {"柱:柱-1",   "面:台所/柱-1", "梁:梁-2",         "梁面:梁-2",

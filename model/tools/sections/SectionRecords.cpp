@@ -270,6 +270,7 @@ int CSlpHgtRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
   m_section->SetHeight(m_oldHeight);
+  m_section->m_height = m_oldStoredHeight;
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
