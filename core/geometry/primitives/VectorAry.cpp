@@ -44,6 +44,15 @@ int CVector3DAry::Delete(const CVector3D* point) {
   return 1;
 }
 
+int CVector3DAry::MoveTo(const CVector3D* point, int i) {
+  const int from = Find(point);
+  if (from < 0 || i < 0 || i >= GetSize()) return 0;
+  std::unique_ptr<CVector3D> held = std::move(m_points[static_cast<size_t>(from)]);
+  m_points.erase(m_points.begin() + from);
+  m_points.insert(m_points.begin() + i, std::move(held));
+  return 1;
+}
+
 CArchive& operator<<(CArchive& ar, const CVector3DAry& points) {
   ar << static_cast<int32_t>(points.GetSize());
   for (int i = 0; i < points.GetSize(); ++i) ar << *points[i];

@@ -34,6 +34,9 @@ class CVector3DAry {
   int Find(const CVector3D* point) const;
   // Frees that very point and closes the gap; 1 when the list held it, else 0.
   int Delete(const CVector3D* point);
+  // Moves that very point to position i of the list, the point counted in;
+  // 1 when the list held it and i lies in it, else 0 and nothing moves.
+  int MoveTo(const CVector3D* point, int i);
 
  private:
   std::vector<std::unique_ptr<CVector3D>> m_points;

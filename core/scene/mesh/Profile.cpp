@@ -112,6 +112,15 @@ int CVtxList::Delete(CVtxRef* ref) { return DeleteRecord(m_refs, ref); }
 
 int CVtxList::GetIndex(const CVtxRef* ref) const { return IndexOfRecord(m_refs, ref); }
 
+int CVtxList::MoveTo(const CVtxRef* ref, int i) {
+  const int from = IndexOfRecord(m_refs, ref);
+  if (from == kNotInList || i < 0 || i >= GetSize()) return 0;
+  std::unique_ptr<CVtxRef> held = std::move(m_refs[static_cast<size_t>(from)]);
+  m_refs.erase(m_refs.begin() + from);
+  m_refs.insert(m_refs.begin() + i, std::move(held));
+  return 1;
+}
+
 void CVtxList::CopyInto(const CVtxList& other, CVector3DAry& points, RefVector& refs) {
   if (other.m_pPoints) points = *other.m_pPoints;
   const IndexMap<CVector3D> sourceIndices = other.m_pPoints ? PointIndices(*other.m_pPoints) : IndexMap<CVector3D>();

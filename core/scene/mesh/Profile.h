@@ -54,6 +54,9 @@ class CVtxList {
   int Delete(CVtxRef* ref);
   // Position of that very segment, or -1.
   int GetIndex(const CVtxRef* ref) const;
+  // Moves that very segment to position i, the segment counted in; 1 when
+  // the list holds it and i lies in it, else 0 and nothing moves.
+  int MoveTo(const CVtxRef* ref, int i);
 
   // Replaces the points and segments by copies of the other list's, linked by
   // index. A segment whose point is not in the other's point list throws

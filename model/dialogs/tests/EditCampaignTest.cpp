@@ -158,22 +158,10 @@ struct KnownFault {
   bool ends = false;  // what follows it is no longer a fair test (undo no longer restores)
 };
 const KnownFault kKnownFaults[] = {
-    {"a floor or ceiling raised or reshaped loses, hides or turns parts, doors and lamps, and undo does not bring "
-     "them back",
-     {"ChangeSectionShape", "AddEditLineByClick", "AddEditLineByTyping", "MoveEditLineAlong", "RaiseEditLine",
-      "DeleteEditLine", "TurnSection", "RaiseCommonSection", "SwitchRoomToCommonSection"},
-     {"placement of ", "undo left:", "undo gave other bytes", "redo left:", "redo gave other bytes"},
-     true},
     {"a wall move typed in the toolbar that opens a room says nothing", {"MoveWallByFields"}, {"gone without a word"}},
     {"a typed edit line is drawn without an undo step",
      {"AddEditLineByTyping"},
      {"left a change pending", "changed the home without an undo step"}},
-    // What no longer fits under a reshaped ceiling (a beam, a doorway) stays
-    // in the views and is dropped when the file is read.
-    {"a floor or ceiling reshaped keeps parts that reading the file drops",
-     {"SaveAndReopenAfterASectionChange"},
-     {"reopened differs", "saved again, other bytes"},
-     true},
 };
 
 class EditCampaignTest : public EditRoutesTest {
@@ -689,7 +677,6 @@ class EditCampaignTest : public EditRoutesTest {
     return plate.GetSlope(0);
   }
   void SectionStep(Step& step, const SectionChoice& c, const std::string& what) {
-    m_sectionChanged = true;
     step.what = NameOf(c) + " " + what;
     Structural(step, {c.room != nullptr ? Name(c.room) : std::string(), home::kCommonSections});
   }
@@ -1450,7 +1437,7 @@ class EditCampaignTest : public EditRoutesTest {
       if ((roll -= kHistoryWeight) < 0) return Plain("history checked", Reach::kCheck);
       if ((roll -= kReopenWeight) < 0) {
         step = Plain("saved and opened again", Reach::kReopen);
-        step.kind = m_sectionChanged ? "SaveAndReopenAfterASectionChange" : "SaveAndReopen";
+        step.kind = "SaveAndReopen";
         return step;
       }
       for (const StepKind& kind : kKinds) {
@@ -1479,7 +1466,6 @@ class EditCampaignTest : public EditRoutesTest {
     if (!StartHome(home, homeRng)) return false;
     m_deletedWalls.clear();
     m_names = 0;
-    m_sectionChanged = false;
     ResetTree();
     StartSession();
     for (int i = 0; i < plan.steps; ++i) {
@@ -1665,7 +1651,6 @@ class EditCampaignTest : public EditRoutesTest {
     // rebuild after reading computes anew (a room's corner).
     Add(faults, "saved again, other bytes: ", BytesApart(bytes, Save()));
     ResetTree();
-    m_sectionChanged = false;
     StartSession();
     return faults;
   }
@@ -1673,7 +1658,6 @@ class EditCampaignTest : public EditRoutesTest {
   std::vector<CLine2D> m_deletedWalls;
   int m_names = 0;
   std::unique_ptr<TreeItems> m_tree;
-  bool m_sectionChanged = false;  // in this session, for a known fault
   std::vector<uint8_t> m_sessionStart;
   int m_sessionUndoIndex = 0;
   std::vector<std::string> m_known;

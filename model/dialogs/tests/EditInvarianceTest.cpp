@@ -27,6 +27,7 @@
 #include "model/document/doc/ModelModule.h"
 #include "model/document/state/StatusText.h"
 #include "model/elements/reference/planes/Axs.h"
+#include "model/elements/sections/sections/ZigSlp.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/tests/DressedHome.h"
 #include "platform/dialogs/testing/DialogDriver.h"
@@ -900,6 +901,91 @@ TEST_F(EditInvarianceTest, WallPartsARaisedFloorNoLongerFitsLeaveToldAndComeBack
   for (const char* gone : {"個数:ドア", "個数:玄関ドア", "個数:開口", "個数:窓"})
     EXPECT_EQ(raised.count(gone), 0u) << gone;
   const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
+// The common ceiling made a vault that comes down to 1500 at the walls:
+// the doors, windows and the beam it leaves no room for leave with the
+// edit, told, as reading the file would drop them; undo puts them back.
+TEST_F(EditInvarianceTest, WhatALoweredCeilingLeavesNoRoomForLeavesToldAndComesBackOnUndo) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  const std::vector<uint8_t> saved = Save();
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(5), 1);
+  doc->m_state.ClearSelection();
+  // Four doors and the doorway, three windows, the beam on the living room's wall.
+  EXPECT_TRUE(Text().ends_with(std::string("9") + kPartsLeftOutText)) << Text();
+  const Snapshot vaulted = Snap();
+  EXPECT_EQ(vaulted.count("梁:梁-1"), 0u);
+  const std::vector<uint8_t> edited = Save();
+  CModelDoc* reopened = Reopen(edited);
+  ASSERT_NE(reopened, nullptr);
+  const std::string read = home::Differences(vaulted, home::SnapOf(*reopened), nullptr);
+  EXPECT_TRUE(read.empty()) << "saved and reopened:\n" << read;
+  EXPECT_EQ(BytesApart(edited, Save(*reopened)), "");
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
+// Each edit line of a stepped common ceiling deleted and the deletion
+// undone gives the saved bytes back.
+TEST_F(EditInvarianceTest, AnEditLineOfASteppedCeilingDeletedComesBackOnUndo) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(4), 1);
+  doc->m_state.ClearSelection();
+  auto* stepped = dynamic_cast<CZigSlp*>(doc->m_ceilingSlp.get());
+  ASSERT_NE(stepped, nullptr);
+  const std::vector<uint8_t> saved = Save();
+  const Snapshot before = Snap();
+  for (int i = 1; i + 1 < stepped->m_lines.GetLiveCount(); ++i) {
+    SelectEditLine(stepped->m_lines.GetLive(i));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1) << i;
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1) << i;
+    EXPECT_EQ(home::Differences(before, Snap(), nullptr), "") << i;
+    EXPECT_EQ(BytesApart(saved, Save()), "") << i;
+  }
+}
+
+// An edit line typed into a vaulted common ceiling beyond its outermost
+// line raises the border strip with it; undone, the border is as it was
+// and the saved bytes come back.
+TEST_F(EditInvarianceTest, AnEditLineTypedIntoAVaultedCeilingUndoesToTheSavedBytes) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(5), 1);
+  doc->m_state.ClearSelection();
+  const std::vector<uint8_t> saved = Save();
+  COrvModelApp::SlopeSelect(doc, 1);
+  TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+               {Coordinate(&CModelState::m_start, 0, -2300), Coordinate(&CModelState::m_start, 1, 1800)});
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_NE(BytesApart(saved, edited), "") << "the line was drawn";
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
+// The common ceiling given a vault-like shape of its own heights, then
+// typed higher: undo gives the saved bytes back, the section's own height
+// with them.
+TEST_F(EditInvarianceTest, AShapedCeilingTypedHigherUndoesToTheSavedBytes) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(3), 1);
+  doc->m_state.ClearSelection();
+  const std::vector<uint8_t> saved = Save();
+  COrvModelApp::SlopeSelect(doc, 1);
+  doc->m_state.m_selSubKind = kSubKindSectionLine;
+  Type(COrvModelApp::SlopeEdgeMove, kTypedPoints, {Coordinate(&CModelState::m_start, 1, 2200)}, false);
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_NE(BytesApart(saved, edited), "") << "the ceiling was raised";
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   EXPECT_EQ(BytesApart(saved, Save()), "");
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);

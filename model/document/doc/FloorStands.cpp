@@ -68,14 +68,18 @@ CFloorStands::CFloorStands(const CModelDoc& doc, const std::vector<CAttach*>& dr
         CLinPnl* face = loop.GetPnl(i);
         if (face == nullptr || !face->IsAlive()) continue;
         for (CAttach* attach : face->GetAttaches()) {
-          // Beams hang from above and leave with their own faces.
-          if (attach->GetCarrier() != face || !attach->IsNotBeam()) continue;
-          const bool wasDropped = attach->m_pElm != nullptr && attach->m_pElm->IsAlive() &&
+          if (attach->GetCarrier() != face) continue;
+          // A dropped beam left whole, and the undo bringing it back has not
+          // yet revived it.
+          const bool wasDropped = attach->m_pElm != nullptr && (attach->m_pElm->IsAlive() || !attach->IsNotBeam()) &&
                                   std::find(dropped.begin(), dropped.end(), attach) != dropped.end();
           if (!attach->IsAlive() && !wasDropped) continue;
-          if (const std::optional<double> floor = StandingFloor(*face, *attach)) {
-            m_stands.push_back({face, attach, *floor});
-          }
+          // Beams hang from above: they follow no floor, but a ceiling
+          // lowered under one leaves it no room, as a part that meets no
+          // floor may find too.
+          const std::optional<double> floor =
+              attach->IsNotBeam() ? StandingFloor(*face, *attach) : std::optional<double>();
+          m_stands.push_back({face, attach, floor});
         }
       }
     }
@@ -87,8 +91,11 @@ std::vector<CAttach*> CFloorStands::Follow() const {
   for (const Stand& stand : m_stands) {
     if (!stand.face->IsAlive() || stand.attach->GetCarrier() != stand.face) continue;
     const std::optional<double> floor = StandingFloor(*stand.face, *stand.attach);
-    const double rise = floor && std::fabs(*floor - stand.floor) >= kTolerance ? *floor - stand.floor : 0.0;
-    if (rise != 0.0 || !stand.attach->IsAlive()) stand.face->LiftAttachment(stand.attach, rise);
+    const double rise =
+        floor && stand.floor && std::fabs(*floor - *stand.floor) >= kTolerance ? *floor - *stand.floor : 0.0;
+    // Checked again even where the floor stayed: a ceiling lowered over a
+    // window leaves it no room on its face, as reading the file would find.
+    stand.face->LiftAttachment(stand.attach, rise);
     if (!stand.attach->IsAlive()) unfit.push_back(stand.attach);
   }
   return unfit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 class CAttach;
@@ -16,14 +17,15 @@ class CModelDoc;
 // an outer wall from outside stands on the floor of the room it opens into.
 //
 // A part that no longer fits where the floor takes it (the floor raised so
-// far that a window meets the ceiling) leaves the model with the edit. The
+// far that a window meets the ceiling), or under a ceiling lowered over it,
+// leaves the model with the edit, as reading the file would drop it. The
 // edit's undo notes it again as dropped, so that it follows the floor back
 // down and stands where it stood.
 class CFloorStands {
  public:
-  // Notes each live part on a face of a live room, with the height of the
-  // floor it stands on, and each of the dropped parts that still has its
-  // face.
+  // Notes each live part and beam on a face of a live room, with the height
+  // of the floor it stands on if any, and each of the dropped ones that
+  // still has its face.
   explicit CFloorStands(const CModelDoc& doc, const std::vector<CAttach*>& dropped = {});
   // Moves each noted part by as much as the floor under it moved, and checks
   // it again where it now stands (a dropped one also where the floor stayed).
@@ -34,7 +36,7 @@ class CFloorStands {
   struct Stand {
     CLinPnl* face;
     CAttach* attach;
-    double floor;
+    std::optional<double> floor;  // none: it follows no floor
   };
   std::vector<Stand> m_stands;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/Container.h"
 #include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
@@ -84,9 +85,13 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   removed.insert(removed.end(), gone.begin(), gone.end());
   added.insert(added.end(), made.begin(), made.end());
   // Doors and windows that no longer fit their faces leave with the edit,
-  // which names them; its undo puts them back.
+  // which names them; its undo puts them back. A beam that no longer fits
+  // under the ceiling leaves whole, as reading the file would drop it.
   for (CAttach* attach : unfit) {
     if (std::find(removed.begin(), removed.end(), attach) == removed.end()) removed.push_back(attach);
+    if (attach->IsNotBeam() || attach->m_pElm == nullptr || !attach->m_pElm->IsAlive()) continue;
+    attach->m_pElm->SetAlive(false);
+    removed.push_back(attach->m_pElm);
   }
 }
 
@@ -265,6 +270,7 @@ int CSlpHgtRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
   m_section->SetHeight(m_oldHeight);
+  m_section->m_height = m_oldStoredHeight;
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;

@@ -137,6 +137,9 @@ class CSlpHgtRec : public CSlpRec {
   CSlp* m_section = nullptr;
   double m_oldHeight = 0.0;
   double m_newHeight = 0.0;
+  // The section's height as it held it before, which a preset's shape may
+  // leave apart from its lowest point: undo gives it back as saved.
+  double m_oldStoredHeight = 0.0;
 };
 
 // A section turned about its centre.

@@ -288,6 +288,7 @@ std::unique_ptr<CSlpHgtRec> BuildSectionHeightRecord(CModelDoc* doc, CSlp* secti
   auto rec = std::make_unique<CSlpHgtRec>();
   rec->m_section = section;
   rec->m_oldHeight = section->GetMinHeight();
+  rec->m_oldStoredHeight = section->m_height;
   rec->m_newHeight = height;
   section->SetHeight(height);
   rec = Remeshed(doc, section, std::move(rec));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/geometry/primitives/Line.h"
@@ -56,6 +57,18 @@ class CSlpEdg : public CElement {
   CSlp* m_pOwner;
   CSlpFrm* m_pFrame = nullptr;  // the frame it belongs to; null on a stepped section
   CVtxRef* m_pEdge;             // the section's mesh edge it carries
+  // Where the mesh pieces that left the section with the line stood in its
+  // lists (the edge's two points, the edge, the two border segments of the
+  // strip it closed), so that putting the line back gives the mesh the
+  // order the file held: its undo then saves the same bytes.
+  struct MeshPlaces {
+    int start = -1;
+    int end = -1;
+    int edge = -1;
+    int bottom = -1;
+    int top = -1;
+  };
+  std::optional<MeshPlaces> m_takenFrom;
 };
 
 // The edit lines of a section in ascending position. The list owns them;

@@ -1,7 +1,11 @@
 #include "model/elements/sections/sections/ZigSlp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,14 @@ constexpr double kVaultRadius = 2000.0;
 constexpr double kVaultSpring = 1500.0;
 constexpr double kVaultUpper = 4000.0;
 constexpr double kPreset1Line = 5000.0;
+
+// Moves the pieces to the places they held, the lowest place first, so
+// that each lands where it stood among the others.
+template <typename List, typename Piece>
+void PutInPlaces(List& list, std::vector<std::pair<int, const Piece*>> places) {
+  std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, piece] : places) list.MoveTo(piece, place);
+}
 
 }  // namespace
 
@@ -151,7 +163,19 @@ int CZigSlp::InsertLine(CSlpEdg* line, int keepHeight) {
   const double height = keepHeight ? line->m_height : FaceAt(at.faceIndex)->GetQuad().GetZ(CVector2D(line->m_pos, 0.0));
   line->m_pEdge = AddCrossEdge(line->m_pos, height);
   line->Update();
+  // Still dead here: outermost when no live line lies beyond it.
+  const CSlpEdg* first = m_lines.GetFirstLive();
+  const CSlpEdg* last = m_lines.GetLastLive();
+  LevelBorders(line, first == nullptr || line->m_pos < first->m_pos, last == nullptr || line->m_pos > last->m_pos);
   SplitFace(at.faceIndex, line->m_pEdge);
+  // A line put back where it was taken out (its deletion undone) puts its
+  // points and segments back in their places too.
+  if (const std::optional<CSlpEdg::MeshPlaces> places = std::exchange(line->m_takenFrom, std::nullopt)) {
+    const CVtxEdge* strip = m_faces[at.faceIndex + 1];
+    CVtxRef* edge = line->m_pEdge;
+    PutInPlaces<CVector3DAry, CVector3D>(m_vertices, {{places->start, edge->m_start}, {places->end, edge->m_end}});
+    PutInPlaces<CVtxList, CVtxRef>(m_edges, {{places->edge, edge}, {places->bottom, strip->m_refs[0]}, {places->top, strip->m_refs[2]}});
+  }
   return 1;
 }
 
@@ -166,6 +190,9 @@ int CZigSlp::RemoveLine(CSlpEdg* line) {
     if (right == nullptr && face->m_refs[3] == edge) right = face;
   }
   if (left == nullptr || right == nullptr || left == right) return 0;
+  line->m_takenFrom = CSlpEdg::MeshPlaces{m_vertices.Find(edge->m_start), m_vertices.Find(edge->m_end),
+                                          m_edges.GetIndex(edge), m_edges.GetIndex(right->m_refs[0]),
+                                          m_edges.GetIndex(right->m_refs[2])};
   CVtxRef* outer = right->m_refs[1];
   left->m_refs[0]->m_end = outer->m_start;
   left->m_refs[2]->m_end = outer->m_end;
@@ -178,17 +205,28 @@ int CZigSlp::RemoveLine(CSlpEdg* line) {
   m_faces.Delete(right);
   line->m_pEdge = nullptr;
   UpdateLines();
+  // The border strip stays level with the outermost line: with the first or
+  // last line gone, it follows the one now outermost, as it did before that
+  // line was added.
+  const CSlpEdg* first = m_lines.GetFirstLive();
+  const CSlpEdg* last = m_lines.GetLastLive();
+  if (first != nullptr && line->m_pos < first->m_pos) LevelBorders(first, true, false);
+  if (last != nullptr && line->m_pos > last->m_pos) LevelBorders(last, false, true);
   return 1;
 }
 
 void CZigSlp::OnLineChanged(CSlpEdg* line) {
+  LevelBorders(line, line == m_lines.GetFirstLive(), line == m_lines.GetLastLive());
+}
+
+void CZigSlp::LevelBorders(const CSlpEdg* line, bool low, bool high) {
   if (line->m_pEdge == nullptr || m_vertices.GetSize() < 4) return;
   const double h = line->m_pEdge->m_start->z;
-  if (line == m_lines.GetFirstLive()) {
+  if (low) {
     m_vertices[0]->z = h;
     m_vertices[2]->z = h;
   }
-  if (line == m_lines.GetLastLive()) {
+  if (high) {
     m_vertices[1]->z = h;
     m_vertices[3]->z = h;
   }

@@ -65,4 +65,7 @@ class CZigSlp : public CSlp {
   void SplitFace(int faceIndex, CVtxRef* edge);
   // New vertices and an edge across the rectangle.
   CVtxRef* AddCrossEdge(double pos, double height);
+  // The corners of the low (first) or high (last) border strip take the
+  // line's height: the strip outside the outermost line stays level.
+  void LevelBorders(const CSlpEdg* line, bool low, bool high);
 };
