@@ -162,10 +162,6 @@ const KnownFault kKnownFaults[] = {
       "DeleteEditLine", "TurnSection", "RaiseCommonSection", "SwitchRoomToCommonSection"},
      {"placement of ", "undo left:", "undo gave other bytes", "redo left:", "redo gave other bytes"},
      true},
-    {"a wall move typed in the toolbar that opens a room says nothing", {"MoveWallByFields"}, {"gone without a word"}},
-    {"a typed edit line is drawn without an undo step",
-     {"AddEditLineByTyping"},
-     {"left a change pending", "changed the home without an undo step"}},
     // What no longer fits under a reshaped ceiling (a beam, a doorway) stays
     // in the views and is dropped when the file is read.
     {"a floor or ceiling reshaped keeps parts that reading the file drops",
