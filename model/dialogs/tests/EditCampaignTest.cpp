@@ -148,22 +148,6 @@ struct Step {
   std::function<std::string()> check;
 };
 
-// Faults being mended at the same time, by the kind of step that meets them
-// and what the check then says: a sequence that meets one ends there, noted,
-// rather than failing.
-struct KnownFault {
-  const char* fault;
-  std::vector<std::string> kinds;
-  std::vector<std::string> says;
-  bool ends = false;  // what follows it is no longer a fair test (undo no longer restores)
-};
-const KnownFault kKnownFaults[] = {
-    {"a wall move typed in the toolbar that opens a room says nothing", {"MoveWallByFields"}, {"gone without a word"}},
-    {"a typed edit line is drawn without an undo step",
-     {"AddEditLineByTyping"},
-     {"left a change pending", "changed the home without an undo step"}},
-};
-
 class EditCampaignTest : public EditRoutesTest {
  protected:
   using StepMaker = void (EditCampaignTest::*)(Rng&, Step&);
@@ -1491,47 +1475,23 @@ class EditCampaignTest : public EditRoutesTest {
       if (FailuresSoFar() != failures) faults.push_back("a route of the step failed (above)");
       ++m_steps;
       if (faults.empty()) continue;
-      const Outcome outcome = Report(step, faults);
-      if (outcome != Outcome::kGoesOn) return outcome == Outcome::kEnds;
+      Report(faults);
+      return false;
     }
     const Faults faults = CheckHistory();
-    if (!faults.empty() && Report(Plain("history checked at the end", Reach::kCheck), faults) == Outcome::kFailed) {
+    if (!faults.empty()) {
+      Report(faults);
       return false;
     }
     if (plan.trails) std::printf("%s", Trail().c_str());
     return true;
   }
 
-  // A sequence that meets only known faults is noted and goes on, or ends
-  // there when what follows is no fair test; any other fault fails the test
-  // with the steps that led to it.
-  enum class Outcome { kGoesOn, kEnds, kFailed };
-  Outcome Report(const Step& step, const Faults& faults) {
+  // Any fault fails the test with the steps that led to it.
+  void Report(const Faults& faults) {
     std::string text;
-    std::string known;
-    bool unknown = false;
-    bool ends = false;
-    for (const std::string& fault : faults) {
-      text += "  " + fault + "\n";
-      const auto meets = [&](const KnownFault& k) {
-        const bool kind = std::find(k.kinds.begin(), k.kinds.end(), step.kind) != k.kinds.end();
-        return kind && std::any_of(k.says.begin(), k.says.end(),
-                                   [&](const std::string& says) { return fault.find(says) != std::string::npos; });
-      };
-      const auto match = std::find_if(std::begin(kKnownFaults), std::end(kKnownFaults), meets);
-      if (match == std::end(kKnownFaults)) {
-        unknown = true;
-        continue;
-      }
-      ends = ends || match->ends;
-      if (known.find(match->fault) == std::string::npos) known += std::string(" (") + match->fault + ")";
-    }
-    if (unknown) {
-      ADD_FAILURE() << Trail() << "failed at the last step:\n" << text;
-      return Outcome::kFailed;
-    }
-    m_known.push_back(Trail() + "  met a known fault" + known + ":\n" + text);
-    return ends ? Outcome::kEnds : Outcome::kGoesOn;
+    for (const std::string& fault : faults) text += "  " + fault + "\n";
+    ADD_FAILURE() << Trail() << "failed at the last step:\n" << text;
   }
   static void Add(Faults& faults, const std::string& complaint, const std::string& detail) {
     if (!detail.empty()) faults.push_back(complaint + detail);
@@ -1660,7 +1620,6 @@ class EditCampaignTest : public EditRoutesTest {
   std::unique_ptr<TreeItems> m_tree;
   std::vector<uint8_t> m_sessionStart;
   int m_sessionUndoIndex = 0;
-  std::vector<std::string> m_known;
   int m_steps = 0;
 };
 
@@ -1676,8 +1635,7 @@ TEST_F(EditCampaignTest, RandomEditsKeepWhatTheyDoNotAimAt) {
       ++runs;
     }
   }
-  for (const std::string& known : m_known) std::printf("%s\n", known.c_str());
-  std::printf("%d sequences, %d steps made, %zu known faults met\n", runs, m_steps, m_known.size());
+  std::printf("%d sequences, %d steps made\n", runs, m_steps);
 }
 
 }  // namespace
