@@ -175,6 +175,21 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // study against the yard, deleted and drawn again where it stood: the
   // faces it met along their length are cut as before and wear again what
   // each piece wore.
+  // The sloped part of the bedroom's raised ceiling along its east side
+  // finished apart, then a wall drawn across the bedroom along the raised
+  // part's edge: the sloped part lies wholly in the new room east of it,
+  // which takes its finish, as the status bar says.
+  void DrawWallLeavingACeilingStepApart() {
+    CMaterial timber;
+    timber.GetTreeInfo()->SetName("白木");
+    CRomPnl* east = CeilingSurfaceAt(Room("寝室"), 2800, 1000);
+    ASSERT_NE(east, nullptr);
+    Drop(east, timber);
+    DrawWall({2000, 0}, {2000, 3000});
+    EXPECT_NE(committedText.find("分かれた部屋へ床・天井の仕上げが移りました: 寝室の天井。元に戻すと戻ります。"),
+              std::string::npos)
+        << committedText;
+  }
   void DeleteInnerWallAndDrawItAgain() {
     ASSERT_EQ(PressSelect(kFilterWalls, {6000, 1500, 0}), 1);
     ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("東通り壁"));
@@ -1107,6 +1122,12 @@ const Edit kEdits[] = {
      {{"壁:書斎北壁", ""}, {"壁:壁-", "9000.0,6000.0 6000.0,6000.0"}, {"部屋:書斎", ""}, {"個数:書棚", ""}},
      2,
      {"書斎", "部屋"}},
+    {"WallDrawnLeavingACeilingStepApart",
+     &EditInvarianceTest::DrawWallLeavingACeilingStepApart,
+     {"壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:"},
+     {},
+     {{"天井:部屋", "質感=白木("}, {"壁:壁-", "2000.0,0.0 2000.0,3000.0"}},
+     2},
     {"InnerWallDeletedAndDrawnAgain",
      &EditInvarianceTest::DeleteInnerWallAndDrawItAgain,
      {"壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:", "梁:"},

@@ -1,5 +1,6 @@
 #include "model/document/doc/RoomChangeText.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,32 @@ namespace {
 constexpr char kJoined[] = "部屋を結合しました: ";
 constexpr char kDropped[] = "壁が閉じなくなった部屋を外しました: ";
 constexpr char kUndoBringsBack[] = "。元に戻すと戻ります。";
+constexpr char kMovedFinishes[] = "分かれた部屋へ床・天井の仕上げが移りました: ";
+constexpr char kLeftFinishes[] = "床・天井の仕上げを外しました: ";
+
+std::string Listed(const char* opening, const std::vector<std::string>& names) {
+  std::string text = opening;
+  for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
+  return text;
+}
+
+// The live surfaces of a floor or ceiling plate.
+std::vector<const CPanelBase*> LiveSurfaces(const CRomPlt& plate) {
+  std::vector<const CPanelBase*> live;
+  for (const CContainer* surface : plate.m_surfaces) {
+    if (surface->IsAlive()) live.push_back(static_cast<const CPanelBase*>(surface));
+  }
+  return live;
+}
+
+// A floor or ceiling finish the user gave: a pattern, a material other than
+// the document's default for the plate, a mesh setting or a work plane of
+// its own.
+bool WearsDesignedFinish(const CModelDoc& doc, const CRomPlt& plate, const CPanelBase& surface) {
+  const CMaterial* home = doc.GetDefaultMaterial(plate.IsFloor() ? CModelDoc::kMtlFloor : CModelDoc::kMtlCeiling);
+  return surface.m_pTexture != nullptr || surface.m_pMaterial != home || surface.m_pPlane != nullptr ||
+         !surface.m_attr.IsEqual(CPgnAttr());
+}
 
 const CRoom* AsInnerRoom(const CTreeElm* element) {
   if (element == nullptr || element->m_category != kCategoryRom) return nullptr;
@@ -60,18 +87,63 @@ std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
 // document's default for it, a mesh setting or a work plane of its own; a
 // section of its own; settings other than the document's room defaults.
 bool HoldsWhatTheUserGave(const CModelDoc& doc, const CRoom& room) {
-  const auto finished = [&doc](const CRomPlt& plate, CModelDoc::DefaultMaterial which) {
+  const auto finished = [&doc](const CRomPlt& plate) {
     if (plate.GetSlope(1) != nullptr) return true;
-    for (const CContainer* surface : plate.m_surfaces) {
-      if (!surface->IsAlive()) continue;
-      if (surface->m_pTexture != nullptr || surface->m_pMaterial != doc.GetDefaultMaterial(which)) return true;
-      const auto* panel = static_cast<const CPanelBase*>(surface);
-      if (panel->m_pPlane != nullptr || !panel->m_attr.IsEqual(CPgnAttr())) return true;
-    }
-    return false;
+    const std::vector<const CPanelBase*> surfaces = LiveSurfaces(plate);
+    return std::any_of(surfaces.begin(), surfaces.end(),
+                       [&](const CPanelBase* surface) { return WearsDesignedFinish(doc, plate, *surface); });
   };
-  return finished(room.m_floor, CModelDoc::kMtlFloor) || finished(room.m_ceiling, CModelDoc::kMtlCeiling) ||
-         !room.m_def.IsEqual(doc.GetRoomDefaults());
+  return finished(room.m_floor) || finished(room.m_ceiling) || !room.m_def.IsEqual(doc.GetRoomDefaults());
+}
+
+// The live rooms of the name.
+std::vector<const CRoom*> RoomsNamed(const CModelDoc& doc, const std::string& name) {
+  std::vector<const CRoom*> rooms;
+  for (const CRoom* room : doc.GetRooms()) {
+    if (room->IsAlive() && !room->IsOuter() && NameOf(*room) == name) rooms.push_back(room);
+  }
+  return rooms;
+}
+
+// Whether a live surface of the plate of that kind (floor or ceiling) in one
+// of the rooms wears the finish.
+bool Wears(const std::vector<const CRoom*>& rooms, bool floor, const CPanelBase& finish) {
+  return std::any_of(rooms.begin(), rooms.end(), [&](const CRoom* room) {
+    const std::vector<const CPanelBase*> surfaces = LiveSurfaces(floor ? room->m_floor : room->m_ceiling);
+    return std::any_of(surfaces.begin(), surfaces.end(),
+                       [&](const CPanelBase* surface) { return surface->WearsSameFinish(finish); });
+  });
+}
+
+// The floors and ceilings of rooms formed anew whose designed finishes no
+// room of their name wears any more: a wall across the room left the
+// surfaces that wore them in a room of its own ("居間の天井" in `moved`), or
+// no new surface lies mostly where they lay, so none took them over (in
+// `dropped`). A room that went under another name is told as joined or
+// dropped instead, and so is a room in `gone`.
+void FindLeftFinishes(const CModelDoc& doc, const CUndoRec& rec, const std::vector<const CRoom*>& gone,
+                      std::vector<std::string>& moved, std::vector<std::string>& dropped) {
+  std::vector<const CRoom*> made;
+  for (const CTreeElm* element : rec.m_added) {
+    const CRoom* room = AsInnerRoom(element);
+    if (room != nullptr && room->IsAlive()) made.push_back(room);
+  }
+  const auto add = [](std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  for (const CTreeElm* element : rec.m_removed) {
+    const CRoom* old = AsInnerRoom(element);
+    if (old == nullptr || old->IsAlive() || std::find(gone.begin(), gone.end(), old) != gone.end()) continue;
+    const std::vector<const CRoom*> named = RoomsNamed(doc, NameOf(*old));
+    if (named.empty()) continue;
+    for (const CRomPlt* plate : {&old->m_floor, &old->m_ceiling}) {
+      const bool floor = plate->IsFloor();
+      for (const CPanelBase* surface : LiveSurfaces(*plate)) {
+        if (!WearsDesignedFinish(doc, *plate, *surface) || Wears(named, floor, *surface)) continue;
+        add(Wears(made, floor, *surface) ? moved : dropped, NameOf(*old) + (floor ? "の床" : "の天井"));
+      }
+    }
+  }
 }
 
 // How many of the parts taken out stood on the room's floor or ceiling.
@@ -99,7 +171,8 @@ std::string RoomChangeText(const CModelDoc& doc, const CUndoRec& rec) {
   if (std::string joined = JoinedText(rec); !joined.empty()) told.push_back(std::move(joined));
   std::string dropped;
   int partsOfDropped = 0;
-  for (const CRoom* room : DroppedRooms(rec)) {
+  const std::vector<const CRoom*> droppedRooms = DroppedRooms(rec);
+  for (const CRoom* room : droppedRooms) {
     const int parts = PartsOf(*room, takenOut);
     partsOfDropped += parts;
     if (parts == 0 && NameOf(*room) == CRoom::kDefaultName && !HoldsWhatTheUserGave(doc, *room)) continue;
@@ -108,6 +181,11 @@ std::string RoomChangeText(const CModelDoc& doc, const CUndoRec& rec) {
     if (parts > 0) dropped += " (部品 " + std::to_string(parts) + " 個)";
   }
   if (!dropped.empty()) told.push_back(dropped + kUndoBringsBack);
+  std::vector<std::string> moved;
+  std::vector<std::string> left;
+  FindLeftFinishes(doc, rec, droppedRooms, moved, left);
+  if (!moved.empty()) told.push_back(Listed(kMovedFinishes, moved) + kUndoBringsBack);
+  if (!left.empty()) told.push_back(Listed(kLeftFinishes, left) + kUndoBringsBack);
   const int others = static_cast<int>(takenOut.size()) - partsOfDropped;
   if (others > 0) told.push_back(std::to_string(others) + kPartsLeftOutText);
   std::string text;

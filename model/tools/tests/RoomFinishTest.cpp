@@ -340,4 +340,89 @@ TEST_F(RoomFinishTest, RoomsJoinedByAWallMoveAreNamedInTheStatusText) {
   EXPECT_TRUE(Text().ends_with("部屋を結合しました: 居間, 食堂")) << Text();
 }
 
+// The dining room's ceiling steps at x 3025, each step finished apart. A
+// wall edit that forms the room anew gives each new step the finish of the
+// old step that lay where it lies; a step that a wall leaves in a room of
+// its own, or that no longer lies in the room, is named in the status text,
+// and undo brings the finishes back.
+TEST_F(RoomFinishTest, CeilingStepsKeepTheirOwnFinishesAcrossWallEdits) {
+  BuildDressedHome();
+  SelectPlate(&RoomAt(1)->m_ceiling);
+  ASSERT_EQ(COrvModelApp::SlopeChange(kStepped), 1);
+  const double height = 2600.0;
+  auto line = BuildEditLineRecord(doc, RoomAt(1)->m_ceiling.GetSlope(1), 3025.0, &height);
+  ASSERT_NE(line, nullptr);
+  doc->Commit(std::move(line));
+  CMaterial west;
+  west.SetName("西段");
+  CMaterial east;
+  east.SetName("東段");
+  const CVector3D westMiddle(2500, 2000, 0);
+  const CVector3D eastMiddle(3500, 2000, 0);
+  ASSERT_EQ(LiveSurfaces(RoomAt(1)->m_ceiling).size(), 2u);
+  for (CPanelBase* surface : LiveSurfaces(RoomAt(1)->m_ceiling)) {
+    surface->m_pMaterial = doc->m_materials.Add(CoversPlace(*surface, westMiddle) ? &west : &east);
+  }
+  // The ceiling material of the named room's surface at the place, "" when
+  // none of its surfaces lies there.
+  const auto finishAt = [&](const char* room, const CVector3D& place) -> std::string {
+    for (const CRoom* r : doc->m_rooms) {
+      if (!r->IsAlive() || r->IsOuter() || r->GetTreeInfo()->GetName() != room) continue;
+      for (const CPanelBase* surface : LiveSurfaces(r->m_ceiling)) {
+        if (CoversPlace(*surface, place)) return MaterialName(*surface);
+      }
+    }
+    return "";
+  };
+  const struct {
+    const char* edit;
+    std::function<std::string()> apply;  // what the status bar said once it was done
+    std::string told;  // "" for no word of finishes
+    std::string westFinish, eastFinish;  // the dining room's there after the edit
+  } edits[] = {
+      {"the west wall moved out: both steps stay in the room",
+       [&] {
+         MoveWall(WallAt(2000), CLine2D({1700, 0}, {1700, 4000}));
+         return Text();
+       },
+       "", "西段", "東段"},
+      {"a wall drawn beside the step line leaves the east step a room of its own",
+       [&] {
+         // The wall tool's end writes its own text: what the wall's commit said is taken before.
+         doc->m_gui.m_moveMode = 0;
+         Wall(kToolBegin);
+         for (const CVector2D& p : {CVector2D(3100, 0), CVector2D(3100, 4000)}) {
+           Wall(kToolMove, p.x, p.y);
+           Wall(kToolClick, p.x, p.y);
+         }
+         const std::string said = Text();
+         Wall(kToolCancel);
+         return said;
+       },
+       "分かれた部屋へ床・天井の仕上げが移りました: 食堂の天井。元に戻すと戻ります。", "西段", ""},
+      {"the east wall moved onto the step line: the east step leaves the room",
+       [&] {
+         MoveWall(WallAt(4000), CLine2D({3000, 0}, {3000, 4000}));
+         return Text();
+       },
+       "床・天井の仕上げを外しました: 食堂の天井。元に戻すと戻ります。", "西段", ""},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.edit);
+    const int undoIndex = doc->m_undoIndex;
+    const std::string said = edit.apply();
+    ASSERT_GT(doc->m_undoIndex, undoIndex);
+    EXPECT_EQ(finishAt("食堂", westMiddle), edit.westFinish);
+    EXPECT_EQ(finishAt("食堂", eastMiddle), edit.eastFinish);
+    if (edit.told.empty()) {
+      EXPECT_EQ(said.find("仕上げ"), std::string::npos) << said;
+    } else {
+      EXPECT_NE(said.find(edit.told), std::string::npos) << said;
+    }
+    while (doc->m_undoIndex > undoIndex) ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(finishAt("食堂", westMiddle), "西段");
+    EXPECT_EQ(finishAt("食堂", eastMiddle), "東段");
+  }
+}
+
 }  // namespace

@@ -177,7 +177,3 @@ bool CLinPnl::WearsDesignedFinish() const {
   return m_pMaterial != nullptr;
 }
 
-bool CLinPnl::WearsSameFinish(const CLinPnl& other) const {
-  return m_pMaterial == other.m_pMaterial && m_pTexture == other.m_pTexture && m_attr.IsEqual(other.m_attr) &&
-         (m_pPlane == nullptr) == (other.m_pPlane == nullptr);
-}

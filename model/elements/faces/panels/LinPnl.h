@@ -54,9 +54,6 @@ class CLinPnl : public CPanelBase {
   // plane, a mesh setting or a material other than the home's defaults for
   // walls, columns and their cut ends.
   bool WearsDesignedFinish() const;
-  // Whether the two wear the same material, pattern and mesh setting, and
-  // both or neither an own work plane.
-  bool WearsSameFinish(const CLinPnl& other) const;
   CVector2D ToPanel2D(const CVector3D& point) const override { return GetAttachPos(point); }
   // 1 when the panel carries an attachment and faces the outer room.
   int HasDaylightOpenings() const;

@@ -95,6 +95,9 @@ class CPanelBase : public CContainer {
   // kept as it is). What the old panel carries is handed over apart
   // (HandOverAttachments).
   void CopyFinish(const CPanelBase& from);
+  // Whether the two wear the same material, pattern and mesh setting, and
+  // both or neither an own work plane.
+  bool WearsSameFinish(const CPanelBase& other) const;
   // After a rebuild moved the outline: the own plane's outline lines follow
   // it, and every attachment the panel carries is set up on it again (it
   // stays alive only where its links hold).

@@ -154,6 +154,55 @@ std::vector<CVector2D> ShiftsInto(const CLoop2D& outline, const std::vector<CVec
   return shifts;
 }
 
+// The loop runs round its box alone: every edge lies along a side of the
+// box (extra points on a side allowed). A point within the closed box is
+// then inside it, edges included, and a point strictly inside the box
+// farther than the tolerance from its sides is inside it without them.
+bool IsBoxLoop(const std::vector<CVector2D>& points, const CBox2D& box) {
+  if (points.size() < 4) return false;
+  const auto onSide = [&](const CVector2D& p) {
+    return p.x == box.min.x || p.x == box.max.x || p.y == box.min.y || p.y == box.max.y;
+  };
+  double area = 0.0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const CVector2D& a = points[i];
+    const CVector2D& b = points[(i + 1) % points.size()];
+    const bool alongX = a.y == b.y && (a.y == box.min.y || a.y == box.max.y);
+    const bool alongY = a.x == b.x && (a.x == box.min.x || a.x == box.max.x);
+    if (!onSide(a) || (!alongX && !alongY)) return false;
+    area += a.Cross(b);
+  }
+  // Round the box once, and only once: no edge doubles back.
+  const double boxArea = (box.max.x - box.min.x) * (box.max.y - box.min.y);
+  return std::fabs(std::fabs(area) * 0.5 - boxArea) <= 1e-9 * boxArea;
+}
+
+// A replaced surface's outline made ready for the samples of a new one:
+// a box-shaped outline answers for the samples within its box and those
+// well away from it by box tests alone; any other sample takes the full test.
+class CoveringOutline {
+ public:
+  explicit CoveringOutline(const CLoop3D& outline) : m_loop(CLoop2D(outline)) {
+    m_boxLoop = IsBoxLoop(CLoop2D(outline).points, m_loop.GetBox());
+  }
+  // CoversPlace of a floor or ceiling surface: its plan outline, edges included.
+  bool Holds(const CVector2D& p) const {
+    if (m_boxLoop) {
+      const CBox2D& box = m_loop.GetBox();
+      if (p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y) return true;
+      const double reach = 2.0 * kTolerance;
+      if (p.x < box.min.x - reach || p.x > box.max.x + reach || p.y < box.min.y - reach || p.y > box.max.y + reach) {
+        return false;
+      }
+    }
+    return m_loop.IsInside(p, true);
+  }
+
+ private:
+  CPreparedLoop2D m_loop;
+  bool m_boxLoop = false;
+};
+
 }  // namespace
 
 bool CoversPlace(const CPanelBase& panel, const CVector3D& place) {
@@ -198,23 +247,29 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
     return CVector2D(box.min.x + (box.max.x - box.min.x) * (k / kSamples + 0.5) / kSamples,
                      box.min.y + (box.max.y - box.min.y) * (k % kSamples + 0.5) / kSamples);
   };
+  // Samples lie half a grid cell within the box: in a box-shaped place
+  // without holes whose cells are wide enough, each is clear of its sides
+  // and so in place.
+  const double halfCell = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5 / kSamples;
+  const bool wholeBox =
+      holes.empty() && halfCell > 2.0 * kTolerance && IsBoxLoop(CLoop2D(*made.m_pOutline).points, box);
   const auto inPlace = [&](const CVector2D& p) {
+    if (wholeBox) return true;
     return outline.IsInside(p, false) && std::none_of(holes.begin(), holes.end(), [&](const CPreparedLoop2D& hole) {
              return hole.IsInside(p, true);
            });
   };
-  // CoversPlace of a floor or ceiling surface: its plan outline, edges included.
   // A lone candidate is the one as soon as it holds a sample.
   if (near.size() == 1) {
-    const CPreparedLoop2D covering{CLoop2D(*near.front().first->m_pOutline)};
+    const CoveringOutline covering(*near.front().first->m_pOutline);
     bool sampled = false;
     for (int k = 0; k < kSamples * kSamples; ++k) {
       const CVector2D p = sample(k);
       if (!inPlace(p)) continue;
-      if (covering.IsInside(p, true)) return near.front().first;
+      if (covering.Holds(p)) return near.front().first;
       sampled = true;
     }
-    return !sampled && covering.IsInside(CLoop2D(*made.m_pOutline).GetCenter(), true) ? near.front().first : nullptr;
+    return !sampled && covering.Holds(CLoop2D(*made.m_pOutline).GetCenter()) ? near.front().first : nullptr;
   }
   std::vector<CVector2D> samples;
   for (int k = 0; k < kSamples * kSamples; ++k) {
@@ -246,9 +301,9 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
   for (const Candidate& candidate : candidates) {
     if (candidate.bound < most) break;
     if (best != nullptr && candidate.bound == most && candidate.order > best->order) continue;
-    const CPreparedLoop2D covering{CLoop2D(*candidate.surface->m_pOutline)};
+    const CoveringOutline covering(*candidate.surface->m_pOutline);
     const int held = static_cast<int>(
-        std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) { return covering.IsInside(p, true); }));
+        std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) { return covering.Holds(p); }));
     if (held > most || (held == most && held > 0 && candidate.order < best->order)) {
       best = &candidate;
       most = held;

@@ -227,6 +227,11 @@ void CPanelBase::CopyFinish(const CPanelBase& from) {
   SetOwnPlane(copy.release());
 }
 
+bool CPanelBase::WearsSameFinish(const CPanelBase& other) const {
+  return m_pMaterial == other.m_pMaterial && m_pTexture == other.m_pTexture && m_attr.IsEqual(other.m_attr) &&
+         (m_pPlane == nullptr) == (other.m_pPlane == nullptr);
+}
+
 void CPanelBase::TakeStored(CPanelBase& placeholder) {
   const CTreeInfo* info = placeholder.GetTreeInfo();
   GetTreeInfo()->SetName(info->GetName());

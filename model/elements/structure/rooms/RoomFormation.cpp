@@ -86,6 +86,19 @@ void ForEachStructureFace(const CModelContext& doc, F f) {
   }
 }
 
+// The plan box of the room's live floor and ceiling surfaces.
+CBox2D SurfacesBoxOf(const CRoom& room) {
+  CBox2D box;
+  for (const CRomPlt* plate : {&room.m_floor, &room.m_ceiling}) {
+    for (const CContainer* surface : plate->m_surfaces) {
+      const CLoop3D* outline = static_cast<const CPanelBase*>(surface)->m_pOutline.get();
+      if (!surface->IsAlive() || outline == nullptr) continue;
+      for (const CVector3D& p : outline->points) box.Extend(CVector2D(p.x, p.y));
+    }
+  }
+  return box;
+}
+
 // The first room of the pass's dropped ones, of the same kind, that shares
 // a face with the new room's boundary.
 const CRoom* FirstReplacedNeighbour(const CRoom& room, const std::vector<CTreeElm*>& changed) {
@@ -500,10 +513,14 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
 void CRoomFormer::TakeReplacedFinishes(CRoom& room, const std::vector<CTreeElm*>& changed) {
   std::vector<const CPanelBase*> floors;
   std::vector<const CPanelBase*> ceilings;
+  // A dropped room none of whose surfaces' boxes meets the new room's
+  // surfaces' box has no surface that covers any of their places.
+  const CBox2D reach = SurfacesBoxOf(room);
   for (const CTreeElm* element : changed) {
     if (element->m_category != kCategoryRom) continue;
     const auto* old = static_cast<const CRoom*>(element);
     if (old == &room || old->IsOuter() != room.IsOuter()) continue;
+    if (!reach.Meets(SurfacesBoxOf(*old), kTolerance)) continue;
     for (const auto& [plate, into] : {std::pair{&old->m_floor, &floors}, std::pair{&old->m_ceiling, &ceilings}}) {
       for (const CContainer* surface : plate->m_surfaces) {
         if (surface->IsAlive()) into->push_back(static_cast<const CPanelBase*>(surface));

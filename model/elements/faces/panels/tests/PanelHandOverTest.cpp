@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/PreparedLoop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "model/elements/faces/panels/PanelHandOver.h"
@@ -469,4 +472,100 @@ TEST(ReplacedSurfaceTest, TheReplacedSurfaceHoldingMostOfThePlaceIsChosen) {
   const std::unique_ptr<CRomPnl> ceiling = MakeSurface(CRomPlt::kCeiling, {room});
   EXPECT_EQ(FindReplacedSurface(*floor, {ceiling.get()}), nullptr);
   EXPECT_EQ(FindReplacedSurface(*floor, {ceiling.get(), floor.get()}), nullptr);
+}
+
+namespace {
+
+// The choice made the plain way: every sample of the 16 x 16 grid over the
+// new surface's box tested against its outline and holes and against every
+// replaced outline of its kind, the most samples held winning, the first
+// listed of equals; a place without samples stood for by its centre.
+const CPanelBase* ReplacedByEverySample(const CRomPnl& made, const std::vector<const CPanelBase*>& replaced) {
+  const CPreparedLoop2D outline{CLoop2D(*made.m_pOutline)};
+  std::vector<CPreparedLoop2D> holes;
+  for (const auto& hole : made.m_holes) holes.emplace_back(CLoop2D(*hole));
+  const CBox2D& box = outline.GetBox();
+  std::vector<CVector2D> samples;
+  for (int k = 0; k < 256; ++k) {
+    const CVector2D p(box.min.x + (box.max.x - box.min.x) * (k / 16 + 0.5) / 16,
+                      box.min.y + (box.max.y - box.min.y) * (k % 16 + 0.5) / 16);
+    bool inHole = false;
+    for (const CPreparedLoop2D& hole : holes) inHole = inHole || hole.IsInside(p, true);
+    if (outline.IsInside(p, false) && !inHole) samples.push_back(p);
+  }
+  if (samples.empty()) samples.push_back(CLoop2D(*made.m_pOutline).GetCenter());
+  const CPanelBase* best = nullptr;
+  int most = 0;
+  for (const CPanelBase* old : replaced) {
+    const CPreparedLoop2D covering{CLoop2D(*old->m_pOutline)};
+    int held = 0;
+    for (const CVector2D& p : samples) held += covering.IsInside(p, true) ? 1 : 0;
+    if (held > most) {
+      best = old;
+      most = held;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// The choice tests most samples by the boxes of box-shaped outlines alone:
+// it agrees with testing every sample against every outline, also where
+// replaced outlines pass a sample within the tolerance, just beyond it or
+// at a corner, run clockwise or carry extra points along a side, and where
+// the new surface is no box or has a hole.
+TEST(ReplacedSurfaceTest, TheChoiceAgreesWithTestingEverySample) {
+  std::mt19937 rng(7);
+  // Samples of a 1600 wide place fall every 100 from 50: edges on, beside
+  // and beyond them.
+  const double nudges[] = {0.0, 0.0005, -0.0005, 0.0015, -0.0015, 0.0025, -0.0025, 0.001, -0.001};
+  const auto coordinate = [&](int from, int to) {
+    const int steps = std::uniform_int_distribution<int>(from, to)(rng);
+    return steps * 50.0 + nudges[std::uniform_int_distribution<int>(0, std::size(nudges) - 1)(rng)];
+  };
+  const auto box = [&](int from, int to) {
+    double x0 = coordinate(from, to), x1 = coordinate(from, to), y0 = coordinate(from, to), y1 = coordinate(from, to);
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    if (x1 - x0 < 1.0) x1 = x0 + 100.0;
+    if (y1 - y0 < 1.0) y1 = y0 + 100.0;
+    std::vector<CVector2D> points = Rect(x0, y0, x1, y1);
+    switch (rng() % 4) {
+      case 0:  // clockwise
+        std::reverse(points.begin(), points.end());
+        break;
+      case 1:  // an extra point along its south side
+        points.insert(points.begin() + 1, CVector2D((x0 + x1) / 2, y0));
+        break;
+      case 2:  // no box: a notch out of its north-east corner
+        points[2] = {(x0 + x1) / 2, y1 - (y1 - y0) / 3};
+        points.insert(points.begin() + 2, CVector2D(x1, y1 - (y1 - y0) / 3));
+        points.insert(points.begin() + 4, CVector2D((x0 + x1) / 2, y1));
+        break;
+      default:
+        break;
+    }
+    return points;
+  };
+  int chosen = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    SCOPED_TRACE(trial);
+    std::vector<std::vector<CVector2D>> place = {trial % 2 == 0 ? Rect(0, 0, 1600, 1600) : box(-8, 40)};
+    if (trial % 5 == 0) place.push_back(Rect(400, 400, 800, 800));
+    const std::unique_ptr<CRomPnl> made = MakeSurface(CRomPlt::kFloor, place);
+    std::vector<std::unique_ptr<CRomPnl>> owned;
+    std::vector<const CPanelBase*> replaced;
+    const int count = 1 + static_cast<int>(rng() % 3);
+    for (int i = 0; i < count; ++i) {
+      owned.push_back(MakeSurface(CRomPlt::kFloor, {box(-8, 40)}));
+      replaced.push_back(owned.back().get());
+    }
+    const CPanelBase* expected = ReplacedByEverySample(*made, replaced);
+    EXPECT_EQ(FindReplacedSurface(*made, replaced), expected);
+    chosen += expected != nullptr ? 1 : 0;
+  }
+  // The trials are no foregone conclusion either way.
+  EXPECT_GT(chosen, 100);
+  EXPECT_LT(chosen, 390);
 }
