@@ -163,13 +163,28 @@ void CColumn::ClearFaceStates() {
   m_joined = 0;
 }
 
-CWalPnl* CColumn::FindFaceAt(const CVector2D& place) const {
+CWalPnl* CColumn::FindFaceAt(CVector2D& place) const {
+  // A wall that now meets the side there leaves the side's nearest face,
+  // the place brought onto its nearer end.
+  CWalPnl* nearest = nullptr;
+  CVector2D onNearest;
+  double shortest = 0.0;
   for (const CClmPlt& plate : m_plates) {
     for (const auto& panel : plate.GetPanels()) {
-      if (panel->IsAlive() && panel->m_segment.IsNear(place)) return panel.get();
+      if (!panel->IsAlive() || !panel->m_segment.IsNearLine(place)) continue;
+      if (panel->m_segment.IsNear(place)) return panel.get();
+      const CLine2D& segment = panel->m_segment;
+      const CVector2D end = (place - segment.start).GetLength() < (place - segment.end).GetLength() ? segment.start
+                                                                                                    : segment.end;
+      if (nearest == nullptr || (place - end).GetLength() < shortest) {
+        nearest = panel.get();
+        onNearest = end;
+        shortest = (place - end).GetLength();
+      }
     }
   }
-  return nullptr;
+  if (nearest != nullptr) place = onNearest;
+  return nearest;
 }
 
 namespace {
@@ -199,10 +214,12 @@ void CColumn::UpdateAttachPositions() {
           continue;
         }
         if (!panel->IsAlive() && (attach->IsNotBeam() || static_cast<CCarriedElm*>(elm)->m_pAttach != attach)) continue;
-        const CVector2D place(attach->m_position.x, attach->m_position.y);
+        CVector2D place(attach->m_position.x, attach->m_position.y);
         if (panel->IsAlive() && panel->m_segment.IsNearLine(place)) continue;
         CWalPnl* face = FindFaceAt(place);
-        if (face != nullptr && face != panel.get() && !CarriesElement(*face, elm)) moving.emplace_back(attach, face);
+        if (face == nullptr || face == panel.get() || CarriesElement(*face, elm)) continue;
+        attach->SetPosition({place.x, place.y, attach->m_position.z});
+        moving.emplace_back(attach, face);
       }
     }
   }
