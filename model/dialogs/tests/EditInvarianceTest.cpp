@@ -359,7 +359,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   }
   // The beam from the middle of the kitchen's column's north face across to
   // the middle wall, 2000 up.
-  void HangBeamOnTheKitchenColumn() {
+  void HangBeamOnTheKitchenColumn(double along = 0) {
     CLinPnl* face = nullptr;
     for (CLinPnl* candidate : Faces(Room("台所"))) {
       if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > 1500 && candidate->m_segment.end.y > 1500) {
@@ -370,7 +370,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     SelectElement(kTypeWalPnl, face);
     doc->m_state.m_command = 209;
     Send(COrvModelApp::Beam, kToolBegin);
-    const CVector2D middle = face->m_segment.GetPoint(0.5);
+    const CVector2D middle = face->m_segment.GetPoint(0.5) + CVector2D(along, 0);
     doc->m_state.m_start = SetPoint(face->GetWalPln()->ToPlane({middle.x, middle.y, 2000}));
     Send(COrvModelApp::Beam, kToolTyped);
     ASSERT_EQ(Send(COrvModelApp::Beam, kToolCommit), 1) << Text();
@@ -388,6 +388,16 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn());
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
     Type(COrvModelApp::Column, kTypedPoints, {Coordinate(&CModelState::m_start, 0, 7200)}, true);
+  }
+  // The column, carrying the beam 200 east of its face's middle, typed onto
+  // the middle wall east of the study's door: standing in the wall it turns
+  // to the wall's direction, a half turn, and the beam stays on the side
+  // facing north, moved as the column's centre, now spanning the study.
+  void MoveColumnUnderABeamOntoAWall() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn(200));
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 8000), Coordinate(&CModelState::m_start, 1, 3000)}, true);
   }
   // The column carrying that beam turned 30 degrees by its typed angle: the
   // beam turns along, from the same spot of the same face.
@@ -1264,6 +1274,12 @@ const Edit kEdits[] = {
      kColumnUnderABeamAimed,
      {"面:台所/柱-1"},
      kColumnUnderABeamAims,
+     2},
+    {"BeamOnAColumnKeepsFacingNorthWhenTheColumnTurnsOntoAWall",
+     &EditInvarianceTest::MoveColumnUnderABeamOntoAWall,
+     {"柱:柱-1", "面:台所/", "面:書斎/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "部屋:", "床:", "天井:"},
+     {"面:台所/中通り壁"},
+     {{"柱:柱-1", "8000.0,3000.0"}, {"設置:梁-2", "@8200.0,3400.0,2000.0"}},
      2},
     {"BeamOnAColumnTurnsWithTheColumn",
      &EditInvarianceTest::TurnColumnUnderABeam,

@@ -6,7 +6,10 @@
 #include "model/tools/common/PanelPlacement.h"
 
 CBemAddRec::~CBemAddRec() {
-  if (m_pAttach == nullptr || m_pAttach->CElement::IsAlive()) return;
+  // A face that was freed took the placement with it and cleared the beam's
+  // pointer (a face that a later change added and another took away): the
+  // beam is then the document's to free.
+  if (m_pAttach == nullptr || m_pBeam->m_pAttach != m_pAttach || m_pAttach->CElement::IsAlive()) return;
   // The placement first: it leaves the lists of the panels it cut.
   delete m_pAttach;
   delete m_pBeam;

@@ -1,8 +1,12 @@
 #include "model/tools/columns/ColumnRecords.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "core/scene/attach/Attach.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
+#include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/tools/common/RecordSupport.h"
 #include "model/tools/common/ToolSupport.h"
@@ -49,6 +53,39 @@ void SetPlanPosition(CAttach* attach, const CVector2D& at) {
   attach->SetPosition({at.x, at.y, attach->GetPosition().z});
 }
 
+// The turn that what a column's face carries makes when the column turns by
+// `turn`. Whole quarter turns only pass the sides on to one another (a move
+// onto a wall turns the column to the wall's direction): what stood on the
+// side facing south stays on the side that now faces south, so only the turn
+// beyond the nearest quarter turn carries it round.
+double CarriedTurn(double turn) {
+  constexpr double kQuarter = std::numbers::pi / 2.0;
+  return turn - kQuarter * std::round(turn / kQuarter);
+}
+
+// The placement's plan place after the column moved to `center` and turned
+// to `angle`: turned with its face by the carried turn; on a side of another
+// depth (a column that is not square, passed on by a quarter turn) it goes
+// out or in to that side's line.
+CVector2D CarriedPlace(const CColumn& column, const CAttach& attach, const CVector2D& center, double angle) {
+  const CVector2D at(attach.GetPosition().x, attach.GetPosition().y);
+  const double turn = angle - column.m_angle;
+  const double carried = CarriedTurn(turn);
+  CVector2D offset = at - column.m_center;
+  offset.Rotate(carried);
+  const auto* face = dynamic_cast<const CWalPnl*>(attach.GetCarrier());
+  if (face == nullptr || face->m_pPlate == nullptr) return center + offset;
+  constexpr int kSides = 4;
+  const int side = face->m_pPlate->m_index;
+  const int quarters = static_cast<int>(std::lround((turn - carried) / (std::numbers::pi / 2.0)));
+  const int facing = ((side - quarters) % kSides + kSides) % kSides;
+  const double deeper = column.m_def.m_sides[facing] - column.m_def.m_sides[side];
+  if (deeper == 0.0) return center + offset;
+  // Side A faces -y of the column, B +x, C +y, D -x.
+  const double outward = column.m_angle + carried + (side - 1) * (std::numbers::pi / 2.0);
+  return center + offset + CVector2D(std::cos(outward), std::sin(outward)) * deeper;
+}
+
 }  // namespace
 
 void CClmMovRec::Add(CColumn* column, const CVector2D& center, double angle) {
@@ -56,9 +93,7 @@ void CClmMovRec::Add(CColumn* column, const CVector2D& center, double angle) {
   column->CollectCarried(carried);
   for (CAttach* attach : carried) {
     const CVector2D oldAt(attach->GetPosition().x, attach->GetPosition().y);
-    CVector2D offset = oldAt - column->m_center;
-    offset.Rotate(angle - column->m_angle);
-    m_carried.push_back({attach, oldAt, center + offset});
+    m_carried.push_back({attach, oldAt, CarriedPlace(*column, *attach, center, angle)});
     SetPlanPosition(attach, m_carried.back().newAt);
   }
   m_columns.push_back(column);

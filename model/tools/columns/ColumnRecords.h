@@ -27,8 +27,9 @@ class CClmAddRec : public CUndoRec {
 
 // Columns placed at new centres (and turned to the wall they stand on).
 // What their faces carry (a beam standing on a column) goes along with
-// them: its plan place moves and turns as the column does, so that the
-// rebuilt face finds it at the same spot of the face.
+// them: its plan place moves as the column does and turns with it but for
+// whole quarter turns, so that it stays on the side facing the way its side
+// faced, at the same spot of that side.
 class CClmMovRec : public CUndoRec {
  public:
   int Undo(CModelDoc* doc) override;

@@ -119,6 +119,19 @@ CAttach* CPanelBase::TakeOverAttachment(const CAttach& old, const CVector3D& poi
   return made;
 }
 
+void CPanelBase::MoveAttachmentHere(CAttach& attach) {
+  if (auto* from = dynamic_cast<CPanelBase*>(attach.GetCarrier())) {
+    from->Remove(&attach);
+    // The opening it cut there closes.
+    from->m_dirty = 1;
+  }
+  attach.SetCarrier(this);
+  // A panel it cuts lists it already.
+  const std::vector<CAttach*>& listed = GetAttaches();
+  if (std::find(listed.begin(), listed.end(), &attach) == listed.end()) Add(&attach);
+  m_dirty = 1;
+}
+
 int CPanelBase::BuildPlateCuts(const std::vector<CTreeElm*>& elements) {
   HandOverAttachments(*this, elements);
   return 1;

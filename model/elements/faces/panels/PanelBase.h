@@ -109,6 +109,10 @@ class CPanelBase : public CContainer {
   // refused.
   CAttach* TakeOverAttachment(const CAttach& old);
   CAttach* TakeOverAttachment(const CAttach& old, const CVector3D& point);
+  // Takes over the carrying of another panel's attachment, the very
+  // placement, as it stands: the caller has put it where this panel holds
+  // it, and placing the panel's attachments again sets it up here.
+  void MoveAttachmentHere(CAttach& attach);
   // Hands the attachments it carries over to the panels among the elements
   // that now cover their places (HandOverAttachments). Returns 1.
   int BuildPlateCuts(const std::vector<CTreeElm*>& elements) override;

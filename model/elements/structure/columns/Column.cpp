@@ -1,12 +1,16 @@
 #include "model/elements/structure/columns/Column.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
 #include "model/context/ModelContext.h"
+#include "model/elements/faces/panels/CarriedElm.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveRecord.h"
@@ -159,7 +163,67 @@ void CColumn::ClearFaceStates() {
   m_joined = 0;
 }
 
+CWalPnl* CColumn::FindFaceAt(CVector2D& place) const {
+  // A wall that now meets the side there leaves the side's nearest face,
+  // the place brought onto its nearer end.
+  CWalPnl* nearest = nullptr;
+  CVector2D onNearest;
+  double shortest = 0.0;
+  for (const CClmPlt& plate : m_plates) {
+    for (const auto& panel : plate.GetPanels()) {
+      if (!panel->IsAlive() || !panel->m_segment.IsNearLine(place)) continue;
+      if (panel->m_segment.IsNear(place)) return panel.get();
+      const CLine2D& segment = panel->m_segment;
+      const CVector2D end = (place - segment.start).GetLength() < (place - segment.end).GetLength() ? segment.start
+                                                                                                    : segment.end;
+      if (nearest == nullptr || (place - end).GetLength() < shortest) {
+        nearest = panel.get();
+        onNearest = end;
+        shortest = (place - end).GetLength();
+      }
+    }
+  }
+  if (nearest != nullptr) place = onNearest;
+  return nearest;
+}
+
+namespace {
+
+// Whether the panel carries a live placement of the element.
+bool CarriesElement(const CWalPnl& panel, const CAttachElm* elm) {
+  const std::vector<CAttach*>& listed = panel.GetAttaches();
+  return std::any_of(listed.begin(), listed.end(), [&](const CAttach* attach) {
+    return attach->GetCarrier() == &panel && attach->m_pElm == elm && attach->CElement::IsAlive();
+  });
+}
+
+}  // namespace
+
 void CColumn::UpdateAttachPositions() {
+  // What a face carries at a place that another face now holds (the column
+  // was turned under it, a move carried it round to the side facing the way
+  // its side faced, or undo took away the face it went onto) goes onto that
+  // face; the rest moves with its face. Of a removed face only a beam's own
+  // placement goes: the placements left there for undo stay.
+  std::vector<std::pair<CAttach*, CWalPnl*>> moving;
+  for (CClmPlt& plate : m_plates) {
+    for (const auto& panel : plate.GetPanels()) {
+      for (CAttach* attach : panel->GetAttaches()) {
+        CAttachElm* elm = attach->m_pElm;
+        if (attach->GetCarrier() != panel.get() || !attach->CElement::IsAlive() || elm == nullptr || !elm->IsAlive()) {
+          continue;
+        }
+        if (!panel->IsAlive() && (attach->IsNotBeam() || static_cast<CCarriedElm*>(elm)->m_pAttach != attach)) continue;
+        CVector2D place(attach->m_position.x, attach->m_position.y);
+        if (panel->IsAlive() && panel->m_segment.IsNearLine(place)) continue;
+        CWalPnl* face = FindFaceAt(place);
+        if (face == nullptr || face == panel.get() || CarriesElement(*face, elm)) continue;
+        attach->SetPosition({place.x, place.y, attach->m_position.z});
+        moving.emplace_back(attach, face);
+      }
+    }
+  }
+  for (const auto& [attach, face] : moving) face->MoveAttachmentHere(*attach);
   for (CClmPlt& plate : m_plates) {
     for (const auto& panel : plate.GetPanels()) panel->UpdateAttachPositions();
   }

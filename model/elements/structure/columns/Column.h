@@ -18,6 +18,7 @@ class CArchive;
 class CAttach;
 class CLinPnl;
 class CModelContext;
+class CWalPnl;
 class CWall;
 class CWallJoin;
 
@@ -85,6 +86,11 @@ class CColumn : public CStructElm, public CDspObj {
   void CollectAdded(std::vector<CTreeElm*>& added);
   // Clears the panels' states and the joined byte.
   void ClearFaceStates();
+  // The live panel of a side whose segment holds the plan place; else the
+  // nearest one whose line holds it, the place brought onto its nearer end;
+  // else null.
+  CWalPnl* FindFaceAt(CVector2D& place) const;
+  // Places what the faces carry again after they were rebuilt.
   void UpdateAttachPositions();
   // Appends the live placements its live faces carry (beams standing on it).
   void CollectCarried(std::vector<CAttach*>& carried) const;
