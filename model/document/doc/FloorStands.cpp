@@ -77,8 +77,8 @@ CFloorStands::CFloorStands(const CModelDoc& doc, const std::vector<CAttach*>& dr
           // Beams hang from above: they follow no floor, but a ceiling
           // lowered under one leaves it no room, as a part that meets no
           // floor may find too.
-          const std::optional<double> floor =
-              attach->IsNotBeam() ? StandingFloor(*face, *attach) : std::optional<double>();
+          const std::optional<double> floor = attach->IsNotBeam() ? StandingFloor(*face, *attach)
+                                                                  : std::optional<double>();
           m_stands.push_back({face, attach, floor});
         }
       }
@@ -91,8 +91,8 @@ std::vector<CAttach*> CFloorStands::Follow() const {
   for (const Stand& stand : m_stands) {
     if (!stand.face->IsAlive() || stand.attach->GetCarrier() != stand.face) continue;
     const std::optional<double> floor = StandingFloor(*stand.face, *stand.attach);
-    const double rise =
-        floor && stand.floor && std::fabs(*floor - *stand.floor) >= kTolerance ? *floor - *stand.floor : 0.0;
+    const double rise = floor && stand.floor && std::fabs(*floor - *stand.floor) >= kTolerance ? *floor - *stand.floor
+                                                                                               : 0.0;
     // Checked again even where the floor stayed: a ceiling lowered over a
     // window leaves it no room on its face, as reading the file would find.
     stand.face->LiftAttachment(stand.attach, rise);

@@ -130,8 +130,7 @@ struct Spot {
   double angle = 0.0;
   std::optional<Footprint> footprint;
 };
-Spot SpotAt(CContainer* panel, CAttach& attach, const CVector3D& at, const CVector3D& normal,
-            const CMatrix3D& toOwn) {
+Spot SpotAt(CContainer* panel, CAttach& attach, const CVector3D& at, const CVector3D& normal, const CMatrix3D& toOwn) {
   Spot spot{at, 0.0, std::nullopt};
   TurnToNearestWall(panel, dynamic_cast<CParts*>(attach.m_pElm), spot.point, spot.angle);
   const double angle = attach.m_angle;

@@ -377,7 +377,7 @@ TEST_F(RoomFinishTest, CeilingStepsKeepTheirOwnFinishesAcrossWallEdits) {
   const struct {
     const char* edit;
     std::function<std::string()> apply;  // what the status bar said once it was done
-    std::string told;  // "" for no word of finishes
+    std::string told;                    // "" for no word of finishes
     std::string westFinish, eastFinish;  // the dining room's there after the edit
   } edits[] = {
       {"the west wall moved out: both steps stay in the room",

@@ -176,4 +176,3 @@ bool CLinPnl::WearsDesignedFinish() const {
   }
   return m_pMaterial != nullptr;
 }
-

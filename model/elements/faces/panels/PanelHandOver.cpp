@@ -251,8 +251,8 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
   // without holes whose cells are wide enough, each is clear of its sides
   // and so in place.
   const double halfCell = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5 / kSamples;
-  const bool wholeBox =
-      holes.empty() && halfCell > 2.0 * kTolerance && IsBoxLoop(CLoop2D(*made.m_pOutline).points, box);
+  const bool wholeBox = holes.empty() && halfCell > 2.0 * kTolerance &&
+                        IsBoxLoop(CLoop2D(*made.m_pOutline).points, box);
   const auto inPlace = [&](const CVector2D& p) {
     if (wholeBox) return true;
     return outline.IsInside(p, false) && std::none_of(holes.begin(), holes.end(), [&](const CPreparedLoop2D& hole) {

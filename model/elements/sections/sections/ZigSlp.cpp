@@ -174,7 +174,8 @@ int CZigSlp::InsertLine(CSlpEdg* line, int keepHeight) {
     const CVtxEdge* strip = m_faces[at.faceIndex + 1];
     CVtxRef* edge = line->m_pEdge;
     PutInPlaces<CVector3DAry, CVector3D>(m_vertices, {{places->start, edge->m_start}, {places->end, edge->m_end}});
-    PutInPlaces<CVtxList, CVtxRef>(m_edges, {{places->edge, edge}, {places->bottom, strip->m_refs[0]}, {places->top, strip->m_refs[2]}});
+    PutInPlaces<CVtxList, CVtxRef>(
+        m_edges, {{places->edge, edge}, {places->bottom, strip->m_refs[0]}, {places->top, strip->m_refs[2]}});
   }
   return 1;
 }
