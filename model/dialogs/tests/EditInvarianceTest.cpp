@@ -887,32 +887,6 @@ TEST_F(EditInvarianceTest, ADeepPartPastedOnTheFloorItemStandsClearOnceTurnedAtA
       << "the pasted part at " << pasted->GetPosition().x << "," << pasted->GetPosition().y << " overlaps the chest";
 }
 
-// A placement on a wall face that the face's own frame would not give (a
-// ceiling lamp pasted onto the wall as it hung from the ceiling, as a file
-// may hold it) stays as it is when the wall beside it moves and the face
-// grows along its line; undoing the move gives back the bytes before it.
-TEST_F(EditInvarianceTest, AWallPlacementOfItsOwnStaysWhenTheFaceGrows) {
-  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
-  SelectPlaced("照明-書斎");
-  ASSERT_EQ(COrvModelApp::Copy(doc, Placed("照明-書斎")), 1);
-  CLinPnl* face = FaceOf("居間", "東通り壁");
-  ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, face, nullptr, kPasteUndoable), 1) << Text();
-  CAttach* lamp = nullptr;
-  for (CAttach* a : face->GetAttaches()) {
-    if (a->GetCarrier() == face && a->m_pElm->GetTreeInfo()->GetName() == "照明-書斎") lamp = a;
-  }
-  ASSERT_NE(lamp, nullptr);
-  CMatrix3D hung;
-  ASSERT_TRUE(lamp->MatrixAt(CVector3D(0, 0, -1), lamp->m_position, hung));
-  lamp->m_placement = hung;
-  const std::vector<uint8_t> saved = Save();
-  ASSERT_NO_FATAL_FAILURE(DragWall());
-  ASSERT_TRUE(lamp->IsAlive());
-  for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(lamp->m_placement.GetAxis(axis).IsEqual(hung.GetAxis(axis))) << axis;
-  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
-  EXPECT_EQ(BytesApart(saved, Save()), "") << "undoing the move gives back the bytes before it";
-}
-
 // Doors, the doorway and windows stand on the floor: raised with it, at
 // the height above it they had, and back down on undo.
 TEST_F(EditInvarianceTest, PartsOnTheWallsRiseWithTheCommonFloor) {

@@ -112,16 +112,8 @@ int CLinPnl::UpdateAttachPositions() {
     if (stays) attach->m_offset.x = (at - mid).Dot(dir);
     const CVector2D plan = stays ? at : mid + dir * attach->m_offset.x;
     const CVector3D point(plan.x, plan.y, attach->m_offset.y);
-    // On its own line the face has not turned: the placement is only moved,
-    // and keeps the turn it has (as read from the file, or as pasted), which
-    // the face's frame would not give back.
-    if (stays) {
-      attach->m_placement.Translate(point - attach->m_position);
-      attach->m_position = point;
-    } else {
-      attach->SetPosition(point);
-      if (m_pOutline != nullptr) attach->SetMatrix(m_pOutline->normal, point);
-    }
+    attach->SetPosition(point);
+    if (m_pOutline != nullptr) attach->SetMatrix(m_pOutline->normal, point);
     attach->m_pElm->SetupAttach(attach, 0);
   }
   return 1;
