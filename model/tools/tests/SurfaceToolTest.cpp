@@ -229,6 +229,8 @@ TEST_F(SurfaceToolTest, AMaterialDroppedOnAShapePaintsItsFacesNotThePanelBehind)
   ASSERT_EQ(shapes.size(), 1u);
   auto* kept = static_cast<CParts*>(shapes[0]->m_pElm);
   EXPECT_TRUE(FacesShow(*kept, red));
+  // Saved again, the read-back shape is written as the shape it was.
+  EXPECT_TRUE(StoreBytes([&](CArchive& ar) { CModelFile(*reopened).Write(ar, nullptr, nullptr); }) == bytes);
 
   CMaterial blue;
   blue.GetTreeInfo()->SetName("青");

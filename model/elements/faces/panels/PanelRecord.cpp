@@ -7,6 +7,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/parts/SurfaceShape.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/faces/panels/CarriedElm.h"
 #include "model/elements/faces/panels/LinPnl.h"
@@ -96,7 +97,10 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelContext& doc) const {
   }
   ar << static_cast<int32_t>(entries.size());
   for (const auto& [attach, index] : entries) {
-    ar << static_cast<uint8_t>(attach->m_pElm->m_type) << index;
+    // A surface shape read back is a plain part of its plate and frames:
+    // it is written as the shape it is, so a home saved again keeps its bytes.
+    const int8_t type = IsSurfaceShape(attach->m_pElm) ? kTypePlyHol : attach->m_pElm->m_type;
+    ar << static_cast<uint8_t>(type) << index;
     ar << *attach;
     if (index == kBeamIndex) static_cast<const CCarriedElm*>(attach->m_pElm)->Write(ar, doc);
   }
