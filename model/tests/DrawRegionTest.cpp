@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/scene/render/camera/Camera.h"
@@ -87,6 +88,45 @@ TEST(DrawRegionTest, TouchesWhatMayDrawInsideIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(region.Touches(c.box, camera), c.touches);
+  }
+}
+
+// A parallel view turned about all three axes, so that every edge of a box
+// moves its window points both ways: the region holds each corner's window
+// point (a box along an axis has only two, a face four) and reaches no
+// further than the margin beyond them.
+TEST(DrawRegionTest, HoldsTheCornersOfBoxesInATurnedParallelView) {
+  CCamera camera;
+  camera.m_perspective = 0;
+  camera.m_halfHeight = 0.5 * kSize * 50.0;
+  pick_test::Aim(camera, {3000.0, 4000.0, 5000.0}, {}, {0.0, 0.0, 1.0}, kSize);
+  const CBox3D cases[] = {
+      Box({-1000.0, -500.0, 0.0}, {1500.0, 2000.0, 2400.0}),
+      Box({-1000.0, 1000.0, 0.0}, {1500.0, 1000.0, 2400.0}),
+      Box({-3000.0, 200.0, 0.0}, {3000.0, 200.0, 0.0}),
+      Box({700.0, 700.0, 700.0}, {700.0, 700.0, 700.0}),
+  };
+  for (const CBox3D& box : cases) {
+    SCOPED_TRACE(testing::Message() << box.min.x << ", " << box.min.y << ", " << box.min.z);
+    CBox2D corners;
+    for (int i = 0; i < CBox3D::kCornerCount; ++i) corners.Extend(pick_test::Window(camera, box.GetCorner(i)));
+    const CDrawRegion region = CDrawRegion::Around({box}, camera, kMargin);
+    EXPECT_EQ(region.left, static_cast<int>(std::floor(corners.min.x)) - kMargin);
+    EXPECT_EQ(region.top, static_cast<int>(std::floor(corners.min.y)) - kMargin);
+    EXPECT_EQ(region.right, static_cast<int>(std::ceil(corners.max.x)) + kMargin);
+    EXPECT_EQ(region.bottom, static_cast<int>(std::ceil(corners.max.y)) + kMargin);
+    // A region a pixel wide just beside the corners' box, on each side.
+    const int left = static_cast<int>(std::floor(corners.min.x));
+    const int right = static_cast<int>(std::ceil(corners.max.x));
+    CDrawRegion beside;
+    beside.top = 0;
+    beside.bottom = kSize - 1;
+    beside.left = beside.right = left - 2;
+    EXPECT_FALSE(beside.Touches(box, camera));
+    beside.left = beside.right = right + 1;
+    EXPECT_FALSE(beside.Touches(box, camera));
+    beside.left = beside.right = (left + right) / 2;
+    EXPECT_TRUE(beside.Touches(box, camera));
   }
 }
 

@@ -11,6 +11,14 @@ namespace {
 // GetCorner's bit of each axis in a corner's index.
 constexpr int kAxisBits[] = {1, 2, 4};
 
+// The axes along which the box does not extend (a grid line, a face), as
+// corner bits: the corners with such a bit repeat those without it, and
+// their window points would too.
+int FlatAxes(const CBox3D& box) {
+  return (box.max.x == box.min.x ? kAxisBits[0] : 0) | (box.max.y == box.min.y ? kAxisBits[1] : 0) |
+         (box.max.z == box.min.z ? kAxisBits[2] : 0);
+}
+
 // The window box of the part of the box in front of the viewer's near
 // plane: its corners there and the points where its edges cross the plane.
 // A box wholly behind the plane adds nothing: GL clips it all away.
@@ -19,20 +27,37 @@ void WindowBox(const CBox3D& box, const CCamera& camera, CBox2D& window) {
     const CVector3D s = camera.WorldToScreen(point);
     window.Extend({s.x, s.y});
   };
+  const int flat = FlatAxes(box);
   if (!camera.m_perspective) {
-    for (int i = 0; i < CBox3D::kCornerCount; ++i) add(box.GetCorner(i));
+    // A parallel view maps the world affinely: the window box runs from the
+    // first corner's point along each edge's window step, the ones that go
+    // back for its low side and the others for its high side.
+    const CVector3D first = camera.WorldToScreen(box.min);
+    CVector2D low(first.x, first.y);
+    CVector2D high = low;
+    for (int bit : kAxisBits) {
+      if ((flat & bit) != 0) continue;
+      const CVector3D step = camera.WorldToScreen(box.GetCorner(bit)) - first;
+      (step.x < 0.0 ? low.x : high.x) += step.x;
+      (step.y < 0.0 ? low.y : high.y) += step.y;
+    }
+    window.Extend(low);
+    window.Extend(high);
     return;
   }
   // The viewer looks down the eye's -z axis: a corner lies in front of the
   // near plane where this is negative.
   std::array<double, CBox3D::kCornerCount> beyond{};
   for (int i = 0; i < CBox3D::kCornerCount; ++i) {
+    if ((i & flat) != 0) continue;
     beyond[static_cast<std::size_t>(i)] = camera.m_viewMatrix.Transform(box.GetCorner(i)).z + camera.m_near;
     if (beyond[static_cast<std::size_t>(i)] < 0.0) add(box.GetCorner(i));
   }
   for (int i = 0; i < CBox3D::kCornerCount; ++i) {
+    if ((i & flat) != 0) continue;
     for (int bit : kAxisBits) {
-      if ((i & bit) != 0) continue;
+      // An edge along a flat axis has no length.
+      if ((i & bit) != 0 || (flat & bit) != 0) continue;
       const double a = beyond[static_cast<std::size_t>(i)];
       const double b = beyond[static_cast<std::size_t>(i | bit)];
       if ((a < 0.0) == (b < 0.0)) continue;
