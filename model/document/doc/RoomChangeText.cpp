@@ -85,7 +85,8 @@ std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
 // What the user gave the room besides its name and parts: a floor or
 // ceiling surface that wears a pattern, a material other than the
 // document's default for it, a mesh setting or a work plane of its own; a
-// section of its own; settings other than the document's room defaults.
+// section of its own; settings other than the document's room defaults; a
+// designed finish on a face that left with the room.
 bool HoldsWhatTheUserGave(const CModelDoc& doc, const CRoom& room) {
   const auto finished = [&doc](const CRomPlt& plate) {
     if (plate.GetSlope(1) != nullptr) return true;
@@ -93,7 +94,8 @@ bool HoldsWhatTheUserGave(const CModelDoc& doc, const CRoom& room) {
     return std::any_of(surfaces.begin(), surfaces.end(),
                        [&](const CPanelBase* surface) { return WearsDesignedFinish(doc, plate, *surface); });
   };
-  return finished(room.m_floor) || finished(room.m_ceiling) || !room.m_def.IsEqual(doc.GetRoomDefaults());
+  return finished(room.m_floor) || finished(room.m_ceiling) || !room.m_def.IsEqual(doc.GetRoomDefaults()) ||
+         room.LostDesignedFaceFinish();
 }
 
 // The live rooms of the name.
