@@ -64,20 +64,27 @@ std::string JoinedText(const CUndoRec& rec) {
 }
 
 // The removed inner rooms whose places no added inner room took over: no
-// new room shares a face with them.
+// new room shares a face with them; and a removed outer room that no new
+// room took over when finishes left with its faces (the last closed loop
+// opened), as nothing else tells of those.
 std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
   std::vector<const CRoom*> made;
+  std::vector<const CRoom*> madeOuter;
   for (const CTreeElm* element : rec.m_added) {
-    const CRoom* room = AsInnerRoom(element);
-    if (room != nullptr && room->IsAlive()) made.push_back(room);
+    if (element == nullptr || element->m_category != kCategoryRom || !element->IsAlive()) continue;
+    const auto* room = static_cast<const CRoom*>(element);
+    (room->IsOuter() ? madeOuter : made).push_back(room);
   }
+  const auto replaced = [](const std::vector<const CRoom*>& rooms, const CRoom& room) {
+    return std::any_of(rooms.begin(), rooms.end(), [&](const CRoom* other) { return other->CountSharedFaces(room) > 0; });
+  };
   std::vector<const CRoom*> dropped;
   for (const CTreeElm* element : rec.m_removed) {
-    const CRoom* room = AsInnerRoom(element);
-    if (room == nullptr || room->IsAlive()) continue;
-    bool replaced = false;
-    for (const CRoom* other : made) replaced = replaced || other->CountSharedFaces(*room) > 0;
-    if (!replaced) dropped.push_back(room);
+    if (element == nullptr || element->m_category != kCategoryRom || element->IsAlive()) continue;
+    const auto* room = static_cast<const CRoom*>(element);
+    if (!room->IsOuter() && !replaced(made, *room)) dropped.push_back(room);
+    if (room->IsOuter() && !replaced(made, *room) && !replaced(madeOuter, *room) && room->LostDesignedFaceFinish())
+      dropped.push_back(room);
   }
   return dropped;
 }
