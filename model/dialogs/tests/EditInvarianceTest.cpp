@@ -848,6 +848,30 @@ TEST_F(EditInvarianceTest, ARoomThatLeavesWithAFinishedFaceIsTold) {
   }
 }
 
+// A wall drawn along the foot of a wedge between two walls from one
+// corner, where a wall across the wedge ends on it within the corner that
+// the wedge's other wall covers: redone, it finds that wall again as when
+// it was drawn, so each undo frees it and each redo joins it, and the bytes
+// are those saved before and after the drawing every time.
+TEST_F(EditInvarianceTest, AWallRedoneAndUndoneAgainFreesTheWallsEndingOnIt) {
+  DrawWall({0, 0}, {7200, 700});
+  DrawWall({7200, 0}, {7200, 3600});
+  DrawWall({1000, 3600}, {1000, 0});
+  DrawWall({4800, 0}, {4800, 3600});
+  const std::vector<uint8_t> saved = Save();
+  const int undoIndex = doc->m_undoIndex;
+  DrawWall({0, 0}, {7200, 0});
+  ASSERT_EQ(doc->m_undoIndex, undoIndex + 1);
+  const std::vector<uint8_t> drawn = Save();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(BytesApart(drawn, Save()), "");
+  }
+}
+
 TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
   ASSERT_NO_FATAL_FAILURE(BuildHome());
   DrawWall({5000, 3000}, {5000, 4500});
