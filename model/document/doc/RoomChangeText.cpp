@@ -76,7 +76,8 @@ std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
     (room->IsOuter() ? madeOuter : made).push_back(room);
   }
   const auto replaced = [](const std::vector<const CRoom*>& rooms, const CRoom& room) {
-    return std::any_of(rooms.begin(), rooms.end(), [&](const CRoom* other) { return other->CountSharedFaces(room) > 0; });
+    return std::any_of(rooms.begin(), rooms.end(),
+                       [&](const CRoom* other) { return other->CountSharedFaces(room) > 0; });
   };
   std::vector<const CRoom*> dropped;
   for (const CTreeElm* element : rec.m_removed) {
