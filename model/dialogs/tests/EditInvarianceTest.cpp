@@ -806,6 +806,72 @@ TEST_F(DressedHomeTest, TheDressedHomeCarriesItsFinishesIntoItsFile) {
 
 // A finished wall end covered by the first edit after the home is opened
 // is told of, as in the session that finished it.
+// A new home's only room, a wedge between two walls from one corner, closed
+// by a wall across each end, keeps the name every room is made with; the
+// near end's wall wears a finish inside the room, or outside it. The far
+// end's wall deleted, nothing closes any more: no room, outer or inner,
+// holds the faces, and the finish leaves with the room that held it, which
+// the status bar says though the room bears no name of its own; undo gives
+// the finish and the saved bytes back.
+TEST_F(EditInvarianceTest, ARoomThatLeavesWithAFinishedFaceIsTold) {
+  for (const bool outer : {false, true}) {
+    SCOPED_TRACE(outer ? "outside" : "inside");
+    COrvModelApp::Delete(doc);
+    doc = NewDoc(1);
+    DrawWall({0, 0}, {7200, 0});
+    DrawWall({0, 0}, {7200, 700});
+    DrawWall({7200, 0}, {7200, 3600});
+    DrawWall({1000, 3600}, {1000, 0});
+    ASSERT_EQ(InnerRooms().size(), 1u);
+    CWall* nearEnd = FindWall(1000, 3600, 1000, 0);
+    ASSERT_NE(nearEnd, nullptr);
+    CLinPnl* finished = nullptr;
+    for (const CWalPlt* plate : {&nearEnd->m_right, &nearEnd->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        if (panel->IsAlive() && panel->m_pRoom != nullptr && panel->m_pRoom->IsOuter() == outer) finished = panel.get();
+      }
+    }
+    ASSERT_NE(finished, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(finished));
+    const std::vector<uint8_t> saved = Save();
+    const Snapshot before = Snap();
+
+    ASSERT_EQ(PressSelect(kFilterWalls, {7200, 2000, 0}), 1);
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    EXPECT_TRUE(InnerRooms().empty());
+    const std::string told = std::string("壁が閉じなくなった部屋を外しました: ") + (outer ? "外壁" : "部屋");
+    EXPECT_NE(Text().find(told + "。元に戻すと戻ります。"), std::string::npos) << Text();
+
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+  }
+}
+
+// A wall drawn along the foot of a wedge between two walls from one
+// corner, where a wall across the wedge ends on it within the corner that
+// the wedge's other wall covers: redone, it finds that wall again as when
+// it was drawn, so each undo frees it and each redo joins it, and the bytes
+// are those saved before and after the drawing every time.
+TEST_F(EditInvarianceTest, AWallRedoneAndUndoneAgainFreesTheWallsEndingOnIt) {
+  DrawWall({0, 0}, {7200, 700});
+  DrawWall({7200, 0}, {7200, 3600});
+  DrawWall({1000, 3600}, {1000, 0});
+  DrawWall({4800, 0}, {4800, 3600});
+  const std::vector<uint8_t> saved = Save();
+  const int undoIndex = doc->m_undoIndex;
+  DrawWall({0, 0}, {7200, 0});
+  ASSERT_EQ(doc->m_undoIndex, undoIndex + 1);
+  const std::vector<uint8_t> drawn = Save();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(BytesApart(drawn, Save()), "");
+  }
+}
+
 TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
   ASSERT_NO_FATAL_FAILURE(BuildHome());
   DrawWall({5000, 3000}, {5000, 4500});

@@ -64,20 +64,28 @@ std::string JoinedText(const CUndoRec& rec) {
 }
 
 // The removed inner rooms whose places no added inner room took over: no
-// new room shares a face with them.
+// new room shares a face with them; and a removed outer room that no new
+// room took over when finishes left with its faces (the last closed loop
+// opened), as nothing else tells of those.
 std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
   std::vector<const CRoom*> made;
+  std::vector<const CRoom*> madeOuter;
   for (const CTreeElm* element : rec.m_added) {
-    const CRoom* room = AsInnerRoom(element);
-    if (room != nullptr && room->IsAlive()) made.push_back(room);
+    if (element == nullptr || element->m_category != kCategoryRom || !element->IsAlive()) continue;
+    const auto* room = static_cast<const CRoom*>(element);
+    (room->IsOuter() ? madeOuter : made).push_back(room);
   }
+  const auto replaced = [](const std::vector<const CRoom*>& rooms, const CRoom& room) {
+    return std::any_of(rooms.begin(), rooms.end(),
+                       [&](const CRoom* other) { return other->CountSharedFaces(room) > 0; });
+  };
   std::vector<const CRoom*> dropped;
   for (const CTreeElm* element : rec.m_removed) {
-    const CRoom* room = AsInnerRoom(element);
-    if (room == nullptr || room->IsAlive()) continue;
-    bool replaced = false;
-    for (const CRoom* other : made) replaced = replaced || other->CountSharedFaces(*room) > 0;
-    if (!replaced) dropped.push_back(room);
+    if (element == nullptr || element->m_category != kCategoryRom || element->IsAlive()) continue;
+    const auto* room = static_cast<const CRoom*>(element);
+    if (!room->IsOuter() && !replaced(made, *room)) dropped.push_back(room);
+    if (room->IsOuter() && !replaced(made, *room) && !replaced(madeOuter, *room) && room->LostDesignedFaceFinish())
+      dropped.push_back(room);
   }
   return dropped;
 }
@@ -85,7 +93,8 @@ std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
 // What the user gave the room besides its name and parts: a floor or
 // ceiling surface that wears a pattern, a material other than the
 // document's default for it, a mesh setting or a work plane of its own; a
-// section of its own; settings other than the document's room defaults.
+// section of its own; settings other than the document's room defaults; a
+// designed finish on a face that left with the room.
 bool HoldsWhatTheUserGave(const CModelDoc& doc, const CRoom& room) {
   const auto finished = [&doc](const CRomPlt& plate) {
     if (plate.GetSlope(1) != nullptr) return true;
@@ -93,7 +102,8 @@ bool HoldsWhatTheUserGave(const CModelDoc& doc, const CRoom& room) {
     return std::any_of(surfaces.begin(), surfaces.end(),
                        [&](const CPanelBase* surface) { return WearsDesignedFinish(doc, plate, *surface); });
   };
-  return finished(room.m_floor) || finished(room.m_ceiling) || !room.m_def.IsEqual(doc.GetRoomDefaults());
+  return finished(room.m_floor) || finished(room.m_ceiling) || !room.m_def.IsEqual(doc.GetRoomDefaults()) ||
+         room.LostDesignedFaceFinish();
 }
 
 // The live rooms of the name.

@@ -139,6 +139,15 @@ int CRoom::CountSharedFaces(const CRoom& other) const {
   return shared;
 }
 
+bool CRoom::LostDesignedFaceFinish() const {
+  bool lost = false;
+  ForEachFace(*this, [&](const CLinPnl* face) {
+    const bool held = face->IsAlive() && face->m_pRoom != nullptr && face->m_pRoom->IsAlive();
+    lost = lost || (!held && face->WearsDesignedFinish());
+  });
+  return lost;
+}
+
 void CRoom::InheritFrom(const CRoom& before) {
   GetTreeInfo()->SetName(before.GetTreeInfo()->GetName());
   GetTreeInfo()->SetDisplay(before.GetTreeInfo()->GetDisplay());

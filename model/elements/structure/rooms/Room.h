@@ -136,6 +136,9 @@ class CRoom : public CStructElm, public CPanelHolder {
   // How many faces the loops of the two rooms have in common; the faces are
   // only compared, so either room may be dead.
   int CountSharedFaces(const CRoom& other) const;
+  // Whether a face of its loops that no live room holds any more wears a
+  // finish a designer gave it: the finish left with the room.
+  bool LostDesignedFaceFinish() const;
   // A room formed in place of the one before it takes its name, display
   // byte, settings and copies of its own sections.
   void InheritFrom(const CRoom& before);

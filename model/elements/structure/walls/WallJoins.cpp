@@ -248,6 +248,10 @@ int CWall::UpdateJoins() {
   }
   markOld();
   if (!m_removed) {
+    // Joins and crossings are found on the untrimmed faces, as for a wall
+    // just drawn: faces trimmed at an earlier join miss a wall that ends on
+    // the part cut away, and its undo would not free that wall.
+    SetLine(m_line);
     FindJoins();
     m_startJoin.MarkChanged();
     m_endJoin.MarkChanged();
