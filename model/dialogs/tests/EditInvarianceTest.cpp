@@ -804,8 +804,6 @@ TEST_F(DressedHomeTest, TheDressedHomeCarriesItsFinishesIntoItsFile) {
   EXPECT_TRUE(Save(*reopened) == saved) << BytesApart(saved, Save(*reopened));
 }
 
-// A finished wall end covered by the first edit after the home is opened
-// is told of, as in the session that finished it.
 // A new home's only room, a wedge between two walls from one corner, closed
 // by a wall across each end, keeps the name every room is made with; the
 // near end's wall wears a finish inside the room, or outside it. The far
@@ -872,6 +870,8 @@ TEST_F(EditInvarianceTest, AWallRedoneAndUndoneAgainFreesTheWallsEndingOnIt) {
   }
 }
 
+// A finished wall end covered by the first edit after the home is opened
+// is told of, as in the session that finished it.
 TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
   ASSERT_NO_FATAL_FAILURE(BuildHome());
   DrawWall({5000, 3000}, {5000, 4500});
