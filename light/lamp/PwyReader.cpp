@@ -34,7 +34,7 @@ constexpr float kPercent = 0.01f;
 constexpr float kReferenceFlux = 1000.0f;
 // Why a file is refused.
 constexpr char kNotOpened[] = "ﾌｧｲﾙを開けません。";
-constexpr char kBadHeader[] = "配光ﾃﾞｰﾀの見出し(光源の大きさ、光度、光束、色、面の数)が読み取れません。";
+constexpr char kBadHeader[] = "配光ﾃﾞｰﾀの見出し(5行目までと面の数)が読み取れません。";
 constexpr char kBadPlanes[] = "配光ﾃﾞｰﾀの面の角度か値が欠けているか、読み取れません。";
 
 // Reads lines as the C library's fgets does: up to the line end or size - 1 characters.
@@ -132,24 +132,23 @@ std::optional<Header> ReadHeader(CLineReader& in) {
   if (!in.Gets(kHeaderLine)) return std::nullopt;
   const std::optional<std::string> line2 = in.Gets(kHeaderLine);
   if (!line2) return std::nullopt;
-  const auto size = IntField(*line2, 11, 16);
-  const auto intensity = RealField(*line2, 17, 26);
-  const auto flux = RealField(*line2, 27, 36);
-  const auto red = RealField(*line2, 37, 43);
-  const auto green = RealField(*line2, 44, 50);
-  const auto blue = RealField(*line2, 51, 57);
-  if (!size || !intensity || !flux || !red || !green || !blue) return std::nullopt;
+  // A field of the lamp's line that is blank, cut short or not a number
+  // counts as 0, so its default applies: a line that ends after the flux
+  // gives a white lamp, a blank intensity 1000, a blank flux unscaled values.
+  const int size = IntField(*line2, 11, 16).value_or(0);
+  const float intensity = RealField(*line2, 17, 26).value_or(0.0f);
+  const float flux = RealField(*line2, 27, 36).value_or(0.0f);
   if (!in.Gets(kHeaderLine) || !in.Gets(kHeaderLine)) return std::nullopt;
   const std::optional<std::string> line5 = in.Gets(kHeaderLine);
   if (!line5) return std::nullopt;
   const auto planes = IntField(*line5, 1, 9);
   if (!planes || *planes < 1 || *planes > kMaxPlanes) return std::nullopt;
-  h.size = static_cast<float>(*size);
-  h.intensity = *intensity < kNoValue ? kDefaultIntensity : *intensity;
-  h.scale = *flux > kNoValue ? kReferenceFlux / *flux : 1.0f;
-  h.red = *red;
-  h.green = *green;
-  h.blue = *blue;
+  h.size = static_cast<float>(size);
+  h.intensity = intensity < kNoValue ? kDefaultIntensity : intensity;
+  h.scale = flux > kNoValue ? kReferenceFlux / flux : 1.0f;
+  h.red = RealField(*line2, 37, 43).value_or(0.0f);
+  h.green = RealField(*line2, 44, 50).value_or(0.0f);
+  h.blue = RealField(*line2, 51, 57).value_or(0.0f);
   if (h.red < kNoValue && h.green < kNoValue && h.blue < kNoValue) h.red = h.green = h.blue = kDefaultPercent;
   h.planes = *planes;
   return h;

@@ -60,6 +60,20 @@ TEST(PwyReaderTest, TwoPlanesGiveFourHalfPlanesAndZeroFieldsTakeTheirDefaults) {
   for (const Direction& c : cases) EXPECT_NEAR(web->GetIntensity(c.d), c.intensity, 0.01f) << c.d.x << c.d.y;
 }
 
+TEST(PwyReaderTest, ALampLineEndingAfterTheFluxWithABlankIntensityTakesTheDefaults) {
+  CLamp lamp;
+  ASSERT_EQ(lgt::ReadLampWeb(Fixture("short_header.pwy"), &lamp), 1);
+  EXPECT_DOUBLE_EQ(lamp.m_size, 50.0);
+  EXPECT_FLOAT_EQ(lamp.m_intensity, 1000.0f);
+  EXPECT_FLOAT_EQ(lamp.m_color.r, 1.0f);
+  EXPECT_FLOAT_EQ(lamp.m_color.g, 1.0f);
+  EXPECT_FLOAT_EQ(lamp.m_color.b, 1.0f);
+  const CLampWeb* web = lamp.GetWeb();
+  ASSERT_NE(web, nullptr);
+  // The axis value 30, doubled by the flux of 500 lumens.
+  EXPECT_NEAR(web->GetIntensity(CVector3F(0, 0, 1)), 60.0f, 0.01f);
+}
+
 TEST(PwyReaderTest, AFileWithoutAUsableDistributionLeavesTheLampAsItWas) {
   for (const char* name : {"one_value.pwy", "no_plane.pwy", "descending.pwy", "bad_value.pwy", "missing.pwy"}) {
     CLamp lamp;
