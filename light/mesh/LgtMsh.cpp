@@ -59,6 +59,57 @@ void FillMissingNormals(const CQuad3D& quad, std::array<CVector3F, 4>& normals) 
 
 uint8_t BackAttrFlags(uint8_t flags) { return static_cast<uint8_t>((flags & ~CPgnAttr::kTwoSided) | kBackSide); }
 
+constexpr size_t kTriangleCorners = 3;
+constexpr size_t kQuadCorners = 4;
+
+// The vertex numbers of each face of a polygon, a face of more than four
+// corners cut into its first corner's fan of quadrilaterals and, for an odd
+// count, a last triangle, as GL fans a polygon: patches, receiving points,
+// occluders and the viewer's faces have three or four corners. Corners
+// beyond the index array are left out.
+std::vector<std::vector<int32_t>> FacePieces(const CPolygon& polygon) {
+  std::vector<std::vector<int32_t>> pieces;
+  const size_t faces = std::min(static_cast<size_t>(std::max(polygon.m_nFace, 0)), polygon.m_corners.size());
+  size_t start = 0;
+  for (size_t face = 0; face < faces; ++face) {
+    const auto size = static_cast<size_t>(std::max<int>(polygon.m_corners[face], 0));
+    std::vector<int32_t> corners;
+    for (size_t c = start; c < start + size && c < polygon.m_indices.size(); ++c) corners.push_back(polygon.m_indices[c]);
+    start += size;
+    if (corners.size() <= kQuadCorners) {
+      pieces.push_back(std::move(corners));
+      continue;
+    }
+    size_t i = 1;
+    for (; corners.size() - i >= kTriangleCorners; i += 2)
+      pieces.push_back({corners[0], corners[i], corners[i + 1], corners[i + 2]});
+    if (corners.size() - i == kTriangleCorners - 1) pieces.push_back({corners[0], corners[i], corners[i + 1]});
+  }
+  return pieces;
+}
+
+// A face piece through the placement, as CPolygon::GetFace gives a face: a
+// triangle repeats its first corner and normal as the fourth; normals are
+// the polygon's vertex normals turned by the placement, none without them.
+void PieceQuad(const CPolygon& polygon, const std::vector<CVector3F>& positions, const std::vector<int32_t>& piece,
+               const CMatrix3D& place, CQuad3D& quad, std::array<CVector3F, 4>& normals) {
+  std::array<CVector3D, 4> corners{};
+  normals = {};
+  for (size_t c = 0; c < piece.size() && c < kQuadCorners; ++c) {
+    const auto v = static_cast<size_t>(piece[c]);
+    if (piece[c] < 0) continue;
+    // Placed in single precision, as the face's own vertices are.
+    if (v < positions.size()) corners[c] = CVector3D(CVector3F(CVector3D(positions[v]) * place));
+    if (polygon.HasVertexNormals() && v < polygon.m_normals.size())
+      normals[c] = CVector3F(CVector3D(polygon.m_normals[v]).Rotated(place));
+  }
+  for (size_t c = std::max<size_t>(piece.size(), 1); c < kQuadCorners; ++c) {
+    corners[c] = corners[0];
+    normals[c] = normals[0];
+  }
+  quad.Set(corners[0], corners[1], corners[2], corners[3]);
+}
+
 // A patch is one face of four corners running through its vertices 0, 1, 3, 2.
 constexpr std::array<int8_t, 1> kPatchCorners{4};
 constexpr std::array<int32_t, 4> kPatchOutline{0, 1, 3, 2};
@@ -351,46 +402,27 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
   const double threshold = lgt::GetMeshFactor(attr) * LightEngineSettings().uniformSpacing * kCutThresholdFactor;
   const bool keepAll = (texture != nullptr && prjIndex < 0) || (attr.flags & lgt::kSelfLuminous) != 0;
 
-  std::vector<size_t> keptStarts;
-  std::vector<uint8_t> keptSizes;
-  std::vector<CVector3F> keptNormals;  // the placed face normal of each kept face
-  int position = 0;
-  for (int face = 0; face < polygon->m_nFace; ++face) {
-    const int start = position;
-    const int size = polygon->m_corners[static_cast<size_t>(face)];
+  std::vector<std::vector<int32_t>> kept;  // the vertex numbers of each kept face
+  std::vector<CVector3F> keptNormals;      // the placed face normal of each kept face
+  for (std::vector<int32_t>& piece : FacePieces(*polygon)) {
     CQuad3D quad;
     std::array<CVector3F, 4> normals{};
-    // GetFace reads the polygon's own positions; a stretched copy is placed here.
-    polygon->GetFace(quad, face, &position, &place, normals);
-    if (keepAll) {
-      keptStarts.push_back(static_cast<size_t>(start));
-      keptSizes.push_back(static_cast<uint8_t>(size));
-      keptNormals.push_back(CVector3F(quad.normal));
-      continue;
-    }
-    if (stretch != nullptr) {
-      std::array<CVector3D, 4> corners{};
-      for (int c = 0; c < CQuad3D::kCornerCount; ++c) {
-        const int at = start + std::min(c, std::max(size, 1) - 1);
-        const auto v = static_cast<size_t>(polygon->m_indices[static_cast<size_t>(at)]);
-        corners[static_cast<size_t>(c)] = CVector3D(positions[v]) * place;
+    PieceQuad(*polygon, positions, piece, place, quad, normals);
+    if (!keepAll) {
+      FillMissingNormals(quad, normals);
+      if (IsCutFace(quad, threshold)) {
+        const auto first = static_cast<size_t>(CutFace(quad, normals, material, texture, attr, twoSided ? 1 : 0));
+        for (size_t k = first; k < patches.size(); ++k) {
+          patches[k].prjIndex = prjIndex;
+          if (layers != nullptr) patches[k].layers = lgt::ShareLayers(*layers);
+        }
+        continue;
       }
-      quad.Set(corners[0], corners[1], corners[2], corners[3]);
     }
-    FillMissingNormals(quad, normals);
-    if (IsCutFace(quad, threshold)) {
-      const auto first = static_cast<size_t>(CutFace(quad, normals, material, texture, attr, twoSided ? 1 : 0));
-      for (size_t k = first; k < patches.size(); ++k) {
-        patches[k].prjIndex = prjIndex;
-        if (layers != nullptr) patches[k].layers = lgt::ShareLayers(*layers);
-      }
-    } else {
-      keptStarts.push_back(static_cast<size_t>(start));
-      keptSizes.push_back(static_cast<uint8_t>(size));
-      keptNormals.push_back(CVector3F(quad.normal));
-    }
+    kept.push_back(std::move(piece));
+    keptNormals.push_back(CVector3F(quad.normal));
   }
-  if (keptStarts.empty()) return nullptr;
+  if (kept.empty()) return nullptr;
 
   CLgtPgn record;
   record.owner = this;
@@ -399,8 +431,8 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
   record.attr = attr;
   record.prjIndex = prjIndex;
   record.layers = layers;
-  record.faceCount = static_cast<int32_t>(keptStarts.size());
-  record.faceSizes = keptSizes;
+  record.faceCount = static_cast<int32_t>(kept.size());
+  for (const std::vector<int32_t>& face : kept) record.faceSizes.push_back(static_cast<uint8_t>(face.size()));
   const auto placed = [&](size_t v) {
     CLgtVtx out;
     out.pos = positions[v] * place;
@@ -422,17 +454,14 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
         out.normal = CVector3F(n);
       }
     }
-    for (size_t k = 0; k < keptStarts.size(); ++k) {
-      for (size_t c = 0; c < keptSizes[k]; ++c) record.indices.push_back(polygon->m_indices[keptStarts[k] + c]);
-    }
+    for (const std::vector<int32_t>& face : kept) record.indices.insert(record.indices.end(), face.begin(), face.end());
   } else {
     // Flat faces: a corner that faces of other directions share is a vertex
     // of each, with the face's normal, so that each face receives and shows
     // its own light there; the faces of one plane keep sharing it.
     std::vector<std::vector<int32_t>> copies(static_cast<size_t>(polygon->m_nVertex));
-    for (size_t k = 0; k < keptStarts.size(); ++k) {
-      for (size_t c = 0; c < keptSizes[k]; ++c) {
-        const int32_t index = polygon->m_indices[keptStarts[k] + c];
+    for (size_t k = 0; k < kept.size(); ++k) {
+      for (const int32_t index : kept[k]) {
         const auto v = static_cast<size_t>(index);
         // A damaged face's corner beyond the vertices stays as it is.
         if (index < 0 || v >= copies.size() || v >= positions.size()) {
@@ -589,13 +618,13 @@ CLgtMsh::CLgtMsh(CAttach* attach) {
 
 CLgtMsh::CLgtMsh(const CPolygon* polygon, int backFlag) {
   if (polygon == nullptr) return;
-  Reserve(static_cast<size_t>(std::max(polygon->m_nFace, 0)));
-  int position = 0;
+  const std::vector<std::vector<int32_t>> pieces = FacePieces(*polygon);
+  Reserve(pieces.size());
   const CMatrix3D identity;
-  for (int face = 0; face < polygon->m_nFace; ++face) {
+  for (const std::vector<int32_t>& piece : pieces) {
     CQuad3D quad;
     std::array<CVector3F, 4> normals{};
-    polygon->GetFace(quad, face, &position, &identity, normals);
+    PieceQuad(*polygon, polygon->m_positions, piece, identity, quad, normals);
     for (CVector3F& n : normals) n.Normalize();
     FillMissingNormals(quad, normals);
     CLgtPat* patch = AddPatch(quad, &normals);
@@ -610,9 +639,11 @@ CLgtMsh::CLgtMsh(const CPolygon* polygon, CMaterial* material) {
   CLgtPgn record;
   record.owner = this;
   record.mtl = material;
-  record.faceCount = polygon->m_nFace;
-  for (const int8_t size : polygon->m_corners) record.faceSizes.push_back(static_cast<uint8_t>(size));
-  record.indices = polygon->m_indices;
+  for (const std::vector<int32_t>& piece : FacePieces(*polygon)) {
+    record.faceSizes.push_back(static_cast<uint8_t>(piece.size()));
+    record.indices.insert(record.indices.end(), piece.begin(), piece.end());
+  }
+  record.faceCount = static_cast<int32_t>(record.faceSizes.size());
   CVector3F firstNormal = polygon->m_normals.empty() ? CVector3F() : polygon->m_normals.front();
   if (polygon->m_normals.empty() && polygon->m_nFace > 0) {
     CQuad3D quad;

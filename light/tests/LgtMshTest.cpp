@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
@@ -13,6 +15,7 @@
 #include "core/scene/surface/Texture.h"
 #include "light/calc/EngineSettings.h"
 #include "light/tests/LayeredPart.h"
+#include "light/tests/MeshArea.h"
 
 namespace {
 
@@ -41,6 +44,25 @@ std::unique_ptr<CPolygon> Face(double w, double h, uint8_t flags) {
   polygon->m_attr.flags = flags;
   return polygon;
 }
+
+// One face of n corners on a circle of radius r at z 0, facing +z.
+std::unique_ptr<CPolygon> RoundFace(int n, double r) {
+  auto polygon = std::make_unique<CPolygon>();
+  polygon->AllocVertex(n, CPolygon::kPositions | CPolygon::kVertexNormals);
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * std::numbers::pi * k / n;
+    polygon->m_positions[static_cast<size_t>(k)] =
+        CVector3F(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)), 0.0f);
+  }
+  polygon->m_normals.assign(static_cast<size_t>(n), CVector3F(0, 0, 1));
+  polygon->AllocFace(1);
+  polygon->m_corners = {static_cast<int8_t>(n)};
+  polygon->AllocIndex(n);
+  for (int k = 0; k < n; ++k) polygon->m_indices[static_cast<size_t>(k)] = k;
+  return polygon;
+}
+
+double RoundFaceArea(int n, double r) { return 0.5 * n * r * r * std::sin(2.0 * std::numbers::pi / n); }
 
 class LgtMshTest : public ::testing::Test {
  protected:
@@ -146,6 +168,46 @@ TEST_F(LgtMshTest, PolygonFacesAreCutOrKeptByTheirSizeAndLuminance) {
   EXPECT_FLOAT_EQ(back.vtx[0].normal.z, -1.0f);
   EXPECT_EQ(mesh.TwinOf(mesh.pgns[0]), &mesh.pgns[1]);
   EXPECT_EQ(mesh.GetPgnNum(), 2);
+}
+
+TEST_F(LgtMshTest, AFaceOfMoreThanFourCornersBecomesAFanOfQuadsAndATriangleEverywhere) {
+  struct Case {
+    int corners;
+    std::vector<uint8_t> sizes;
+    std::vector<int32_t> indices;
+  };
+  const Case cases[] = {
+      {5, {4, 3}, {0, 1, 2, 3, 0, 3, 4}},
+      {6, {4, 4}, {0, 1, 2, 3, 0, 3, 4, 5}},
+      {7, {4, 4, 3}, {0, 1, 2, 3, 0, 3, 4, 5, 0, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corners);
+    // Small: kept whole in the polygon record, as faces of three or four corners.
+    CLgtMsh kept;
+    kept.mtlList = std::make_unique<CMaterialAry>();
+    kept.txtList = std::make_unique<CTextureAry>();
+    const auto small = RoundFace(c.corners, 200.0);
+    ASSERT_NE(kept.ConvertPolygon(small.get(), nullptr, CMatrix3D()), nullptr);
+    EXPECT_EQ(kept.pgns[0].faceSizes, c.sizes);
+    EXPECT_EQ(kept.pgns[0].indices, c.indices);
+    EXPECT_EQ(kept.pgns[0].faceCount, static_cast<int32_t>(c.sizes.size()));
+    // Large: every piece is cut, and the patches cover the whole face.
+    CLgtMsh cut;
+    cut.mtlList = std::make_unique<CMaterialAry>();
+    cut.txtList = std::make_unique<CTextureAry>();
+    const auto large = RoundFace(c.corners, 1000.0);
+    EXPECT_EQ(cut.ConvertPolygon(large.get(), nullptr, CMatrix3D()), nullptr);
+    EXPECT_EQ(cut.PatchCount(), static_cast<int32_t>(c.sizes.size()));
+    EXPECT_NEAR(PatchArea(cut), RoundFaceArea(c.corners, 1000.0), 1.0);
+    // A moulding of such a face: one patch a piece.
+    const CLgtMsh moulding(large.get(), 0);
+    EXPECT_NEAR(PatchArea(moulding), RoundFaceArea(c.corners, 1000.0), 1.0);
+    // The single record of an embedded mesh.
+    const CLgtMsh embedded(large.get(), static_cast<CMaterial*>(nullptr));
+    EXPECT_EQ(embedded.pgns[0].faceSizes, c.sizes);
+    EXPECT_EQ(embedded.pgns[0].indices, c.indices);
+  }
 }
 
 TEST_F(LgtMshTest, PartIsConvertedThroughItsPlacement) {
