@@ -189,6 +189,9 @@ void CLgtMsh::Reset() {
   txt = nullptr;
   txtList.reset();
   placement = nullptr;
+  prjMats.reset();
+  prjList.reset();
+  texFrame.reset();
   box = CBox3D();
   mat.SetIdentity();
   invMat.SetIdentity();
@@ -683,8 +686,8 @@ void CLgtMsh::SetAttrFlag(int on) {
 }
 
 bool CLgtMsh::HasAttrFlag() const {
-  if (!patches.empty()) return (patches.front().attr.flags & kAttrFlag) != 0;
-  return !pgns.empty() && (pgns.front().attr.flags & kAttrFlag) != 0;
+  return (!patches.empty() && (patches.front().attr.flags & kAttrFlag) != 0) ||
+         (!pgns.empty() && (pgns.front().attr.flags & kAttrFlag) != 0);
 }
 
 int32_t CLgtMsh::GetPgnNum() const {

@@ -210,6 +210,25 @@ TEST_F(LgtMshTest, AFaceOfMoreThanFourCornersBecomesAFanOfQuadsAndATriangleEvery
   }
 }
 
+TEST_F(LgtMshTest, TheFirstPatchOrTheFirstRecordCarriesTheFlagAndResetEmptiesTheMesh) {
+  CLgtMsh mesh;
+  mesh.CutFace(Square(100, 100), Up(), nullptr, nullptr, CPgnAttr(), 0);
+  mesh.pgns.emplace_back();
+  EXPECT_FALSE(mesh.HasAttrFlag());
+  mesh.pgns[0].attr.flags = 0x20;
+  EXPECT_TRUE(mesh.HasAttrFlag()) << "the first record has it, the first patch not";
+  mesh.pgns[0].active = 1;
+  EXPECT_TRUE(mesh.HasActive());
+
+  mesh.prjMats = std::make_unique<std::vector<CMatrix3D>>(1);
+  mesh.prjList = std::make_unique<CPrjAry>();
+  mesh.Reset();
+  EXPECT_EQ(mesh.PatchCount(), 0);
+  EXPECT_EQ(mesh.PgnCount(), 0);
+  EXPECT_EQ(mesh.prjMats, nullptr);
+  EXPECT_EQ(mesh.prjList, nullptr);
+}
+
 TEST_F(LgtMshTest, PartIsConvertedThroughItsPlacement) {
   CParts part;
   part.m_category = kCategoryPrt;
