@@ -157,6 +157,8 @@ void CPnlDiv::Rotate(double angle) {
 }
 
 void CPnlDiv::SplitByGrid(double cell) {
+  // No length to count cells by (a document not set up yet): no grid.
+  if (!(cell > 0.0) || !std::isfinite(cell)) return;
   Loop& outline = m_work[0];
   double xmin = outline[0].x, xmax = xmin, ymin = outline[0].y, ymax = ymin;
   for (const CVector2D& p : outline) {

@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Panels, PnlDivTest, ::testing::Values(
     DivideCase{"LShape", {Loop({{0, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}, {1000, 2000}, {0, 2000}})},
                kNoGrid, 3, 3e6},
     // nx = 2: x = 1050 is inserted, the two halves are cells.
-    DivideCase{"GridOffVertex", {Rect(0, 0, 2100, 500)}, 1000, 2, 1.05e6}),
+    DivideCase{"GridOffVertex", {Rect(0, 0, 2100, 500)}, 1000, 2, 1.05e6},
+    // A document without a patch size yet: no grid.
+    DivideCase{"NoCellLength", {Rect(0, 0, 4000, 2000)}, 0.0, 1, 8e6}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
