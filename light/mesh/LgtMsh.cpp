@@ -74,7 +74,8 @@ std::vector<std::vector<int32_t>> FacePieces(const CPolygon& polygon) {
   for (size_t face = 0; face < faces; ++face) {
     const auto size = static_cast<size_t>(std::max<int>(polygon.m_corners[face], 0));
     std::vector<int32_t> corners;
-    for (size_t c = start; c < start + size && c < polygon.m_indices.size(); ++c) corners.push_back(polygon.m_indices[c]);
+    for (size_t c = start; c < start + size && c < polygon.m_indices.size(); ++c)
+      corners.push_back(polygon.m_indices[c]);
     start += size;
     if (corners.size() <= kQuadCorners) {
       pieces.push_back(std::move(corners));
