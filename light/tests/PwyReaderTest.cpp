@@ -16,16 +16,21 @@ struct Direction {
   float intensity;
 };
 
+// The lamp fields the lamp line of a file gives.
+void ExpectLampLine(const CLamp& lamp, float intensity, double size, float r, float g, float b) {
+  EXPECT_FLOAT_EQ(lamp.m_intensity, intensity);
+  EXPECT_DOUBLE_EQ(lamp.m_size, size);
+  EXPECT_FLOAT_EQ(lamp.m_color.r, r);
+  EXPECT_FLOAT_EQ(lamp.m_color.g, g);
+  EXPECT_FLOAT_EQ(lamp.m_color.b, b);
+}
+
 }  // namespace
 
 TEST(PwyReaderTest, APlaneOf37ValuesIsMirroredScaledToAThousandLumensAndSampledOnItsGrid) {
   CLamp lamp;
   ASSERT_EQ(lgt::ReadLampWeb(Fixture("one_plane.pwy"), &lamp), 1);
-  EXPECT_FLOAT_EQ(lamp.m_intensity, 1200.0f);
-  EXPECT_DOUBLE_EQ(lamp.m_size, 50.0);
-  EXPECT_FLOAT_EQ(lamp.m_color.r, 0.8f);
-  EXPECT_FLOAT_EQ(lamp.m_color.g, 0.9f);
-  EXPECT_FLOAT_EQ(lamp.m_color.b, 1.0f);
+  ExpectLampLine(lamp, 1200.0f, 50.0, 0.8f, 0.9f, 1.0f);
   const CLampWeb* web = lamp.GetWeb();
   ASSERT_NE(web, nullptr);
   EXPECT_EQ(web->m_kind, 2);
@@ -63,11 +68,7 @@ TEST(PwyReaderTest, TwoPlanesGiveFourHalfPlanesAndZeroFieldsTakeTheirDefaults) {
 TEST(PwyReaderTest, ALampLineEndingAfterTheFluxWithABlankIntensityTakesTheDefaults) {
   CLamp lamp;
   ASSERT_EQ(lgt::ReadLampWeb(Fixture("short_header.pwy"), &lamp), 1);
-  EXPECT_DOUBLE_EQ(lamp.m_size, 50.0);
-  EXPECT_FLOAT_EQ(lamp.m_intensity, 1000.0f);
-  EXPECT_FLOAT_EQ(lamp.m_color.r, 1.0f);
-  EXPECT_FLOAT_EQ(lamp.m_color.g, 1.0f);
-  EXPECT_FLOAT_EQ(lamp.m_color.b, 1.0f);
+  ExpectLampLine(lamp, 1000.0f, 50.0, 1.0f, 1.0f, 1.0f);
   const CLampWeb* web = lamp.GetWeb();
   ASSERT_NE(web, nullptr);
   // The axis value 30, doubled by the flux of 500 lumens.
