@@ -916,6 +916,44 @@ TEST_F(EditInvarianceTest, AColumnMoveGivenUpLeavesNoFreedRoomInTheTreeBatch) {
   for (CContainer* item : tree.Items()) EXPECT_TRUE(item->IsAlive());
 }
 
+// Three rooms side by side, the east wall moved in so that the outer walls
+// and the short wall on it run past it, a window on a face of the middle
+// room: the wall between the middle and west rooms deleted, the walls close
+// nowhere, no room forms and the window's face is in none. The window stays
+// on its wall, but nothing shows or saves it: the status bar counts it with
+// the room it left, unnamed as that room is, and undo brings both back.
+TEST_F(EditInvarianceTest, AWindowLeftOnAFaceNoRoomHoldsIsTold) {
+  for (const auto& [from, to] : {std::pair{CVector2D(-6000, -4500), CVector2D(6000, -4500)},
+                                 {{6000, -4500}, {6000, 4500}},
+                                 {{6000, 4500}, {-6000, 4500}},
+                                 {{-6000, 4500}, {-6000, -4500}},
+                                 {{-3000, -4500}, {-3000, 4500}},
+                                 {{3000, -4500}, {3000, 4500}},
+                                 {{-3000, 2000}, {3000, 2000}},
+                                 {{3000, 0}, {6000, 0}}}) {
+    DrawWall(from, to);
+  }
+  ASSERT_EQ(PressSelect(kFilterWalls, {6000, 2000, 0}), 1);
+  Type(COrvModelApp::Wall, kTypedPoints,
+       {Coordinate(&CModelState::m_start, 0, 5600), Coordinate(&CModelState::m_end, 0, 5600)}, true);
+  ASSERT_EQ(WallNamed("壁-2")->m_line.start.x, 5600);
+  const std::unique_ptr<CParts> pane = WallPart("掃き出し窓", 1200, 2000, CParts::kFixThroughWall);
+  CRoom* middle = RoomAt(4300, -2250);
+  ASSERT_NE(middle, nullptr);
+  ASSERT_NE(DropOn(pane.get(), FaceOf(middle, "壁-1"), {4300, -4425, 0}), nullptr);
+  const Snapshot before = Snap();
+  ASSERT_EQ(before.count("個数:掃き出し窓"), 1u);
+
+  ASSERT_EQ(PressSelect(kFilterWalls, {3000, -2000, 0}), 1);
+  ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("壁-6"));
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  ASSERT_EQ(Snap().count("個数:掃き出し窓"), 0u) << "no room holds the window's face";
+  EXPECT_NE(Text().find("壁が閉じなくなった部屋を外しました: 部屋 (部品 1 個)"), std::string::npos) << Text();
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+}
+
 // A finished wall end covered by the first edit after the home is opened
 // is told of, as in the session that finished it.
 TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
@@ -1579,3 +1617,4 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditInvarianceTest, testing::ValuesIn(kEdits),
                          [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.id); });
 
 }  // namespace
+
