@@ -149,7 +149,8 @@ bool HeldByLiveRoom(const CLinPnl& face) {
 
 bool CRoom::LostDesignedFaceFinish() const {
   bool lost = false;
-  ForEachFace(*this, [&](const CLinPnl* face) { lost = lost || (!HeldByLiveRoom(*face) && face->WearsDesignedFinish()); });
+  ForEachFace(*this,
+              [&](const CLinPnl* face) { lost = lost || (!HeldByLiveRoom(*face) && face->WearsDesignedFinish()); });
   return lost;
 }
 
