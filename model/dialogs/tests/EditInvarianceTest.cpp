@@ -1617,4 +1617,3 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditInvarianceTest, testing::ValuesIn(kEdits),
                          [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.id); });
 
 }  // namespace
-
