@@ -70,6 +70,21 @@ void PrintTo(const Edit& edit, std::ostream* os) { *os << edit.id; }
 
 class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInterface<Edit> {
  public:
+  // A part on floors with a box shape of its footprint, 500 high.
+  static std::unique_ptr<CParts> SolidFloorPart(const char* name, double width, double depth) {
+    block_part::Faces faces;
+    const auto w = static_cast<float>(width / 2);
+    const auto d = static_cast<float>(depth / 2);
+    faces.AddBox({-w, -d, 0.0f}, {w, d, 500.0f});
+    std::unique_ptr<CParts> part = block_part::MakePart(name, faces);
+    part->m_carrierKind = CParts::kCarrierFloor;
+    auto footprint = std::make_unique<CLoop3D>();
+    footprint->points = {{-w, -d, 0}, {w, -d, 0}, {w, d, 0}, {-w, d, 0}};
+    footprint->CalcNormal();
+    part->m_attachLoops.push_back(std::move(footprint));
+    part->UpdateBox();
+    return part;
+  }
   // Walls. The inner wall across the home moved north by its fields and by
   // a drag (to the south it would cut the living room's beam; far enough
   // not to snap back onto its old line).
@@ -870,6 +885,75 @@ TEST_F(EditInvarianceTest, AWallRedoneAndUndoneAgainFreesTheWallsEndingOnIt) {
   }
 }
 
+// A column dragged through the kitchen, then into a cupboard (refused:
+// the last good place is shown again) and let go by Escape, while the
+// batch of a change before it is still open: the rooms the given-up move
+// had formed are freed, and the batch the tree reads names none of them.
+TEST_F(EditInvarianceTest, AColumnMoveGivenUpLeavesNoFreedRoomInTheTreeBatch) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  const std::unique_ptr<CParts> chest = SolidFloorPart("食器棚", 600, 600);
+  ASSERT_NE(DropOn(chest.get(), FirstSurface(Room("台所")->m_floor), {8200, 1500, 0}), nullptr);
+  TreeItems tree(*doc);
+  // What each committed change does: the host has not read its batch yet.
+  doc->m_state.ResetTreeLists();
+  ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+  doc->m_gui.m_moveMode = 1;
+  COrvModelApp::Column(doc, &pc, kToolBegin);
+  for (const CVector3D& p : {CVector3D(7500, 1700, 0), CVector3D(8200, 1500, 0)}) {
+    PointAt(p);
+    COrvModelApp::Column(doc, &pc, kToolMove);
+  }
+  ASSERT_NE(GetPendingRec(), nullptr) << "the move before the cupboard stays shown";
+  COrvModelApp::Column(doc, &pc, kToolEnd);
+  doc->m_gui.m_moveMode = 0;
+  ASSERT_EQ(GetPendingRec(), nullptr);
+  // Compared, not read: a freed room would be read by the tree.
+  for (CTreeElm* added : doc->m_state.m_treeAdd) {
+    EXPECT_NE(std::find(doc->m_rooms.begin(), doc->m_rooms.end(), added), doc->m_rooms.end())
+        << "the batch adds a room the home no longer holds";
+  }
+  tree.Apply(doc->m_state);
+  for (CContainer* item : tree.Items()) EXPECT_TRUE(item->IsAlive());
+}
+
+// Three rooms side by side, the east wall moved in so that the outer walls
+// and the short wall on it run past it, a window on a face of the middle
+// room: the wall between the middle and west rooms deleted, the walls close
+// nowhere, no room forms and the window's face is in none. The window stays
+// on its wall, but nothing shows or saves it: the status bar counts it with
+// the room it left, unnamed as that room is, and undo brings both back.
+TEST_F(EditInvarianceTest, AWindowLeftOnAFaceNoRoomHoldsIsTold) {
+  for (const auto& [from, to] : {std::pair{CVector2D(-6000, -4500), CVector2D(6000, -4500)},
+                                 {{6000, -4500}, {6000, 4500}},
+                                 {{6000, 4500}, {-6000, 4500}},
+                                 {{-6000, 4500}, {-6000, -4500}},
+                                 {{-3000, -4500}, {-3000, 4500}},
+                                 {{3000, -4500}, {3000, 4500}},
+                                 {{-3000, 2000}, {3000, 2000}},
+                                 {{3000, 0}, {6000, 0}}}) {
+    DrawWall(from, to);
+  }
+  ASSERT_EQ(PressSelect(kFilterWalls, {6000, 2000, 0}), 1);
+  Type(COrvModelApp::Wall, kTypedPoints,
+       {Coordinate(&CModelState::m_start, 0, 5600), Coordinate(&CModelState::m_end, 0, 5600)}, true);
+  ASSERT_EQ(WallNamed("壁-2")->m_line.start.x, 5600);
+  const std::unique_ptr<CParts> pane = WallPart("掃き出し窓", 1200, 2000, CParts::kFixThroughWall);
+  CRoom* middle = RoomAt(4300, -2250);
+  ASSERT_NE(middle, nullptr);
+  ASSERT_NE(DropOn(pane.get(), FaceOf(middle, "壁-1"), {4300, -4425, 0}), nullptr);
+  const Snapshot before = Snap();
+  ASSERT_EQ(before.count("個数:掃き出し窓"), 1u);
+
+  ASSERT_EQ(PressSelect(kFilterWalls, {3000, -2000, 0}), 1);
+  ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("壁-6"));
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  ASSERT_EQ(Snap().count("個数:掃き出し窓"), 0u) << "no room holds the window's face";
+  EXPECT_NE(Text().find("壁が閉じなくなった部屋を外しました: 部屋 (部品 1 個)"), std::string::npos) << Text();
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+}
+
 // A finished wall end covered by the first edit after the home is opened
 // is told of, as in the session that finished it.
 TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
@@ -898,24 +982,9 @@ TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
 // inside the room, as one undo step.
 TEST_F(EditInvarianceTest, ADeepPartPastedOnTheFloorItemStandsClearOnceTurnedAtAWall) {
   ASSERT_NO_FATAL_FAILURE(BuildHome());
-  // A part on floors with a box shape of its footprint, 500 high.
-  const auto solid = [](const char* name, double width, double depth) {
-    block_part::Faces faces;
-    const auto w = static_cast<float>(width / 2);
-    const auto d = static_cast<float>(depth / 2);
-    faces.AddBox({-w, -d, 0.0f}, {w, d, 500.0f});
-    std::unique_ptr<CParts> part = block_part::MakePart(name, faces);
-    part->m_carrierKind = CParts::kCarrierFloor;
-    auto footprint = std::make_unique<CLoop3D>();
-    footprint->points = {{-w, -d, 0}, {w, -d, 0}, {w, d, 0}, {-w, d, 0}};
-    footprint->CalcNormal();
-    part->m_attachLoops.push_back(std::move(footprint));
-    part->UpdateBox();
-    return part;
-  };
-  extra.push_back(solid("箪笥", 1400, 1400));
+  extra.push_back(SolidFloorPart("箪笥", 1400, 1400));
   ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("寝室")->m_floor), {1200, 1500, 0}), nullptr);
-  extra.push_back(solid("寝台", 900, 2000));
+  extra.push_back(SolidFloorPart("寝台", 900, 2000));
   ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("書斎")->m_floor), {7800, 4500, 0}), nullptr);
   SelectPlaced("寝台");
   ASSERT_EQ(COrvModelApp::Copy(doc, Placed("寝台")), 1);

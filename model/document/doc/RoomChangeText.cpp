@@ -65,8 +65,9 @@ std::string JoinedText(const CUndoRec& rec) {
 
 // The removed inner rooms whose places no added inner room took over: no
 // new room shares a face with them; and a removed outer room that no new
-// room took over when finishes left with its faces (the last closed loop
-// opened), as nothing else tells of those.
+// room took over when finishes or doors and windows left with its faces
+// (the last closed loop opened, or the walls no longer close anywhere), as
+// nothing else tells of those.
 std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
   std::vector<const CRoom*> made;
   std::vector<const CRoom*> madeOuter;
@@ -84,7 +85,8 @@ std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
     if (element == nullptr || element->m_category != kCategoryRom || element->IsAlive()) continue;
     const auto* room = static_cast<const CRoom*>(element);
     if (!room->IsOuter() && !replaced(made, *room)) dropped.push_back(room);
-    if (room->IsOuter() && !replaced(made, *room) && !replaced(madeOuter, *room) && room->LostDesignedFaceFinish())
+    if (room->IsOuter() && !replaced(made, *room) && !replaced(madeOuter, *room) &&
+        (room->LostDesignedFaceFinish() || room->CountStrandedPlacements() > 0))
       dropped.push_back(room);
   }
   return dropped;
@@ -185,10 +187,13 @@ std::string RoomChangeText(const CModelDoc& doc, const CUndoRec& rec) {
   for (const CRoom* room : droppedRooms) {
     const int parts = PartsOf(*room, takenOut);
     partsOfDropped += parts;
-    if (parts == 0 && NameOf(*room) == CRoom::kDefaultName && !HoldsWhatTheUserGave(doc, *room)) continue;
+    // The doors and windows on its faces that no room holds any more left
+    // with it too, though they stay on their walls.
+    const int left = parts + room->CountStrandedPlacements();
+    if (left == 0 && NameOf(*room) == CRoom::kDefaultName && !HoldsWhatTheUserGave(doc, *room)) continue;
     dropped += dropped.empty() ? kDropped : ", ";
     dropped += NameOf(*room);
-    if (parts > 0) dropped += " (部品 " + std::to_string(parts) + " 個)";
+    if (left > 0) dropped += " (部品 " + std::to_string(left) + " 個)";
   }
   if (!dropped.empty()) told.push_back(dropped + kUndoBringsBack);
   std::vector<std::string> moved;

@@ -1,6 +1,7 @@
 #include "model/document/state/ModelState.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
@@ -58,7 +59,10 @@ int Queue(std::vector<CTreeElm*>& list, uint8_t batchOpen, CTreeElm* element, in
 }  // namespace
 
 int CModelState::QueueDelete(CTreeElm* element, int category) {
-  return Queue(m_treeDelete, m_treeUpdate, element, category);
+  if (!Queue(m_treeDelete, m_treeUpdate, element, category)) return 0;
+  std::erase(m_treeAdd, element);
+  std::erase(m_treeUpdateList, element);
+  return 1;
 }
 
 int CModelState::QueueAdd(CTreeElm* element, int category) { return Queue(m_treeAdd, m_treeUpdate, element, category); }

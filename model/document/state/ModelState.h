@@ -65,7 +65,10 @@ class CModelState {
   // update lists emptied (the display list stays).
   void ResetTreeLists();
   // Queue an element for the host's tree; 0 without an open batch or when
-  // the category (0 any) is not the element's.
+  // the category (0 any) is not the element's. An element queued for
+  // deletion leaves the batch's add and update lists: the host deletes
+  // before it adds, and the record that took the element out may free it
+  // before the host reads the batch (a pending move given up).
   int QueueDelete(CTreeElm* element, int category);
   int QueueAdd(CTreeElm* element, int category);
   int QueueUpdate(CTreeElm* element, int category);

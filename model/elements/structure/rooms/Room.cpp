@@ -139,13 +139,30 @@ int CRoom::CountSharedFaces(const CRoom& other) const {
   return shared;
 }
 
+namespace {
+
+bool HeldByLiveRoom(const CLinPnl& face) {
+  return face.IsAlive() && face.m_pRoom != nullptr && face.m_pRoom->IsAlive();
+}
+
+}  // namespace
+
 bool CRoom::LostDesignedFaceFinish() const {
   bool lost = false;
-  ForEachFace(*this, [&](const CLinPnl* face) {
-    const bool held = face->IsAlive() && face->m_pRoom != nullptr && face->m_pRoom->IsAlive();
-    lost = lost || (!held && face->WearsDesignedFinish());
-  });
+  ForEachFace(*this,
+              [&](const CLinPnl* face) { lost = lost || (!HeldByLiveRoom(*face) && face->WearsDesignedFinish()); });
   return lost;
+}
+
+int CRoom::CountStrandedPlacements() const {
+  int stranded = 0;
+  ForEachFace(*this, [&](const CLinPnl* face) {
+    if (HeldByLiveRoom(*face)) return;
+    for (const CAttach* attach : face->GetAttaches()) {
+      if (attach->GetCarrier() == face && attach->CElement::IsAlive()) ++stranded;
+    }
+  });
+  return stranded;
 }
 
 void CRoom::InheritFrom(const CRoom& before) {
