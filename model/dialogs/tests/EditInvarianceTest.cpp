@@ -161,11 +161,21 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // A wall drawn across the living room, leaving the larger part with the
   // sofa, the lamp and the beam.
   void DrawWallAcrossARoom() { DrawWall({5200, 0}, {5200, 3000}); }
-  // The south wall dragged in, the drag undone and redone, then a wall
-  // drawn across the living room from inside the walls beside it, which
-  // the tool refuses: the refusal leaves the beam that spans the room as
-  // the drag left it.
-  void RefuseAWallAfterUndoingAndRedoingADrag() {
+  // A wall drawn from inside the children's room out through its north
+  // wall, then a wall from the west wall onto its foot, which closes a
+  // corner of the room: the first wall is rebuilt while the outer room keeps
+  // its free end, and the corner forms a room of its own, which takes the
+  // window, as reading the file forms it.
+  void DrawWallClosingACornerOntoAWallsFoot() {
+    DrawWall({2400, 5000}, {2400, 7000});
+    DrawWall({0, 5000}, {2400, 5000});
+  }
+  // The children's room's north wall dragged off the walls it closed, the
+  // south wall dragged in, that drag undone and redone, then a wall drawn
+  // across the living room onto the walls beside it: the wall stands, as it
+  // does in a home without those edits, though the walls it meets now have
+  // free ends that the outer room keeps.
+  void DrawAWallAfterUndoingAndRedoingADrag() {
     ASSERT_EQ(PressSelect(kFilterWalls, {1500, 6000, 0}), 1);
     Drag(COrvModelApp::Wall, {{1500, 6000, 0}, {1500, 7000, 0}}, true);
     ASSERT_EQ(PressSelect(kFilterWalls, {3750, 0, 0}), 1);
@@ -175,7 +185,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(COrvModelApp::Redo(doc), 1);
     const int undoIndex = doc->m_undoIndex;
     DrawWall({2975, 1875}, {6025, 1875});
-    EXPECT_EQ(doc->m_undoIndex, undoIndex) << committedText;
+    EXPECT_EQ(doc->m_undoIndex, undoIndex + 1) << committedText;
   }
   // The study's north wall deleted and drawn again where it stood: the
   // study, open to the yard, is dropped with its furniture and lamp, which
@@ -1227,12 +1237,20 @@ const Edit kEdits[] = {
       {"壁:壁-", "5200.0,0.0 5200.0,3000.0"},
       {"面:部屋/南壁", "質感=壁-南壁-居間("},
       {"面:部屋/中通り壁", "質感=壁-中通り壁-居間("}}},
-    {"WallRefusedAfterADragUndoneAndRedone",
-     &EditInvarianceTest::RefuseAWallAfterUndoingAndRedoingADrag,
-     {"壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:", "梁:梁-1"},
-     {"梁:梁-1"},
-     {{"壁:南壁", ",400.0 "}, {"梁:梁-1", "箱=4350.0,475.0,1950.0 4650.0,2925.0,2250.0"}},
+    {"WallClosingACornerOntoAWallsFoot",
+     &EditInvarianceTest::DrawWallClosingACornerOntoAWallsFoot,
+     {"壁:", "部屋:", "面:", "床:", "天井:", "設置:"},
+     {"部屋:子供部屋"},
+     {{"部屋:部屋", "幅木"},
+      {"壁:壁-", "0.0,5000.0 2400.0,5000.0"},
+      {"設置:窓 面:部屋/子供部屋北壁", "@1500.0,5925.0"}},
      2},
+    {"WallDrawnAfterADragUndoneAndRedone",
+     &EditInvarianceTest::DrawAWallAfterUndoingAndRedoingADrag,
+     {"壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:", "梁:"},
+     {},
+     {{"壁:南壁", ",400.0 "}, {"壁:壁-", "3000.0,1900.0 6000.0,1900.0"}},
+     3},
     {"WallDeletedAndDrawnAgain",
      &EditInvarianceTest::DeleteWallAndDrawItAgain,
      {"壁:", "面:部屋/書斎北壁", "面:部屋/壁-", "面:外/", "部屋:部屋", "床:部屋", "天井:部屋", "設置:書棚", "個数:書棚",

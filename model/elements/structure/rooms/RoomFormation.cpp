@@ -64,7 +64,7 @@ void ForEachLoopFace(const CRoom& room, F f) {
   for (int l = 0; l < room.GetLoopCount(); ++l) {
     const CRomLop& loop = *room.GetLoop(l);
     for (int i = 0; i < loop.GetCount(); ++i) {
-      if (const CLinPnl* face = loop.GetPnl(i)) f(face);
+      if (CLinPnl* face = loop.GetPnl(i)) f(face);
     }
   }
 }
@@ -115,6 +115,19 @@ const CRoom* FirstReplacedNeighbour(const CRoom& room, const std::vector<CTreeEl
     if (shares) return old;
   }
   return nullptr;
+}
+
+// A face is taken exactly when a live room's loop holds it. The marks are
+// set anew at each pass rather than trusted from the last one: a wall
+// rebuilt beside a kept room clears the marks of its end faces that the room
+// still holds, and rooms that undo or redo took away leave theirs set. A
+// trace run into either ends open or misses its loop, and no room forms
+// where reading the file, which starts from fresh marks, forms one.
+void MarkTakenFaces(const CModelContext& doc) {
+  ForEachStructureFace(doc, [](CLinPnl* face) { face->m_visited = 0; });
+  for (const CRoom* room : doc.GetRooms()) {
+    if (room->IsAlive()) ForEachLoopFace(*room, [](CLinPnl* face) { face->m_visited = 1; });
+  }
 }
 
 }  // namespace
@@ -562,6 +575,7 @@ void CRoomFormer::Release(CRoom& room) {
 
 int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
   ForgetDeadRooms(m_doc);
+  MarkTakenFaces(m_doc);
   for (CRoom* room : std::vector<CRoom*>(m_doc.GetRooms())) {
     if (!room->IsAlive()) continue;
     const int state = CheckState(*room);
