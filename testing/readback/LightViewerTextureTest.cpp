@@ -277,6 +277,28 @@ std::unique_ptr<CBMP> Oak() {
   return Picture(kOakSide, [](int x, int) { return (x / kStripe) % 2 == 0 ? kOakLight : kOakDark; });
 }
 
+// How far a calculation runs: one shooter, or to the stop rule.
+constexpr int32_t kOneShot = 1;
+constexpr int32_t kStopRule = 2;
+
+// A lamp under one corner of the room's ceiling, without daylight, and the
+// calculation run as far as asked with cells cut down to 50 mm where the
+// light changes by `threshold`; the display's automatic brightness maps it.
+void LightFromBelow(CLightDoc& doc, CLgtRoom* room, float threshold, int32_t run) {
+  AddPointLamp(doc, room, CVector3F(1000, 1000, 1000), 2000.0f);
+  doc.state.setup.useDaylight = 0;
+  EXPECT_EQ(doc.Prepare(nullptr), 1);
+  doc.clc->minSpacing = 50.0f;
+  doc.clc->subdivByBrightness = 0;
+  doc.clc->subdivThreshold = threshold;
+  EXPECT_EQ(doc.clc->Calc(1, run), 1);
+  doc.clc->AdjustDisplay();
+}
+
+// Where both screens look up at the ceiling from.
+const CVector3D kUnderCeiling{2000.0, -1500.0, 300.0};
+const CVector3D kCeilingMiddle{2000.0, 2000.0, 2600.0};
+
 // A 4 m square sloping ceiling of 2 x 2 patches finished in oak, lit from
 // below by a lamp under one corner; the calculation refines its cells where
 // the light changes, and the display's automatic brightness maps it.
@@ -302,14 +324,7 @@ struct LitOakCeiling {
     for (const double y : {0.0, 2000.0})
       for (const double x : {0.0, 2000.0}) mesh.AddPatch(quad(x, y, x + 2000, y + 2000), nullptr);
     mesh.SetTexCoords(panel.matrix, panel.texture);
-    AddPointLamp(doc, room, CVector3F(1000, 1000, 1000), 2000.0f);
-    doc.state.setup.useDaylight = 0;
-    EXPECT_EQ(doc.Prepare(nullptr), 1);
-    doc.clc->minSpacing = 50.0f;
-    doc.clc->subdivByBrightness = 0;
-    doc.clc->subdivThreshold = 0.1f;
-    EXPECT_EQ(doc.clc->Calc(1, 1), 1);
-    doc.clc->AdjustDisplay();
+    LightFromBelow(doc, room, 0.1f, kOneShot);
     rc.texturing = 1;
   }
   CLightDoc doc;
@@ -320,9 +335,7 @@ struct LitOakCeiling {
 // as bright as the lighting window, with colours optimised or not.
 TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInTheLightingWindow) {
   LitOakCeiling ceiling;
-  const CVector3D eye{2000.0, -1500.0, 300.0};
-  const CVector3D target{2000.0, 2000.0, 2600.0};
-  Look(eye, target);
+  Look(kUnderCeiling, kCeilingMiddle);
   DrawAsTheLightingWindow(ceiling.doc);
   const std::vector<uint8_t> window = pixels;
   // The mean grey of the 5 x 5 pixels about a window point.
@@ -352,7 +365,7 @@ TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInThe
     read.ready = 1;
     kvv::CSceneRenderer renderer(read);
     kvv::TakeDisplay(*rc, read);
-    Look(eye, target);
+    Look(kUnderCeiling, kCeilingMiddle);
     Frame(renderer);
     for (const auto& [x, y] :
          {std::pair{1000.0, 1000.0}, {2000.0, 2000.0}, {3000.0, 3000.0}, {1000.0, 3000.0}, {3000.0, 1000.0}}) {
@@ -395,14 +408,7 @@ struct OakMaterialCeiling {
     };
     AddPanel(*room, kTypeCelPnl, doc.materials[0], ceiling);
     AddPanel(*room, kTypeFlrPnl, doc.materials[1], floor);
-    AddPointLamp(doc, room, CVector3F(1000, 1000, 1000), 2000.0f);
-    doc.state.setup.useDaylight = 0;
-    EXPECT_EQ(doc.Prepare(nullptr), 1);
-    doc.clc->minSpacing = 50.0f;
-    doc.clc->subdivByBrightness = 0;
-    doc.clc->subdivThreshold = 0.05f;
-    EXPECT_EQ(doc.clc->Calc(1, 2), 1);
-    doc.clc->AdjustDisplay();
+    LightFromBelow(doc, room, 0.05f, kStopRule);
   }
   // A 4 m square panel of 2 x 2 patches in the material, `quad` giving each patch's outline.
   template <class Quad>
@@ -428,9 +434,7 @@ struct OakMaterialCeiling {
 // with colours optimised or not.
 TEST_F(LightViewerTextureDrawTest, AnOakMaterialCeilingShowsAsBrightInTheViewerAsInTheLightingWindow) {
   OakMaterialCeiling ceiling;
-  const CVector3D eye{2000.0, -1500.0, 300.0};
-  const CVector3D target{2000.0, 2000.0, 2600.0};
-  Look(eye, target);
+  Look(kUnderCeiling, kCeilingMiddle);
   DrawAsTheLightingWindow(ceiling.doc);
   const std::vector<uint8_t> window = pixels;
   // The mean channel value of a picture where the lighting window shows the ceiling.
@@ -458,7 +462,7 @@ TEST_F(LightViewerTextureDrawTest, AnOakMaterialCeilingShowsAsBrightInTheViewerA
     read.ready = 1;
     kvv::CSceneRenderer renderer(read);
     kvv::TakeDisplay(*rc, read);
-    Look(eye, target);
+    Look(kUnderCeiling, kCeilingMiddle);
     Frame(renderer);
     // Pixels whose grey differs by more than a few levels: the cells' edges
     // may fall a pixel apart, no more.
