@@ -763,13 +763,20 @@ CElmTreeCtrl* CTestDriver::ShownTreeNode(const QString& labels, QModelIndex& fou
   auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
   CElmTreeCtrl* shown = tree != nullptr ? tree->ShownTree() : nullptr;
   if (shown == nullptr || shown->model() == nullptr) return nullptr;
-  // The node's labels from the root down.
+  // The node's labels from the root down; "label#n" is the n-th node of
+  // that label among its siblings (from 1), for nodes of one name.
   found = QModelIndex();
-  for (const QString& label : labels.split('/')) {
+  for (const QString& step : labels.split('/')) {
     const QAbstractItemModel& model = *shown->model();
+    const qsizetype hash = step.lastIndexOf('#');
+    bool numbered = false;
+    int nth = hash > 0 ? step.mid(hash + 1).toInt(&numbered) : 0;
+    const QString label = numbered ? step.left(hash) : step;
+    if (!numbered) nth = 1;
     QModelIndex child;
     for (int row = 0; row < model.rowCount(found) && !child.isValid(); ++row) {
-      if (model.index(row, 0, found).data(Qt::DisplayRole).toString() == label) child = model.index(row, 0, found);
+      if (model.index(row, 0, found).data(Qt::DisplayRole).toString() == label && --nth == 0)
+        child = model.index(row, 0, found);
     }
     if (!child.isValid()) return nullptr;
     found = child;

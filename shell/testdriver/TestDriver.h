@@ -66,7 +66,8 @@ class QWidget;
 //   droptree <tab> <folder/.../caption> <label/.../label>
 //                                  the same drag onto the node of the scene
 //                                  tree pane with these labels from the root
-//                                  down, let go there
+//                                  down, let go there; a label "name#n" is
+//                                  the n-th sibling of that name (from 1)
 //   treeclick <left|right> <label/.../label>
 //                                  a click of that button on the node of the
 //                                  scene tree pane with these labels

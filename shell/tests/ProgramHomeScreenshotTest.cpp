@@ -440,6 +440,7 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     EXPECT_EQ(placed, wanted) << Dump(Window(state, 0));
     m_placed = Window(state, 0)["placed"].toArray();
     m_faceMaterials = Window(state, 0)["faceMaterials"].toObject();
+    m_ceilings = Window(state, 0)["ceilings"].toArray();
 
     // The wizard with its settings (daylight on) opens the lighting window
     // and calculates; for direct light only it opens the window, where the
@@ -741,6 +742,49 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     return home;
   }
 
+  // A room lit by the library's uplight in a corner, its ceiling raised as the
+  // route of the guide raises one, over the opposite corner: two slopes fall
+  // from there and meet along the room's diagonal. Its regions: the ceiling
+  // beside the diagonal, where the light cuts the slopes' triangle cells into
+  // finer faces. The calculation stops after the lamp's light: the cells are
+  // cut by then.
+  static Home RaisedCeilingHome(const std::string& folder) {
+    Home home;
+    home.folder = folder;
+    home.walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+    home.furnishing = {"drag 1 /照明/フロアライト 2 3500 2500",
+                       // The room's ceiling chosen in the plan, 織り上げ面, an
+                       // edit line added and raised by a typed height.
+                       "page Model 4", "click Model MdlRomSel", "mouse 2 move 2000 1500", "mouse 2 down 2000 1500",
+                       "mouse 2 up 2000 1500", "click MdlCel MdlCelUne", "click Model MdlEdgAdd",
+                       "mouse 2 move 600 600", "mouse 2 down 600 600", "mouse 2 up 600 600", "click Model MdlRomSel",
+                       "mouse 2 move 600 300", "mouse 2 down 600 300", "mouse 2 up 600 300", "type Model 4 Val2 2800",
+                       "key enter"};
+    home.parts = {"フロアライト"};
+    // Looking up at the ceiling; the view fitted to the room sees it from below.
+    home.camera = "2000 1500 1000 1000 800 2500";
+    home.light = Light::kLampsShot;
+    home.rooms = {{0, 0, 4000, 3000}};
+    // The slope falling east, 2800 high at x = 600, beside the diagonal: a
+    // kGrid x kGrid grid from `along` to `along + 300` on the diagonal and
+    // 40 to 200 mm off it.
+    constexpr double kFall = 0.0684;
+    const auto besideDiagonal = [](double along) {
+      std::vector<CVector3D> points;
+      for (int i = 0; i < kGrid; ++i) {
+        for (int j = 0; j < kGrid; ++j) {
+          const double t = along + 300.0 * i / (kGrid - 1);
+          const double off = 40.0 + 160.0 * j / (kGrid - 1);
+          points.push_back({t + off, t - off, 2800.0 - kFall * (t + off - 600.0)});
+        }
+      }
+      return points;
+    };
+    home.regions = {{"the ceiling beside the diagonal from 1250", besideDiagonal(1250.0), Expect::kLit},
+                    {"the ceiling beside the diagonal from 1700", besideDiagonal(1700.0), Expect::kLit}};
+    return home;
+  }
+
   // A room lit by the library's uplight in a corner, with a viewpoint saved
   // in the modelling window and two more in the lighting window, the view
   // then taken from the second of them (and moved on by the road). Its
@@ -802,6 +846,7 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
 
   QJsonArray m_placed;
   QJsonObject m_faceMaterials;
+  QJsonArray m_ceilings;        // each room's ceiling: its name and the materials of its faces
   QJsonArray m_browserCameras;  // the labels of the browser's viewpoint list
 };
 
@@ -1198,50 +1243,46 @@ TEST_F(ProgramHomeScreenshotTest, AFloorCutIntoCellsOfSeveralSizesShowsNoBlackSp
   for (const Stage& stage : stages) EXPECT_EQ(Specks(stage), 0) << "black specks in the " << stage.name;
 }
 
-// A room lit by the library's uplight in a corner, its ceiling raised as the
-// route of the guide raises one, over the opposite corner: two slopes fall
-// from there and meet along the room's diagonal, where the light cuts their
-// triangle cells into finer faces. Seen from below, the viewer and the
-// browser draw those cells as the lighting window does, with no black
-// triangle where the slopes meet. The calculation stops after the lamp's
-// light: the cells are cut by then.
+// Seen from below, the viewer and the browser draw the raised ceiling's
+// cut cells as the lighting window does, with no black triangle where the
+// slopes meet.
 TEST_F(ProgramHomeScreenshotTest, ARaisedCeilingIsDrawnWholeInTheLightingWindowTheViewerAndTheBrowser) {
-  Home home;
-  home.folder = "home-raised-ceiling";
-  home.walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
-  home.furnishing = {"drag 1 /照明/フロアライト 2 3500 2500",
-                     // The room's ceiling chosen in the plan, 織り上げ面, an
-                     // edit line added and raised by a typed height.
-                     "page Model 4", "click Model MdlRomSel", "mouse 2 move 2000 1500", "mouse 2 down 2000 1500",
-                     "mouse 2 up 2000 1500", "click MdlCel MdlCelUne", "click Model MdlEdgAdd", "mouse 2 move 600 600",
-                     "mouse 2 down 600 600", "mouse 2 up 600 600", "click Model MdlRomSel", "mouse 2 move 600 300",
-                     "mouse 2 down 600 300", "mouse 2 up 600 300", "type Model 4 Val2 2800", "key enter"};
-  home.parts = {"フロアライト"};
-  // Looking up at the ceiling; the view fitted to the room sees it from below.
-  home.camera = "2000 1500 1000 1000 800 2500";
-  home.light = Light::kLampsShot;
-  home.rooms = {{0, 0, 4000, 3000}};
-  // The slope falling east, 2800 high at x = 600, beside the diagonal: a
-  // kGrid x kGrid grid from `along` to `along + 300` on the diagonal and
-  // 40 to 200 mm off it.
-  constexpr double kFall = 0.0684;
-  const auto besideDiagonal = [](double along) {
-    std::vector<CVector3D> points;
-    for (int i = 0; i < kGrid; ++i) {
-      for (int j = 0; j < kGrid; ++j) {
-        const double t = along + 300.0 * i / (kGrid - 1);
-        const double off = 40.0 + 160.0 * j / (kGrid - 1);
-        points.push_back({t + off, t - off, 2800.0 - kFall * (t + off - 600.0)});
-      }
-    }
-    return points;
-  };
-  home.regions = {{"the ceiling beside the diagonal from 1250", besideDiagonal(1250.0), Expect::kLit},
-                  {"the ceiling beside the diagonal from 1700", besideDiagonal(1700.0), Expect::kLit}};
+  const Home home = RaisedCeilingHome("home-raised-ceiling");
   std::vector<Stage> stages;
   fs::path viewerFile;
   Run(home, stages, viewerFile);
   if (HasFatalFailure()) return;
+  ExpectSameColours(home, stages);
+}
+
+// The same raised ceiling finished in the library's oak material, dropped
+// on each of its faces' nodes in the tree: the viewer and the browser show
+// both slopes as bright as the lighting window does, as they show the walls.
+TEST_F(ProgramHomeScreenshotTest, AnOakRaisedCeilingIsAsBrightInTheViewerAndTheBrowserAsInTheLightingWindow) {
+  Home home = RaisedCeilingHome("home-raised-oak-ceiling");
+  home.furnishing.push_back("expand");
+  for (const char* face : {"天井面#1", "天井面#2", "天井面#3"})
+    home.furnishing.push_back(QByteArray("droptree 2 /木材/オーク 部屋/部屋/") + face);
+  // A kGrid x kGrid grid over a rectangle of the plan on the slope that
+  // falls `fall` a millimetre along x (axis 0) or y from 2800 high at 600.
+  const auto slope = [](const Rect& r, double fall, int axis) {
+    std::vector<CVector3D> points;
+    for (const CVector3D& p : FloorGrid(r))
+      points.push_back({p.x, p.y, 2800.0 - fall * ((axis == 0 ? p.x : p.y) - 600.0)});
+    return points;
+  };
+  home.regions.push_back({"the east slope", slope({2600, 700, 3400, 1300}, 0.0684, 0), Expect::kLit});
+  home.regions.push_back({"the north slope", slope({1200, 2000, 2000, 2600}, 0.0975, 1), Expect::kLit});
+  home.regions.push_back({"the north slope by the lamp", slope({2600, 2300, 3200, 2700}, 0.0975, 1), Expect::kLit});
+  home.regions.push_back({"the south wall", WallGrid(kWallHalf, 1500, 2500, 800, 1800), Expect::kLit});
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(m_ceilings.size(), 1);
+  EXPECT_EQ(m_ceilings[0].toObject()["materials"].toArray(),
+            QJsonArray({QString::fromUtf8("オーク"), QString::fromUtf8("オーク"), QString::fromUtf8("オーク")}))
+      << "every face of the raised ceiling wears the oak";
   ExpectSameColours(home, stages);
 }
 

@@ -22,6 +22,8 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "core/scene/viewerfile/KvvState.h"
+#include "library/LibraryMaterial.h"
+#include "library/SampleMaterials.h"
 #include "light/doc/LightDoc.h"
 #include "light/export/ComputedLight.h"
 #include "light/export/LightViewer.h"
@@ -275,6 +277,28 @@ std::unique_ptr<CBMP> Oak() {
   return Picture(kOakSide, [](int x, int) { return (x / kStripe) % 2 == 0 ? kOakLight : kOakDark; });
 }
 
+// How far a calculation runs: one shooter, or to the stop rule.
+constexpr int32_t kOneShot = 1;
+constexpr int32_t kStopRule = 2;
+
+// A lamp under one corner of the room's ceiling, without daylight, and the
+// calculation run as far as asked with cells cut down to 50 mm where the
+// light changes by `threshold`; the display's automatic brightness maps it.
+void LightFromBelow(CLightDoc& doc, CLgtRoom* room, float threshold, int32_t run) {
+  AddPointLamp(doc, room, CVector3F(1000, 1000, 1000), 2000.0f);
+  doc.state.setup.useDaylight = 0;
+  EXPECT_EQ(doc.Prepare(nullptr), 1);
+  doc.clc->minSpacing = 50.0f;
+  doc.clc->subdivByBrightness = 0;
+  doc.clc->subdivThreshold = threshold;
+  EXPECT_EQ(doc.clc->Calc(1, run), 1);
+  doc.clc->AdjustDisplay();
+}
+
+// Where both screens look up at the ceiling from.
+const CVector3D kUnderCeiling{2000.0, -1500.0, 300.0};
+const CVector3D kCeilingMiddle{2000.0, 2000.0, 2600.0};
+
 // A 4 m square sloping ceiling of 2 x 2 patches finished in oak, lit from
 // below by a lamp under one corner; the calculation refines its cells where
 // the light changes, and the display's automatic brightness maps it.
@@ -300,14 +324,7 @@ struct LitOakCeiling {
     for (const double y : {0.0, 2000.0})
       for (const double x : {0.0, 2000.0}) mesh.AddPatch(quad(x, y, x + 2000, y + 2000), nullptr);
     mesh.SetTexCoords(panel.matrix, panel.texture);
-    AddPointLamp(doc, room, CVector3F(1000, 1000, 1000), 2000.0f);
-    doc.state.setup.useDaylight = 0;
-    EXPECT_EQ(doc.Prepare(nullptr), 1);
-    doc.clc->minSpacing = 50.0f;
-    doc.clc->subdivByBrightness = 0;
-    doc.clc->subdivThreshold = 0.1f;
-    EXPECT_EQ(doc.clc->Calc(1, 1), 1);
-    doc.clc->AdjustDisplay();
+    LightFromBelow(doc, room, 0.1f, kOneShot);
     rc.texturing = 1;
   }
   CLightDoc doc;
@@ -318,9 +335,7 @@ struct LitOakCeiling {
 // as bright as the lighting window, with colours optimised or not.
 TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInTheLightingWindow) {
   LitOakCeiling ceiling;
-  const CVector3D eye{2000.0, -1500.0, 300.0};
-  const CVector3D target{2000.0, 2000.0, 2600.0};
-  Look(eye, target);
+  Look(kUnderCeiling, kCeilingMiddle);
   DrawAsTheLightingWindow(ceiling.doc);
   const std::vector<uint8_t> window = pixels;
   // The mean grey of the 5 x 5 pixels about a window point.
@@ -350,7 +365,7 @@ TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInThe
     read.ready = 1;
     kvv::CSceneRenderer renderer(read);
     kvv::TakeDisplay(*rc, read);
-    Look(eye, target);
+    Look(kUnderCeiling, kCeilingMiddle);
     Frame(renderer);
     for (const auto& [x, y] :
          {std::pair{1000.0, 1000.0}, {2000.0, 2000.0}, {3000.0, 3000.0}, {1000.0, 3000.0}, {3000.0, 1000.0}}) {
@@ -360,6 +375,106 @@ TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInThe
       EXPECT_NEAR(greyAbout(pixels, static_cast<int>(s.x), static_cast<int>(s.y)), lit, 0.03 * lit)
           << x << ", " << y << (optimize != 0 ? ", colours optimised" : "");
     }
+    renderer.ReleaseTextures(*rc);
+    kvv::ReleaseDisplay(*rc, read);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The library's oak material (its colour and gloss, no texture) on the
+// sloping ceiling of 2 x 2 patches over a grey floor, lit by a lamp under
+// one corner and calculated to the stop rule: the floor passes light back
+// up, and the cells are cut where the light changes.
+struct OakMaterialCeiling {
+  OakMaterialCeiling() : doc(1) {
+    auto oak = std::make_unique<CMaterial>();
+    oak->SetName("オーク");
+    ApplyFinish(*oak, SampleFinish("オーク"));
+    doc.materials.Append(std::move(oak));
+    auto grey = std::make_unique<CMaterial>();
+    grey->m_color = CColor(0.8f, 0.8f, 0.8f);
+    doc.materials.Append(std::move(grey));
+    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+    // Corners wound to face down, into the room.
+    const auto ceiling = [](double x0, double y0, double x1, double y1) {
+      return CQuad3D({x0, y0, CeilingAt(x0)}, {x0, y1, CeilingAt(x0)}, {x1, y1, CeilingAt(x1)},
+                     {x1, y0, CeilingAt(x1)});
+    };
+    const auto floor = [](double x0, double y0, double x1, double y1) {
+      return CQuad3D({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0});
+    };
+    AddPanel(*room, kTypeCelPnl, doc.materials[0], ceiling);
+    AddPanel(*room, kTypeFlrPnl, doc.materials[1], floor);
+    LightFromBelow(doc, room, 0.05f, kStopRule);
+  }
+  // A 4 m square panel of 2 x 2 patches in the material, `quad` giving each patch's outline.
+  template <class Quad>
+  static void AddPanel(CLgtRoom& room, int8_t type, CMaterial* material, Quad quad) {
+    CLgtPanel* panel = room.panels.Append(std::make_unique<CLgtPanel>(type));
+    panel->room = &room;
+    panel->loops.Add(std::make_unique<CLoop3D>(quad(0, 0, 4000, 4000)));
+    panel->material = material;
+    panel->mesh = std::make_unique<CLgtMsh>();
+    CLgtMsh& mesh = *panel->mesh;
+    mesh.room = &room;
+    mesh.mtl = material;
+    mesh.placement = &panel->matrix;
+    for (const double y : {0.0, 2000.0})
+      for (const double x : {0.0, 2000.0}) mesh.AddPatch(quad(x, y, x + 2000, y + 2000), nullptr);
+  }
+  CLightDoc doc;
+  CRC rc;
+};
+
+// Looking up at the oak: the viewer maps the light of the refined cells with
+// the material's colour as the lighting window does, the whole picture over,
+// with colours optimised or not.
+TEST_F(LightViewerTextureDrawTest, AnOakMaterialCeilingShowsAsBrightInTheViewerAsInTheLightingWindow) {
+  OakMaterialCeiling ceiling;
+  Look(kUnderCeiling, kCeilingMiddle);
+  DrawAsTheLightingWindow(ceiling.doc);
+  const std::vector<uint8_t> window = pixels;
+  // The mean channel value of a picture where the lighting window shows the ceiling.
+  const auto meanOnCeiling = [&window](const std::vector<uint8_t>& picture) {
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t at = 0; at + 2 < window.size(); at += 3) {
+      if (window[at] + window[at + 1] + window[at + 2] == 0) continue;
+      sum += picture[at] + picture[at + 1] + picture[at + 2];
+      count += 3;
+    }
+    return count > 0 ? sum / static_cast<double>(count) : 0.0;
+  };
+  const double lit = meanOnCeiling(window);
+  ASSERT_GT(lit, 60.0) << "the ceiling is lit";
+  TempFolder folder;
+  const std::string path = (folder.Path() / "oak.kvv").string();
+  for (const uint8_t optimize : {uint8_t{0}, uint8_t{1}}) {
+    CKvvState settings;
+    settings.colorOptimize = optimize;
+    ASSERT_EQ(WriteLightViewer(ceiling.doc, path, &ceiling.rc, nullptr, settings, ViewerLight(ceiling.doc, settings)),
+              1);
+    kvv::CKvvScene read;
+    Read(ReadFile(path), read);
+    read.ready = 1;
+    kvv::CSceneRenderer renderer(read);
+    kvv::TakeDisplay(*rc, read);
+    Look(kUnderCeiling, kCeilingMiddle);
+    Frame(renderer);
+    // Pixels whose grey differs by more than a few levels: the cells' edges
+    // may fall a pixel apart, no more.
+    int differ = 0;
+    for (size_t at = 0; at + 2 < pixels.size(); at += 3) {
+      const int seen = pixels[at] + pixels[at + 1] + pixels[at + 2];
+      const int lit = window[at] + window[at + 1] + window[at + 2];
+      if (std::abs(seen - lit) > 3 * kLevels) ++differ;
+    }
+    const std::string how = optimize != 0 ? "colours optimised" : "colours as they are";
+    EXPECT_NEAR(meanOnCeiling(pixels), lit, 0.01 * lit) << how;
+    EXPECT_LE(differ, static_cast<int>(pixels.size() / 3 / 1000)) << how;
     renderer.ReleaseTextures(*rc);
     kvv::ReleaseDisplay(*rc, read);
   }
