@@ -10,6 +10,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "model/document/undo/PendingRec.h"
 #include "model/elements/reference/planes/Axs.h"
+#include "model/tools/tests/PlacementFixture.h"
 #include "model/tools/tests/ToolFixture.h"
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
@@ -408,5 +409,72 @@ TEST_F(AxisToolTest, ATypedPlaceOrATypedMeasureMovesAChosenLine) {
     doc->m_gui.m_measureEntry = 0;
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);
     ExpectLine(c.line->GetLine(), before.start.x, before.start.y, before.end.x, before.end.y);
+  }
+}
+
+namespace {
+
+// A window on the south wall of a room, whose wall face has a work plane of
+// its own.
+class AxisOnWallTest : public PlacementTest {};
+
+}  // namespace
+
+// A line on a wall's own plane carries the parts whose reference points lie
+// on it: moving it moves the window along the wall or up it, and undo puts
+// the window back. A place where the window would leave the wall is refused
+// and leaves the window and the line where they stood.
+TEST_F(AxisOnWallTest, ALineOnAWallCarriesTheWindowOnIt) {
+  const auto window = MakeWindow();
+  CWalPnl* face = SouthInside();
+  CAttach* placed = DropPart(window.get(), face, {1500, 75, 800});
+  ASSERT_NE(placed, nullptr);
+  SelectElement(kTypeWalPnl, face);
+  doc->UpdateActive(0);
+  CPln* plane = face->GetPlane(1);
+  ASSERT_NE(plane, nullptr);
+  const CVector2D at = plane->ToPlane(placed->GetPosition());
+  CAxs* vertical = plane->AddAxisX(at.x);
+  CAxs* horizontal = plane->AddAxisY(at.y);
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_NE(horizontal, nullptr);
+  const struct {
+    const char* entry;
+    CAxs* line;
+    double to;
+    bool moved;
+  } cases[] = {
+      {"along the wall", vertical, at.x + 400, true},
+      {"up the wall", horizontal, at.y + 200, true},
+      {"past the wall's end", vertical, plane->m_xmax - 100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const double from = c.line->m_value;
+    const auto move = c.line == vertical ? COrvModelApp::AxisMovX : COrvModelApp::AxisMovY;
+    doc->m_state.ClearSelection();
+    doc->m_state.m_selType = c.line->m_type;
+    doc->m_state.m_selSubKind = kTypeAxsLin;
+    doc->m_state.m_selection = {c.line};
+    const int undo = doc->m_undoIndex;
+    Send(move, kToolBegin);
+    doc->m_state.m_typedValue.Set(c.to);
+    EXPECT_EQ(Send(move, kToolTyped), 1);
+    EXPECT_EQ(Send(move, kToolCommit), c.moved ? 1 : 0);
+    const CVector2D shift = plane->ToPlane(placed->GetPosition()) - at;
+    if (!c.moved) {
+      EXPECT_EQ(Text(), "【この基準線の位置は部屋が構成できない位置です】");
+      EXPECT_EQ(doc->m_undoIndex, undo);
+      EXPECT_EQ(c.line->m_value, from);
+      EXPECT_NEAR(shift.GetLength(), 0.0, 1e-6);
+      continue;
+    }
+    EXPECT_EQ(doc->m_undoIndex, undo + 1);
+    EXPECT_NEAR(shift.GetLength(), c.to - from, 1e-6);
+    EXPECT_NEAR(c.line == vertical ? shift.x : shift.y, c.to - from, 1e-6);
+    EXPECT_NE(placed->GetHoleLoop(face), nullptr);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(c.line->m_value, from);
+    EXPECT_NEAR((plane->ToPlane(placed->GetPosition()) - at).GetLength(), 0.0, 1e-6);
   }
 }
