@@ -575,6 +575,24 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
   }
+  // A chair dropped on the living room's floor, then a raised panel drawn
+  // beside it: redone, the chair is listed again before the panel, where
+  // the file had it.
+  void DrawRaisedPanelBesideADroppedPart() {
+    ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
+    SelectElement(kTypeFlrPnl, FirstSurface(Room("居間")->m_floor));
+    // The kind chosen for the drawing only: a setting no undo step holds.
+    const int8_t kind = doc->m_holDef.m_kind;
+    doc->m_holDef.m_kind = CHolDef::kProtrude;
+    Send(COrvModelApp::DrawRect, kToolBegin);
+    Send(COrvModelApp::DrawRect, kToolMove, 4000, 500);
+    ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 4000, 500), 1);
+    Send(COrvModelApp::DrawRect, kToolMove, 4500, 1000);
+    ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 4500, 1000), 1);
+    Send(COrvModelApp::DrawRect, kToolCancel);
+    doc->m_holDef.m_kind = kind;
+    doc->m_state.ClearSelection();
+  }
   // The common ceiling raised, which sets the sofa on its floor anew; the
   // sofa chosen; the raise undone, which takes that placement away while it
   // is chosen; a chair dropped, which drops the raise for good: the choice
@@ -1459,6 +1477,12 @@ const Edit kEdits[] = {
      {"設置:椅子", "個数:椅子"},
      {},
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
+    {"RaisedPanelDrawnBesideADroppedPart",
+     &EditInvarianceTest::DrawRaisedPanelBesideADroppedPart,
+     {"設置:椅子", "個数:椅子", "設置:加工面-1", "個数:加工面-1"},
+     {},
+     {{"設置:椅子 床:居間", "@3700.0,2200.0"}, {"設置:加工面-1 床:居間", "@"}},
+     2},
     {"PartDroppedAfterUndoingTheChangeThatPlacedTheChosenPart",
      &EditInvarianceTest::DropAPartAfterUndoingAChangeThatPlacedTheChosenOne,
      {"設置:椅子", "個数:椅子"},
