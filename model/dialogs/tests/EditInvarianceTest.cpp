@@ -333,6 +333,13 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // the dialog, moved along the living room's south face by typed values
   // (the face's own x runs west), deleted.
   void AddBeam() { ASSERT_NE(TypeBeam(Room("寝室"), 1200, 2100), nullptr); }
+  // A window dropped on the living room's south face, then a beam hung from
+  // that face: redone, the beam is listed after the window again, as the
+  // file had it.
+  void AddBeamBesideADroppedWindow() {
+    PlaceOnWall(window.get(), "居間", "南壁", {5200, 0}, 900);
+    ASSERT_NE(TypeBeam(Room("居間"), 3400, 2100), nullptr);
+  }
   void ResizeBeam() {
     ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
     ASSERT_EQ(doc->m_state.m_selType, kTypeBem);
@@ -1310,6 +1317,12 @@ const Edit kEdits[] = {
      {"梁:梁-1", "設置:梁-1"},
      {"梁:梁-1", "設置:梁-1"},
      {{"設置:梁-1", "@5000.0,75.0,2100.0 角度=0.0 向き=180.0 倍率=1000.0 奥=0.0 面高=2100.0"}}},
+    {"BeamAddedBesideADroppedWindow",
+     &EditInvarianceTest::AddBeamBesideADroppedWindow,
+     {"梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "設置:窓 面:居間/南壁", "個数:窓", "面:居間/南壁"},
+     {},
+     {{"梁:梁-2", "幅="}, {"設置:梁-2 面:居間/南壁", "@3400.0"}, {"個数:窓", "6"}},
+     2},
     {"BeamDeleted",
      &EditInvarianceTest::DeleteBeam,
      {"梁:梁-1", "梁面:梁-1", "設置:梁-1", "個数:梁-1"},
