@@ -358,6 +358,13 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // the dialog, moved along the living room's south face by typed values
   // (the face's own x runs west), deleted.
   void AddBeam() { ASSERT_NE(TypeBeam(Room("寝室"), 1200, 2100), nullptr); }
+  // A window dropped on the living room's south face, then a beam hung from
+  // that face: redone, the beam is listed after the window again, as the
+  // file had it.
+  void AddBeamBesideADroppedWindow() {
+    PlaceOnWall(window.get(), "居間", "南壁", {5200, 0}, 900);
+    ASSERT_NE(TypeBeam(Room("居間"), 3400, 2100), nullptr);
+  }
   void ResizeBeam() {
     ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
     ASSERT_EQ(doc->m_state.m_selType, kTypeBem);
@@ -599,6 +606,24 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
+  }
+  // A chair dropped on the living room's floor, then a raised panel drawn
+  // beside it: redone, the chair is listed again before the panel, where
+  // the file had it.
+  void DrawRaisedPanelBesideADroppedPart() {
+    ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
+    SelectElement(kTypeFlrPnl, FirstSurface(Room("居間")->m_floor));
+    // The kind chosen for the drawing only: a setting no undo step holds.
+    const int8_t kind = doc->m_holDef.m_kind;
+    doc->m_holDef.m_kind = CHolDef::kProtrude;
+    Send(COrvModelApp::DrawRect, kToolBegin);
+    Send(COrvModelApp::DrawRect, kToolMove, 4000, 500);
+    ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 4000, 500), 1);
+    Send(COrvModelApp::DrawRect, kToolMove, 4500, 1000);
+    ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 4500, 1000), 1);
+    Send(COrvModelApp::DrawRect, kToolCancel);
+    doc->m_holDef.m_kind = kind;
+    doc->m_state.ClearSelection();
   }
   // The common ceiling raised, which sets the sofa on its floor anew; the
   // sofa chosen; the raise undone, which takes that placement away while it
@@ -1379,6 +1404,12 @@ const Edit kEdits[] = {
      {"梁:梁-1", "設置:梁-1"},
      {"梁:梁-1", "設置:梁-1"},
      {{"設置:梁-1", "@5000.0,75.0,2100.0 角度=0.0 向き=180.0 倍率=1000.0 奥=0.0 面高=2100.0"}}},
+    {"BeamAddedBesideADroppedWindow",
+     &EditInvarianceTest::AddBeamBesideADroppedWindow,
+     {"梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "設置:窓 面:居間/南壁", "個数:窓", "面:居間/南壁"},
+     {},
+     {{"梁:梁-2", "幅="}, {"設置:梁-2 面:居間/南壁", "@3400.0"}, {"個数:窓", "6"}},
+     2},
     {"BeamDeleted",
      &EditInvarianceTest::DeleteBeam,
      {"梁:梁-1", "梁面:梁-1", "設置:梁-1", "個数:梁-1"},
@@ -1546,6 +1577,12 @@ const Edit kEdits[] = {
      {"設置:椅子", "個数:椅子"},
      {},
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
+    {"RaisedPanelDrawnBesideADroppedPart",
+     &EditInvarianceTest::DrawRaisedPanelBesideADroppedPart,
+     {"設置:椅子", "個数:椅子", "設置:加工面-1", "個数:加工面-1"},
+     {},
+     {{"設置:椅子 床:居間", "@3700.0,2200.0"}, {"設置:加工面-1 床:居間", "@"}},
+     2},
     {"PartDroppedAfterUndoingTheChangeThatPlacedTheChosenPart",
      &EditInvarianceTest::DropAPartAfterUndoingAChangeThatPlacedTheChosenOne,
      {"設置:椅子", "個数:椅子"},

@@ -39,6 +39,7 @@ int CBemAddRec::Undo(CModelDoc* doc) {
 int CBemAddRec::Redo(CModelDoc* doc) {
   CUndoRec::Redo(doc);
   if (IsDone()) doc->m_state.QueueAdd(m_pBeam, 0);
+  ListLastOnCarrier(m_pAttach);
   SetAliveAll(doc, true);
   return 1;
 }

@@ -9,6 +9,11 @@
 
 bool PlaceHolds(CModelDoc* doc, CAttach* attach) { return PlaceOnPanel(doc, attach) != 0 && attach->CheckLinks() != 0; }
 
+void ListLastOnCarrier(CAttach* attach) {
+  CAttachHolder* carrier = attach->GetCarrierHolder();
+  if (carrier != nullptr && carrier->Remove(attach) != 0) carrier->Add(attach);
+}
+
 void SetPanelPoint(CAttach* attach, const CVector3D& point) {
   attach->SetPosition(point);
   auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());

@@ -90,14 +90,7 @@ int CPrtAtcRec::Redo(CModelDoc* doc) {
     doc->m_state.QueueAdd(m_pAttach, 0);
     if (m_added != 0) doc->m_state.QueueAdd(m_pPart, 0);
   }
-  // Listed last on its carrier again, where it was put when made: the
-  // undone placement kept its place in the list while the steps undone
-  // before it listed their placements anew behind it, and the file writes
-  // the list's order.
-  if (CAttachHolder* carrier = m_pAttach->GetCarrierHolder()) {
-    carrier->Remove(m_pAttach);
-    carrier->Add(m_pAttach);
-  }
+  ListLastOnCarrier(m_pAttach);
   Show(doc, true);
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "model/document/doc/ModelModule.h"
 #include "model/document/undo/PendingRec.h"
 #include "model/elements/structure/holes/Hol.h"
+#include "model/tools/common/PanelPlacement.h"
 #include "platform/os/Time.h"
 
 namespace {
@@ -79,6 +80,7 @@ int CHolShapeRec::Redo(CModelDoc* doc) {
     doc->m_state.QueueAdd(m_pAttach, 0);
     doc->m_state.QueueAdd(m_pShape, 0);
   }
+  ListLastOnCarrier(m_pAttach);
   SetAliveAll(doc, true);
   return 1;
 }
@@ -161,6 +163,7 @@ int CPlyHolRec::Flip(CModelDoc* doc, bool redo) {
     case kFinished:
       queue(m_pAttach);
       queue(m_pShape);
+      if (redo) ListLastOnCarrier(m_pAttach);
       m_pAttach->SetAlive(redo);
       m_pAttach->UpdatePanels(1);
       break;
