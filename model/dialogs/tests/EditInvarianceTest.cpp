@@ -571,6 +571,24 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NO_FATAL_FAILURE(CommonFloorRaised());
     ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FaceOf("居間", "南壁"), nullptr, kPasteUndoable), 1) << Text();
   }
+  // A pendant (a ceiling part that hangs) dropped on the living room's face
+  // of the middle wall, turned by a typed angle, that wall thickened, which
+  // sets what its faces carry anew, and the pendant turned again: it stands
+  // out of the face as it was dropped, not hanging flat against it, and
+  // keeps each turn.
+  void TurnAPendantOnAWallAroundAWallRebuild() {
+    extra.push_back(Block("ペンダント", 400, CParts::kCarrierCeiling));
+    extra.back()->m_placeFlags = CParts::kPlaceHanging;
+    CAttach* pendant = DropOn(extra.back().get(), FaceOf("居間", "中通り壁"), {3500, 3000 - kHalfWall, 1500});
+    ASSERT_NE(pendant, nullptr);
+    const auto turn = [&](double degrees) {
+      SelectElement(kTypePnlAtc, pendant);
+      Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, degrees)}, false);
+    };
+    turn(30);
+    ASSERT_NO_FATAL_FAILURE(ThickenWall());
+    turn(60);
+  }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
@@ -1454,6 +1472,12 @@ const Edit kEdits[] = {
      {"設置:", "面:"},
      {{"個数:照明-書斎", "2"}, {"設置:照明-書斎 面:居間/南壁", "@"}},
      2},
+    {"PendantOnAWallTurnedAroundAWallRebuild",
+     &EditInvarianceTest::TurnAPendantOnAWallAroundAWallRebuild,
+     {"設置:ペンダント", "個数:ペンダント", "壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},
+     {"面:*/中通り壁#", "設置:ドア", "設置:ペンダント"},
+     {{"設置:ペンダント 面:居間/中通り壁", "角度=1047.2 向き=0.0"}, {"壁:中通り壁", "厚さ=200.0"}},
+     4},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,
      {"設置:椅子", "個数:椅子"},
