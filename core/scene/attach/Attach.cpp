@@ -52,6 +52,23 @@ std::optional<CVector3D> LevelHeading(const CTreeElm* carrier, const CVector3D& 
   return tilted;
 }
 
+bool IsSurfacePanel(const CTreeElm* carrier) {
+  return carrier != nullptr && carrier->m_type >= kTypeWalPnl && carrier->m_type <= kTypeCelPnl;
+}
+
+// The normal that an element on a surface panel stands on: a part that hangs
+// from a ceiling, or reaches up to one from a floor, stands plumb on that
+// ceiling or floor however it slopes; on a wall or column face, or on a
+// surface that faces away from that direction, it stands on the surface's
+// own normal, as the panel placed it when it was dropped there. Every route
+// that places it (the tools, their undo, the rebuilds) goes through here, so
+// none turns it another way than the others.
+CVector3D StandingNormal(const CAttachElm* elm, const CTreeElm* carrier, const CVector3D& normal) {
+  CVector3D plumb;
+  if (elm == nullptr || !IsSurfacePanel(carrier) || elm->GetLinkDirection(&plumb) == 0) return normal;
+  return plumb.Dot(normal) > kTolerance ? plumb : normal;
+}
+
 CMatrix3D RotationZ(double angle) {
   CMatrix3D rotation;
   rotation.RotateZ(angle);
@@ -106,8 +123,9 @@ int CAttach::Place(const CVector3D& normal, const CVector3D& position, const std
 
 bool CAttach::MatrixAt(const CVector3D& normal, const CVector3D& position, CMatrix3D& placement) const {
   if (m_pElm == nullptr) return false;
-  const std::optional<CVector3D> heading = LevelHeading(m_pCarrier, normal);
-  const CMatrix3D surface = SurfaceFrame(normal, heading ? &*heading : nullptr, position);
+  const CVector3D standing = StandingNormal(m_pElm, m_pCarrier, normal);
+  const std::optional<CVector3D> heading = LevelHeading(m_pCarrier, standing);
+  const CMatrix3D surface = SurfaceFrame(standing, heading ? &*heading : nullptr, position);
   if (m_pElm->m_type == kTypeBem) {
     placement = surface;
     return true;
@@ -130,7 +148,7 @@ int CAttach::SetMatrix(const CVector3D& normal, const CVector3D& position) {
 int CAttach::SetMatrixZX(const CVector3D& normal, const CVector3D& xDirection, const CVector3D& position) {
   if (m_pElm == nullptr) return 0;
   const CVector3D x = xDirection.GetUnit();
-  const CMatrix3D surface = SurfaceFrame(normal, &x, position);
+  const CMatrix3D surface = SurfaceFrame(StandingNormal(m_pElm, m_pCarrier, normal), &x, position);
   if (m_pElm->m_type == kTypeBem) {
     m_placement = surface;
   } else if (!FramedMatrix(surface, m_placement)) {

@@ -48,6 +48,11 @@ class CAttachElm : public CTreeElm, public CDspObj {
   // openings and processing shapes are placed. 0 when the element has no
   // footprint to take them from; such an element cannot be placed.
   virtual int GetAttachFrame(CVector3D& /*origin*/, CVector3D& /*axis*/) const { return 0; }
+  // The plumb direction the element stands in on a floor or ceiling however
+  // it slopes (a part that hangs: straight down), written into `direction`;
+  // 0 and `direction` unchanged for an element that stands on its surface's
+  // normal.
+  virtual int GetLinkDirection(CVector3D* /*direction*/) const { return 0; }
 
   CModelContext* m_pDoc = nullptr;  // the document, set by the element's creator; not owned
   uint8_t m_lamp = 0;               // 1 for a lamp

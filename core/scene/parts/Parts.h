@@ -191,7 +191,7 @@ class CParts : public CAttachElm, public CAttachHolder, public CPgnOwner {
   // The footprint rectangle on the carrying face, from the box and the
   // reference point.
   CLoop3D GetAttachLoop() const;
-  int GetLinkDirection(CVector3D* direction) const;
+  int GetLinkDirection(CVector3D* direction) const override;
   int GetLinkOffset(CVector3D* offset, CVector3D* direction) const;
   // Rebuilds the stretch map for a part that stretches.
   void UpdateStretchBox();

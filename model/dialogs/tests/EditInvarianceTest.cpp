@@ -523,12 +523,12 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // slopes up to it, east of it it stands higher.
   void FloorEditLineRaised() { RaiseCommonEditLine(0); }
   void CeilingEditLineRaised() { RaiseCommonEditLine(1); }
-  void RaiseCommonEditLine(int which) {
+  void RaiseCommonEditLine(int which, double rise = 200) {
     ASSERT_EQ(COrvModelApp::SlopeSelect(doc, which), 1);
     ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
     auto* stepped = static_cast<CZigSlp*>(which == 0 ? doc->m_floorSlp.get() : doc->m_ceilingSlp.get());
     ASSERT_EQ(stepped->m_type, kTypeZigSlp);
-    ASSERT_EQ(MoveEditLine(stepped->m_lines.GetLive(1), kUp, 200), 1);
+    ASSERT_EQ(MoveEditLine(stepped->m_lines.GetLive(1), kUp, rise), 1);
   }
   void CommonFloorRaised() {
     COrvModelApp::SlopeSelect(doc, 0);
@@ -602,6 +602,41 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(COrvModelApp::Copy(doc, Placed("照明-書斎")), 1);
     ASSERT_NO_FATAL_FAILURE(CommonFloorRaised());
     ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FaceOf("居間", "南壁"), nullptr, kPasteUndoable), 1) << Text();
+  }
+  // A pendant (a ceiling part that hangs) dropped on the living room's face
+  // of the middle wall, turned by a typed angle, that wall thickened, which
+  // sets what its faces carry anew, and the pendant turned again: it stands
+  // out of the face as it was dropped, not hanging flat against it, and
+  // keeps each turn.
+  void TurnAPendantOnAWallAroundAWallRebuild() {
+    extra.push_back(Block("ペンダント", 400, CParts::kCarrierCeiling));
+    extra.back()->m_placeFlags = CParts::kPlaceHanging;
+    CAttach* pendant = DropOn(extra.back().get(), FaceOf("居間", "中通り壁"), {3500, 3000 - kHalfWall, 1500});
+    ASSERT_NE(pendant, nullptr);
+    const auto turn = [&](double degrees) {
+      SelectElement(kTypePnlAtc, pendant);
+      Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, degrees)}, false);
+    };
+    turn(30);
+    ASSERT_NO_FATAL_FAILURE(ThickenWall());
+    turn(60);
+  }
+  // The common ceiling sloped steeply by its raised line, a pendant dropped
+  // on the living room's sloping ceiling and turned by a typed angle, then
+  // the middle wall thickened, which forms the rooms' ceilings anew: the
+  // pendant hangs plumb from the slope wherever it is placed from, and keeps
+  // its turn.
+  void TurnAPendantOnASlopedCeilingBeforeARebuild() {
+    ASSERT_NO_FATAL_FAILURE(RaiseCommonEditLine(1, 2000));
+    extra.push_back(Block("ペンダント", 400, CParts::kCarrierCeiling));
+    extra.back()->m_placeFlags = CParts::kPlaceHanging;
+    CRomPnl* ceiling = CeilingSurfaceAt(Room("居間"), 3500, 1500);
+    ASSERT_NE(ceiling, nullptr);
+    CAttach* pendant = DropOn(extra.back().get(), ceiling, {3500, 1500, CeilingHeight(ceiling)});
+    ASSERT_NE(pendant, nullptr);
+    SelectElement(kTypePnlAtc, pendant);
+    Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 30)}, false);
+    ASSERT_NO_FATAL_FAILURE(ThickenWall());
   }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
@@ -1572,6 +1607,18 @@ const Edit kEdits[] = {
      {"設置:", "面:"},
      {{"個数:照明-書斎", "2"}, {"設置:照明-書斎 面:居間/南壁", "@"}},
      2},
+    {"PendantOnAWallTurnedAroundAWallRebuild",
+     &EditInvarianceTest::TurnAPendantOnAWallAroundAWallRebuild,
+     {"設置:ペンダント", "個数:ペンダント", "壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},
+     {"面:*/中通り壁#", "設置:ドア", "設置:ペンダント"},
+     {{"設置:ペンダント 面:居間/中通り壁", "角度=1047.2 向き=0.0"}, {"壁:中通り壁", "厚さ=200.0"}},
+     4},
+    {"PendantOnASlopedCeilingTurnedBeforeARebuild",
+     &EditInvarianceTest::TurnAPendantOnASlopedCeilingBeforeARebuild,
+     {"共通断面:天井", "天井:", "設置:", "個数:ペンダント", "梁:", "面:", "壁:中通り壁"},
+     {"設置:", "面:"},
+     {{"設置:ペンダント 天井:居間", "角度=523.6 向き=150.0"}, {"壁:中通り壁", "厚さ=200.0"}},
+     5},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,
      {"設置:椅子", "個数:椅子"},

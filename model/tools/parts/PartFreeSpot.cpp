@@ -158,8 +158,7 @@ bool MoveClearOfParts(CModelDoc* doc, CAttach* attach) {
   const CVector3D oldPoint = attach->GetPosition();
   const double oldAngle = attach->m_angle;
   const CVector3D own = toOwn.Transform(oldPoint);
-  CVector3D normal = outline->normal;
-  if (const auto* part = dynamic_cast<const CParts*>(attach->m_pElm)) part->GetLinkDirection(&normal);
+  const CVector3D normal = outline->normal;
   // The set-back brings many spots by an edge to one place: each is placed once.
   std::vector<Spot> placed;
   for (const CVector2D& at : SpotsOutwards(spots.Outline(), {own.x, own.y})) {

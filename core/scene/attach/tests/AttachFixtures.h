@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
@@ -91,6 +92,11 @@ class HolderPart : public CAttachElm, public CAttachHolder {
     return 1;
   }
   void SetAttach(CAttach* attach) override { current = attach; }
+  int GetLinkDirection(CVector3D* direction) const override {
+    if (!plumb) return 0;
+    *direction = *plumb;
+    return 1;
+  }
   void Draw(CRC* rc) override {
     drawnUnder = current;
     CDspObj::Draw(rc);
@@ -102,7 +108,8 @@ class HolderPart : public CAttachElm, public CAttachHolder {
   double half;
   bool hasFootprint = true;
   CVector3D reference;
-  CTreeElm* second = nullptr;  // a second panel it cuts
+  std::optional<CVector3D> plumb;  // the way it hangs, when it does
+  CTreeElm* second = nullptr;      // a second panel it cuts
   bool secondRequired = true;
   CAttach* current = nullptr;
   CAttach* drawnUnder = nullptr;

@@ -99,6 +99,46 @@ TEST(AttachTest, PartPlacementScalesAboutItsReferencePoint) {
   ExpectPoint(attach.m_placement.Transform(part.reference + CVector3D(1, 0, 0)), p + CVector3D(0, 3, 0));
 }
 
+// A part that hangs stands plumb on a ceiling however it slopes; on a wall
+// face, on a surface facing up or on another part it stands on the surface's
+// own normal, along a beam face's edge as well.
+TEST(AttachTest, AHangingPartStandsPlumbOnlyOnASurfaceThatFacesDown) {
+  struct Case {
+    const char* name;
+    int8_t carrier;
+    CVector3D normal;
+    CVector3D standing;
+  };
+  const CVector3D down(0, 0, -1);
+  const CVector3D sloped(0.6, 0, -0.8);
+  const CVector3D wall(0, -1, 0);
+  const Case cases[] = {
+      {"flat ceiling", kTypeCelPnl, down, down},
+      {"sloped ceiling", kTypeCelPnl, sloped, down},
+      {"sloped beam underside", kTypeBemPnl, sloped, down},
+      {"wall face", kTypeWalPnl, wall, wall},
+      {"column face", kTypeClmPnl, wall, wall},
+      {"floor", kTypeFlrPnl, kUp, kUp},
+      {"on a part", kTypePrt, sloped, sloped},
+  };
+  const CVector3D p(100, 200, 300);
+  const std::vector<CVector3D> edge = {{0, 0, 0}, {1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPanel carrier;
+    carrier.m_type = c.carrier;
+    HolderPart part;
+    part.plumb = down;
+    CAttach attach;
+    attach.SetElement(&part, &carrier);
+    attach.m_angle = kQuarterTurn / 3.0;
+    ASSERT_EQ(attach.SetMatrix(c.normal, p), 1);
+    ExpectPoint(attach.m_placement.Transform(part.reference + CVector3D::AxisZ) - p, c.standing);
+    ASSERT_EQ(attach.Place(c.normal, p, &edge), 1);
+    ExpectPoint(attach.m_placement.Transform(part.reference + CVector3D::AxisZ) - p, c.standing);
+  }
+}
+
 TEST(AttachTest, OnlyAPartSetOnItsSurfaceRescales) {
   CLamp lamp;
   HolderPart embedded(2);
