@@ -988,11 +988,9 @@ TEST_F(EditInvarianceTest, AColumnMoveGivenUpLeavesNoFreedRoomInTheTreeBatch) {
 
 // Three rooms side by side, the east wall moved in so that the outer walls
 // and the short wall on it run past it, a window on a face of the middle
-// room: the wall between the middle and west rooms deleted, the walls close
-// nowhere, no room forms and the window's face is in none. The window stays
-// on its wall, but nothing shows or saves it: the status bar counts it with
-// the room it left, unnamed as that room is, and undo brings both back.
-TEST_F(EditInvarianceTest, AWindowLeftOnAFaceNoRoomHoldsIsTold) {
+// room: the wall between the middle and west rooms deleted, the rooms join
+// and the joined room holds the window's face, and undo gives the home back.
+TEST_F(EditInvarianceTest, AWindowBesideADeletedWallStaysOnTheJoinedRoom) {
   for (const auto& [from, to] : {std::pair{CVector2D(-6000, -4500), CVector2D(6000, -4500)},
                                  {{6000, -4500}, {6000, 4500}},
                                  {{6000, 4500}, {-6000, 4500}},
@@ -1017,8 +1015,8 @@ TEST_F(EditInvarianceTest, AWindowLeftOnAFaceNoRoomHoldsIsTold) {
   ASSERT_EQ(PressSelect(kFilterWalls, {3000, -2000, 0}), 1);
   ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("壁-6"));
   ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
-  ASSERT_EQ(Snap().count("個数:掃き出し窓"), 0u) << "no room holds the window's face";
-  EXPECT_NE(Text().find("壁が閉じなくなった部屋を外しました: 部屋 (部品 1 個)"), std::string::npos) << Text();
+  EXPECT_EQ(Snap().count("個数:掃き出し窓"), 1u) << "a joined room holds the window's face";
+  EXPECT_NE(Text().find("部屋を結合しました"), std::string::npos) << Text();
 
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
