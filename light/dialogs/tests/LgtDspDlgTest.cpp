@@ -99,6 +99,29 @@ TEST(LgtDspDlgTest, ResetClearsTheBalancesShownAndCancelAfterItChangesNothing) {
   }
 }
 
+TEST(LgtDspDlgTest, DifferingBalancesSurviveTheWholeViewUntilAColourIsGiven) {
+  LitRoom lit;
+  CLgtDsp& display = lit.doc->clc->display;
+  display.highlight = CColor(0.2f, 0.3f, 0.4f);
+  display.shadow = CColor(0.1f, 0.1f, 0.1f);
+  ModalScript script;
+  script.Then(kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(CLgtDspDlg::kRedEdit), "0");
+    d.Drag(CLgtDspDlg::kBrightnessSlider, 10);
+    d.Click(CLgtDspDlg::kApply);
+    d.Click(CLgtDspDlg::kHighlight);
+    EXPECT_EQ(d.Text(CLgtDspDlg::kGreenEdit), "30") << "the highlight kept its balance";
+    d.Click(CLgtDspDlg::kAll);
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(COrvLightApp::OpenDisplay(lit.handle), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_DOUBLE_EQ(display.exposure, 100.0);
+  EXPECT_FLOAT_EQ(display.highlight.b, 0.4f);
+  EXPECT_FLOAT_EQ(display.midtone.b, 0.0f);
+  EXPECT_FLOAT_EQ(display.shadow.b, 0.1f);
+}
+
 TEST(LgtDspDlgTest, TheAmbientRowFollowsItsCheck) {
   LitRoom lit;
   lit.doc->clc->ambientOn = 0;
