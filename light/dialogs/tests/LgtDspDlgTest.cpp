@@ -13,6 +13,14 @@ using lit_room::LitRoom;
 
 constexpr char kDialog[] = "lgt::CLgtDspDlg";
 
+// Highlight and shadow balances that differ, so that the whole shows 0.
+CLgtDsp& DifferingBalances(LitRoom& lit) {
+  CLgtDsp& display = lit.doc->clc->display;
+  display.highlight = CColor(0.2f, 0.3f, 0.4f);
+  display.shadow = CColor(0.1f, 0.1f, 0.1f);
+  return display;
+}
+
 TEST(LgtDspDlgTest, TheDefaultMappingOpensOnItsSliderPositions) {
   LitRoom lit;
   CLgtDsp& display = lit.doc->clc->display;
@@ -70,9 +78,7 @@ TEST(LgtDspDlgTest, ApplyWritesAtOnceAndCancelKeepsWhatWasApplied) {
 
 TEST(LgtDspDlgTest, ResetClearsTheBalancesShownAndCancelAfterItChangesNothing) {
   LitRoom lit;
-  CLgtDsp& display = lit.doc->clc->display;
-  display.highlight = CColor(0.2f, 0.3f, 0.4f);
-  display.shadow = CColor(0.1f, 0.1f, 0.1f);
+  CLgtDsp& display = DifferingBalances(lit);
   ModalScript script;
   script.Then(kDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.Text(CLgtDspDlg::kGreenEdit), "0") << "the parts differ, so all three show 0";
@@ -101,9 +107,7 @@ TEST(LgtDspDlgTest, ResetClearsTheBalancesShownAndCancelAfterItChangesNothing) {
 
 TEST(LgtDspDlgTest, DifferingBalancesSurviveTheWholeViewUntilAColourIsGiven) {
   LitRoom lit;
-  CLgtDsp& display = lit.doc->clc->display;
-  display.highlight = CColor(0.2f, 0.3f, 0.4f);
-  display.shadow = CColor(0.1f, 0.1f, 0.1f);
+  CLgtDsp& display = DifferingBalances(lit);
   ModalScript script;
   script.Then(kDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.Text(CLgtDspDlg::kRedEdit), "0");
