@@ -161,14 +161,18 @@ void CLgtDspDlg::OnOK() {
 
 void CLgtDspDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (!TakeSlider<DspDlg>(*this, kDisplayRows, id, pos)) return;
+  // A colour slider moved on the whole sets all three parts to the rows shown.
+  if (id == kRedSlider || id == kGreenSlider || id == kBlueSlider) m_rowsMixed = false;
   StoreRows();
   UpdateData(false);
 }
 
 void CLgtDspDlg::LoadRows() {
   CColor shown;
+  m_rowsMixed = false;
   if (m_part == 0) {
     const bool same = SameChannels(m_balance[0], m_balance[1]) && SameChannels(m_balance[0], m_balance[2]);
+    m_rowsMixed = !same;
     shown = same ? m_balance[0] : CColor();
   } else {
     shown = m_balance.at(static_cast<size_t>(m_part - 1));
@@ -179,6 +183,9 @@ void CLgtDspDlg::LoadRows() {
 }
 
 void CLgtDspDlg::StoreRows() {
+  // Rows still at the 0 shown for differing parts were not given by the user.
+  if (m_rowsMixed && m_red == 0.0 && m_green == 0.0 && m_blue == 0.0) return;
+  m_rowsMixed = false;
   for (size_t i = 0; i < m_balance.size(); ++i) {
     if (m_part != 0 && static_cast<size_t>(m_part - 1) != i) continue;
     m_balance[i].r = static_cast<float>(m_red / kPercent);

@@ -77,6 +77,9 @@ class CLgtDspDlg : public CDialog {
 
   CLightDoc& m_doc;
   CLgtClc& m_calc;
+  // The rows show 0 for the whole because its three parts differ: storing
+  // them untouched would wipe the parts' own balances.
+  bool m_rowsMixed = false;
 };
 
 // Runs the dialog on a prepared document; 1 on OK with the values written

@@ -13,6 +13,14 @@ using lit_room::LitRoom;
 
 constexpr char kDialog[] = "lgt::CLgtDspDlg";
 
+// Highlight and shadow balances that differ, so that the whole shows 0.
+CLgtDsp& DifferingBalances(LitRoom& lit) {
+  CLgtDsp& display = lit.doc->clc->display;
+  display.highlight = CColor(0.2f, 0.3f, 0.4f);
+  display.shadow = CColor(0.1f, 0.1f, 0.1f);
+  return display;
+}
+
 TEST(LgtDspDlgTest, TheDefaultMappingOpensOnItsSliderPositions) {
   LitRoom lit;
   CLgtDsp& display = lit.doc->clc->display;
@@ -70,9 +78,7 @@ TEST(LgtDspDlgTest, ApplyWritesAtOnceAndCancelKeepsWhatWasApplied) {
 
 TEST(LgtDspDlgTest, ResetClearsTheBalancesShownAndCancelAfterItChangesNothing) {
   LitRoom lit;
-  CLgtDsp& display = lit.doc->clc->display;
-  display.highlight = CColor(0.2f, 0.3f, 0.4f);
-  display.shadow = CColor(0.1f, 0.1f, 0.1f);
+  CLgtDsp& display = DifferingBalances(lit);
   ModalScript script;
   script.Then(kDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.Text(CLgtDspDlg::kGreenEdit), "0") << "the parts differ, so all three show 0";
@@ -97,6 +103,27 @@ TEST(LgtDspDlgTest, ResetClearsTheBalancesShownAndCancelAfterItChangesNothing) {
     EXPECT_FLOAT_EQ(part.r, 0.0f);
     EXPECT_FLOAT_EQ(part.b, 0.2f) << "a colour slider of the whole sets all three parts";
   }
+}
+
+TEST(LgtDspDlgTest, DifferingBalancesSurviveTheWholeViewUntilAColourIsGiven) {
+  LitRoom lit;
+  CLgtDsp& display = DifferingBalances(lit);
+  ModalScript script;
+  script.Then(kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(CLgtDspDlg::kRedEdit), "0");
+    d.Drag(CLgtDspDlg::kBrightnessSlider, 10);
+    d.Click(CLgtDspDlg::kApply);
+    d.Click(CLgtDspDlg::kHighlight);
+    EXPECT_EQ(d.Text(CLgtDspDlg::kGreenEdit), "30") << "the highlight kept its balance";
+    d.Click(CLgtDspDlg::kAll);
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(COrvLightApp::OpenDisplay(lit.handle), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_DOUBLE_EQ(display.exposure, 100.0);
+  EXPECT_FLOAT_EQ(display.highlight.b, 0.4f);
+  EXPECT_FLOAT_EQ(display.midtone.b, 0.0f);
+  EXPECT_FLOAT_EQ(display.shadow.b, 0.1f);
 }
 
 TEST(LgtDspDlgTest, TheAmbientRowFollowsItsCheck) {
