@@ -14,6 +14,7 @@
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ViewFacing.h"
 #include "model/elements/reference/planes/Axs.h"
+#include "model/elements/reference/planes/AxsMsr.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/reference/planes/SurfacePln.h"
 #include "model/elements/sections/sections/Slp.h"
@@ -253,6 +254,29 @@ TEST_F(DrawTest, TheShortcutsOfDrawingLeaveThePictureAsItWas) {
     for (uint8_t v : pictures[0]) lit += v > TopViewPixel::kDark ? 1 : 0;
     EXPECT_GT(lit, 0) << "the rooms are in the picture";
     EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+}
+
+// The measuring line and its dimension lie on the floor's height: drawn
+// after the model, a room's floor does not cover them in a solid view.
+TEST_F(DrawTest, TheMeasuringLineShowsOverARoomsFloor) {
+  constexpr double kCell = 4000.0;
+  AddRoomGrid(*doc, 1, kCell);
+  // Between the reference lines, which the floor covers.
+  constexpr double kAcross = 2500.0;
+  CAxsMsr* measuring = doc->m_basPln.SetMeasureAxis(CLine2D({0.0, kAcross}, {kCell, kAcross}));
+  ASSERT_NE(measuring, nullptr);
+  Look(20.0);
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid ? "solid" : "outlines");
+    rc->EnableSolid(solid ? 1 : 0);
+    Clear();
+    ApplyLights();
+    COrvModelApp::Draw(doc, rc.get());
+    Capture();
+    EXPECT_TRUE(Around(1000, kAcross, [](const TopViewPixel& p) { return p.IsWhite(); }));
+    EXPECT_TRUE(Around(3000, kAcross, [](const TopViewPixel& p) { return p.IsWhite(); }));
+    if (solid) EXPECT_FALSE(IsLightGrey(AtWorld(1000, 1500))) << "the floor covers the plane";
   }
 }
 

@@ -81,6 +81,7 @@ void CModelDoc::Draw(CRC* rc, const CDrawRegion* region) {
     m_basPln.Draw(rc, 0);
   }
   DrawElements(rc, region);
+  m_basPln.DrawMeasureOver(rc);
   DrawOver(rc);
 }
 
@@ -94,6 +95,7 @@ void CModelDoc::DrawLayerOf(CRC* rc, DrawLayer layer, const CAxs* line) {
       const LineLeftOut leftOut(m_basPln, line);
       m_basPln.Draw(rc, 0);
       DrawElements(rc, nullptr);
+      m_basPln.DrawMeasureOver(rc);
       break;
     }
     case DrawLayer::kBeneathOnWhite: {
@@ -107,6 +109,8 @@ void CModelDoc::DrawLayerOf(CRC* rc, DrawLayer layer, const CAxs* line) {
         const CColorWritesOff writesOff;
         m_basPln.Draw(rc, 0);
       }
+      // The measuring line over the model is left out: the line mask keeps
+      // its pixels from this layer.
       DrawElements(rc, nullptr);
       break;
     }
@@ -130,7 +134,7 @@ void CModelDoc::DrawLineMask(CRC* rc, CAxs& line) {
   glStencilFunc(GL_ALWAYS, 1, kAllStencilBits);
   m_basPln.m_matrix.PushGL();
   line.Draw(rc);
-  // The plane draws its measuring line last, in colours of its own.
+  // The measuring line is drawn over the model, in colours of its own.
   if (CAxsMsr* measuring = m_basPln.m_pMsrAxis; measuring != nullptr && measuring != &line) {
     glStencilFunc(GL_ALWAYS, 0, kAllStencilBits);
     measuring->Draw(rc);

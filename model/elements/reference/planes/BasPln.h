@@ -14,7 +14,13 @@ class CBasPln : public CPln {
   CBasPln();
   ~CBasPln() override;
 
+  // The plane with its grid, picture and user lines, flat and without
+  // depth: the model drawn afterwards covers it.
   void Draw(CRC* rc, int flag) override;
+  // The measuring line and its dimension, flat and without depth, drawn
+  // after the model so that no floor covers them; nothing in a pick or
+  // highlight.
+  void DrawMeasureOver(CRC* rc);
 
   // Takes the picture with its corners and texture coordinates; with a north
   // angle (degrees) the picture is also shown. A null texture changes nothing.

@@ -50,6 +50,12 @@ class HighlightOff {
   uint8_t m_saved;
 };
 
+// The line in the GL state it leaves, with nothing to see.
+void DrawLeftOut(CRC* rc, CAxs& line) {
+  const CColorWritesOff writesOff;
+  line.Draw(rc);
+}
+
 }  // namespace
 
 void CPln::DrawExtents(CRC* rc, float width) const {
@@ -96,9 +102,13 @@ void CPln::DrawGrid(CRC* rc, int flag) {
 }
 
 void CPln::DrawLines(CRC* rc) {
+  DrawUserLines(rc);
+  DrawMeasure(rc);
+}
+
+void CPln::DrawUserLines(CRC* rc) {
   HighlightOff off(rc);
-  // The user's lines go in one batch; the one left out draws nothing to see
-  // and the measuring line, drawn last, brings its measure.
+  // The user's lines go in one batch; the one left out draws nothing to see.
   std::vector<CAxs*> plain;
   CAxs* leftOut = nullptr;
   for (const auto& line : m_lines) {
@@ -110,14 +120,14 @@ void CPln::DrawLines(CRC* rc) {
     }
   }
   CAxs::DrawPlain(rc, plain);
-  const auto drawLeftOut = [&](CAxs& line) {
-    const CColorWritesOff writesOff;
-    line.Draw(rc);
-  };
-  if (leftOut != nullptr) drawLeftOut(*leftOut);
+  if (leftOut != nullptr) DrawLeftOut(rc, *leftOut);
+}
+
+void CPln::DrawMeasure(CRC* rc) {
   if (m_pMsrAxis == nullptr) return;
+  HighlightOff off(rc);
   if (m_pMsrAxis == m_lineLeftOut) {
-    drawLeftOut(*m_pMsrAxis);
+    DrawLeftOut(rc, *m_pMsrAxis);
   } else {
     m_pMsrAxis->Draw(rc);
   }
@@ -179,7 +189,16 @@ void CBasPln::Draw(CRC* rc, int /*flag*/) {
   glColor3f(0.4f, 0.4f, 0.4f);
   if (m_pDoc != nullptr) DrawGrid(rc, 1);
   DrawImage(rc);
-  DrawLines(rc);
+  // The measuring line is drawn over the model (DrawMeasureOver).
+  DrawUserLines(rc);
+  CMatrix3D::PopGL();
+}
+
+void CBasPln::DrawMeasureOver(CRC* rc) {
+  // A pick or highlight shows the plane by its extents alone.
+  if (m_pMsrAxis == nullptr || IsPickOrHighlight(rc)) return;
+  m_matrix.PushGL();
+  DrawMeasure(rc);
   CMatrix3D::PopGL();
 }
 

@@ -94,6 +94,10 @@ class CPln : public CElement {
   void DrawFrame(CRC* rc);
   // The live user lines and the measuring line, highlight bits cleared.
   void DrawLines(CRC* rc);
+  // The same, the user lines alone.
+  void DrawUserLines(CRC* rc);
+  // The same, the measuring line and its dimension alone.
+  void DrawMeasure(CRC* rc);
 
   // The attachments of the carrying surface whose point lies on the line,
   // and pointers to those points; 1 when there are any (never on the main
