@@ -235,6 +235,30 @@ class LightViewerTextureDrawTest : public RenderFixture {
     ASSERT_TRUE(light->hglrc->Finish());
     pixels = light->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
   }
+
+  // Writes `doc` as a viewer file with colours as they are and optimised,
+  // reads each back and draws it looking from `eye` at `target`; `check`
+  // reads `pixels` with the optimisation byte.
+  template <class Check>
+  void DrawEachViewerFile(CLightDoc& doc, CRC& docRc, const CVector3D& eye, const CVector3D& target, Check check) {
+    TempFolder folder;
+    const std::string path = (folder.Path() / "viewer.kvv").string();
+    for (const uint8_t optimize : {uint8_t{0}, uint8_t{1}}) {
+      CKvvState settings;
+      settings.colorOptimize = optimize;
+      ASSERT_EQ(WriteLightViewer(doc, path, &docRc, nullptr, settings, ViewerLight(doc, settings)), 1);
+      kvv::CKvvScene read;
+      Read(ReadFile(path), read);
+      read.ready = 1;
+      kvv::CSceneRenderer renderer(read);
+      kvv::TakeDisplay(*rc, read);
+      Look(eye, target);
+      Frame(renderer);
+      check(optimize);
+      renderer.ReleaseTextures(*rc);
+      kvv::ReleaseDisplay(*rc, read);
+    }
+  }
 };
 
 TEST_F(LightViewerTextureDrawTest, TheViewerShowsTheFloorsPictureAsTheLightingWindowDoes) {
@@ -353,20 +377,7 @@ TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInThe
     return sum / count;
   };
 
-  TempFolder folder;
-  const std::string path = (folder.Path() / "oak.kvv").string();
-  for (const uint8_t optimize : {uint8_t{0}, uint8_t{1}}) {
-    CKvvState settings;
-    settings.colorOptimize = optimize;
-    ASSERT_EQ(WriteLightViewer(ceiling.doc, path, &ceiling.rc, nullptr, settings, ViewerLight(ceiling.doc, settings)),
-              1);
-    kvv::CKvvScene read;
-    Read(ReadFile(path), read);
-    read.ready = 1;
-    kvv::CSceneRenderer renderer(read);
-    kvv::TakeDisplay(*rc, read);
-    Look(kUnderCeiling, kCeilingMiddle);
-    Frame(renderer);
+  DrawEachViewerFile(ceiling.doc, ceiling.rc, kUnderCeiling, kCeilingMiddle, [&](uint8_t optimize) {
     for (const auto& [x, y] :
          {std::pair{1000.0, 1000.0}, {2000.0, 2000.0}, {3000.0, 3000.0}, {1000.0, 3000.0}, {3000.0, 1000.0}}) {
       const CVector3D s = rc->camera.WorldToScreen({x, y, CeilingAt(x)});
@@ -375,9 +386,7 @@ TEST_F(LightViewerTextureDrawTest, ALitOakCeilingShowsAsBrightInTheViewerAsInThe
       EXPECT_NEAR(greyAbout(pixels, static_cast<int>(s.x), static_cast<int>(s.y)), lit, 0.03 * lit)
           << x << ", " << y << (optimize != 0 ? ", colours optimised" : "");
     }
-    renderer.ReleaseTextures(*rc);
-    kvv::ReleaseDisplay(*rc, read);
-  }
+  });
 }
 
 }  // namespace
@@ -450,20 +459,7 @@ TEST_F(LightViewerTextureDrawTest, AnOakMaterialCeilingShowsAsBrightInTheViewerA
   };
   const double lit = meanOnCeiling(window);
   ASSERT_GT(lit, 60.0) << "the ceiling is lit";
-  TempFolder folder;
-  const std::string path = (folder.Path() / "oak.kvv").string();
-  for (const uint8_t optimize : {uint8_t{0}, uint8_t{1}}) {
-    CKvvState settings;
-    settings.colorOptimize = optimize;
-    ASSERT_EQ(WriteLightViewer(ceiling.doc, path, &ceiling.rc, nullptr, settings, ViewerLight(ceiling.doc, settings)),
-              1);
-    kvv::CKvvScene read;
-    Read(ReadFile(path), read);
-    read.ready = 1;
-    kvv::CSceneRenderer renderer(read);
-    kvv::TakeDisplay(*rc, read);
-    Look(kUnderCeiling, kCeilingMiddle);
-    Frame(renderer);
+  DrawEachViewerFile(ceiling.doc, ceiling.rc, kUnderCeiling, kCeilingMiddle, [&](uint8_t optimize) {
     // Pixels whose grey differs by more than a few levels: the cells' edges
     // may fall a pixel apart, no more.
     int differ = 0;
@@ -475,9 +471,7 @@ TEST_F(LightViewerTextureDrawTest, AnOakMaterialCeilingShowsAsBrightInTheViewerA
     const std::string how = optimize != 0 ? "colours optimised" : "colours as they are";
     EXPECT_NEAR(meanOnCeiling(pixels), lit, 0.01 * lit) << how;
     EXPECT_LE(differ, static_cast<int>(pixels.size() / 3 / 1000)) << how;
-    renderer.ReleaseTextures(*rc);
-    kvv::ReleaseDisplay(*rc, read);
-  }
+  });
 }
 
 }  // namespace
