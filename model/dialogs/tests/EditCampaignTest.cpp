@@ -139,7 +139,6 @@ struct Step {
   std::vector<std::string> aims;                     // local: the snapshot's keys it may change
   std::pair<std::string, std::string> renamed = {};  // a room's old and new name
   home::Targets targets;                             // structural: the elements it aims at
-  std::set<std::string> turning;                     // structural: aimed elements that may turn
   bool recorded = true;                              // its change makes undo steps
   bool skipped = false;                              // it found nothing to work on
   std::string kind;                                  // the name of its kind, as kKinds gives it
@@ -400,9 +399,6 @@ class EditCampaignTest : public EditRoutesTest {
   void MoveWallByFields(Rng& rng, Step& step) {
     CWall* wall = PickWall(rng, step);
     if (wall == nullptr) return Skip(step);
-    // Each field goes to the tool as it is typed: one the tool refuses
-    // shows the wall's place again, and the ends typed after it may turn it.
-    step.turning = {Name(wall)};
     const CVector2D by = Across(rng, wall);
     const CVector2D a = wall->m_line.start + by;
     const CVector2D b = wall->m_line.end + by;
@@ -422,7 +418,6 @@ class EditCampaignTest : public EditRoutesTest {
       return Skip(step);
     }
     Structural(step, {Name(wall)});
-    step.turning = {Name(wall)};
     const CVector2D to = wall->m_line.end + (rng() % 2 == 0 ? d : CVector2D(-d.y, d.x)) * Grid(rng, 200, 1000);
     step.what = "wall " + Name(wall) + " end dragged to " + At(to.x, to.y);
     Drag(COrvModelApp::Wall, {{near.x, near.y, 0}, {to.x, to.y, 0}}, true);
@@ -467,10 +462,7 @@ class EditCampaignTest : public EditRoutesTest {
         doc->m_state.m_selection.empty() || doc->m_state.m_selection.front() != column) {
       return nullptr;
     }
-    // A column moved onto a wall turns to the wall's line, and one turned
-    // turns: what its faces carry turns along.
     Structural(step, {Name(column)});
-    step.turning = {Name(column)};
     return column;
   }
   void ResizeColumn(Rng& rng, Step& step) {
@@ -1497,24 +1489,6 @@ class EditCampaignTest : public EditRoutesTest {
     if (!detail.empty()) faults.push_back(complaint + detail);
   }
 
-  // What the faces of a turning wall or column carry turns with it: the
-  // placements there are compared without the way they face (the edit
-  // table pins how far they turn).
-  static Snapshot Unturned(const Snapshot& snap, const std::set<std::string>& turning) {
-    if (turning.empty()) return snap;
-    Snapshot unturned;
-    for (auto [key, value] : snap) {
-      const size_t slash = key.find('/');
-      const std::string owner = slash == std::string::npos ? "" : key.substr(slash + 1, key.rfind('#') - slash - 1);
-      const size_t heading = value.find(" 向き=");
-      if (key.starts_with("設置:") && turning.contains(owner) && heading != std::string::npos) {
-        value.erase(heading, value.find(' ', heading + 1) - heading);
-      }
-      unturned[key] = value;
-    }
-    return unturned;
-  }
-
   // What a step must keep: the aimed or structural comparison, then its undo
   // and redo against the bytes saved before and after it.
   Faults CheckStep(const Step& step, const Snapshot& before, const std::vector<uint8_t>& saved, int undoIndex) {
@@ -1531,8 +1505,7 @@ class EditCampaignTest : public EditRoutesTest {
     } else {
       // A wall drawn says what it did when it stands; switching the tool off then empties the text.
       const std::string told = committedText.empty() ? doc->m_state.m_statusText : committedText;
-      const std::string lost = home::Lost(home::Count(Unturned(renamed, step.turning)),
-                                          home::Count(Unturned(after, step.turning)), step.targets, told);
+      const std::string lost = home::Lost(home::Count(renamed), home::Count(after), step.targets, told);
       for (size_t from = 0; from < lost.size();) {
         const size_t to = lost.find('\n', from);
         faults.push_back(lost.substr(from + 2, to - from - 2));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,7 @@
 #include "model/elements/sections/sections/ZigSlp.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/tests/DressedHome.h"
+#include "model/tools/tests/HomeCensus.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/os/Clipboard.h"
 #include "platform/ui/MessageBox.h"
@@ -638,6 +640,45 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 30)}, false);
     ASSERT_NO_FATAL_FAILURE(ThickenWall());
   }
+  // A room's lamp turned by a typed angle, then the ceiling made to slope
+  // under it, by a new shape and by an edit line clicked beside the lamp:
+  // the lamp stands on the slope turned by the same angle about it, so its
+  // heading on the plan follows the slope. The judge of a designer's edits
+  // takes that as what the designer gave, and the lamp as standing where
+  // its ceiling now puts it.
+  void TurnALampThenSlopeItsCeiling(const char* room, double degrees, const std::function<void()>& slope) {
+    const std::string lamp = std::string("照明-") + room;
+    SelectPlaced(lamp);
+    Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, degrees)}, false);
+    const Snapshot turned = Snap();
+    ASSERT_NO_FATAL_FAILURE(slope());
+    const Snapshot sloped = Snap();
+    const std::string key = "設置:" + lamp + " 天井:" + room + "#0";
+    ASSERT_TRUE(turned.contains(key) && sloped.contains(key)) << home::Differences(turned, sloped, nullptr);
+    const auto heading = [](const std::string& value) {
+      const size_t at = value.find(" 向き=");
+      return value.substr(at, value.find(' ', at + 1) - at);
+    };
+    EXPECT_NE(heading(turned.at(key)), heading(sloped.at(key))) << "the ceiling under the lamp slopes";
+    EXPECT_EQ(home::Lost(home::Count(turned), home::Count(sloped), {{room}}, Text()), "");
+  }
+  // The children's room's lamp, east of the room's middle, under the ceiling
+  // made a vault, which slopes down from the middle to the east.
+  void TurnALampThenVaultItsCeiling() {
+    TurnALampThenSlopeItsCeiling("子供部屋", 60, [this] { ChangeCeiling("子供部屋", 3); });
+  }
+  // The same vault, then an edit line clicked on its slope west of the lamp,
+  // which cuts the ceiling again and sets the lamp on it anew.
+  void TurnALampThenVaultItsCeilingAndClickAnEditLine() {
+    TurnALampThenSlopeItsCeiling("子供部屋", 60, [this] {
+      ChangeCeiling("子供部屋", 3);
+      Send(COrvModelApp::SlopeEdgeAdd, kToolBegin);
+      Send(COrvModelApp::SlopeEdgeAdd, kToolMove, 1200, 4500);
+      Send(COrvModelApp::SlopeEdgeAdd, kToolClick, 1200, 4500);
+      ASSERT_EQ(Send(COrvModelApp::SlopeEdgeAdd, kToolCommit, 1200, 4500), 1) << Text();
+      Send(COrvModelApp::SlopeEdgeAdd, kToolCancel);
+    });
+  }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
@@ -860,6 +901,55 @@ TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile)
   EXPECT_TRUE(read.empty()) << "saved and reopened:\n" << read;
   const std::vector<uint8_t> again = Save(*reopened);
   EXPECT_TRUE(again == edited) << "the reopened home saves other bytes: " << BytesApart(edited, again);
+}
+
+// The judge of a designer's edits lets a lamp's heading on the plan follow
+// its sloping ceiling, but not a placement that stands off its surface: a
+// lamp tilted off its ceiling's normal, one turned other than its angle
+// gives, a pendant standing on the slope's normal instead of hanging plumb.
+TEST_F(EditInvarianceTest, TheJudgeFailsAPlacementThatStandsOffItsSurface) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  ASSERT_NO_FATAL_FAILURE(RaiseCommonEditLine(1, 2000));
+  extra.push_back(Block("ペンダント", 400, CParts::kCarrierCeiling));
+  extra.back()->m_placeFlags = CParts::kPlaceHanging;
+  CRomPnl* ceiling = CeilingSurfaceAt(Room("居間"), 3500, 1500);
+  ASSERT_NE(ceiling, nullptr);
+  CAttach* pendant = DropOn(extra.back().get(), ceiling, {3500, 1500, CeilingHeight(ceiling)});
+  ASSERT_NE(pendant, nullptr);
+  // The document's part, which the drop may have taken in place of the dropped one.
+  auto* hanging = static_cast<CParts*>(pendant->m_pElm);
+  CAttach* lamp = Placed("照明-居間");
+  const home::Census given = home::Count(Snap());
+  const auto normalOf = [](CAttach* a) { return static_cast<CContainer*>(a->GetCarrier())->GetOutline()->normal; };
+  ASSERT_LT(normalOf(lamp).Dot({0, 0, -1}), 0.99) << "the living room's ceiling slopes";
+  const struct {
+    const char* what;
+    CAttach* placed;
+    std::function<void()> misplace;
+  } cases[] = {
+      {"lamp tilted off its ceiling", lamp, [&] { lamp->SetMatrix({0, 0, -1}, lamp->GetPosition()); }},
+      {"lamp turned other than its angle", lamp,
+       [&] {
+         lamp->m_angle += 0.5;
+         lamp->SetMatrix(normalOf(lamp), lamp->GetPosition());
+         lamp->m_angle -= 0.5;
+       }},
+      {"pendant on the slope's normal", pendant,
+       [&] {
+         hanging->m_placeFlags = 0;
+         pendant->SetMatrix(normalOf(pendant), pendant->GetPosition());
+         hanging->m_placeFlags = CParts::kPlaceHanging;
+       }},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.placed->m_pElm->GetTreeInfo()->GetName();
+    c.misplace();
+    EXPECT_NE(home::Lost(given, home::Count(Snap()), {}, "").find("placement of " + name + " lost or changed"),
+              std::string::npos)
+        << c.what;
+    c.placed->SetMatrix(normalOf(c.placed), c.placed->GetPosition());
+    EXPECT_EQ(home::Lost(given, home::Count(Snap()), {}, ""), "") << c.what << ", placed again";
+  }
 }
 
 // The home itself: every surface carries the finish it was given, and the
@@ -1617,6 +1707,18 @@ const Edit kEdits[] = {
      {"設置:", "面:"},
      {{"設置:ペンダント 天井:居間", "角度=523.6 向き=150.0"}, {"壁:中通り壁", "厚さ=200.0"}},
      5},
+    {"LampTurnedThenItsCeilingVaulted",
+     &EditInvarianceTest::TurnALampThenVaultItsCeiling,
+     {"部屋:子供部屋", "天井:子供部屋", "面:子供部屋/", "設置:照明-子供部屋"},
+     {"面:子供部屋/", "設置:照明-子供部屋"},
+     {{"設置:照明-子供部屋 天井:子供部屋", "角度=1047.2"}},
+     2},
+    {"LampTurnedThenItsCeilingVaultedAndAnEditLineClicked",
+     &EditInvarianceTest::TurnALampThenVaultItsCeilingAndClickAnEditLine,
+     {"部屋:子供部屋", "天井:子供部屋", "面:子供部屋/", "設置:照明-子供部屋"},
+     {"面:子供部屋/", "設置:照明-子供部屋"},
+     {{"設置:照明-子供部屋 天井:子供部屋", "角度=1047.2"}, {"部屋:子供部屋", "1200.0/"}},
+     3},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,
      {"設置:椅子", "個数:椅子"},

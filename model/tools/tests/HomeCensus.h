@@ -69,10 +69,15 @@ inline std::vector<std::string> Finishes(const std::string& joined) {
   return finishes;
 }
 
-// The placement's value without where it stands.
+// The placement's value without where it stands and without which way it
+// faces on the plan: that follows the slope of its surface when an edit
+// tilts it, while the turn the designer gave stays its angle, and a wrong
+// stand on the surface is said apart.
 inline std::string PlacementShape(const std::string& value) {
   const size_t from = value.find(" 角度=");
   std::string shape = from == std::string::npos ? value : value.substr(from + 1);
+  const size_t heading = shape.find(" 向き=");
+  if (heading != std::string::npos) shape.erase(heading, shape.find(' ', heading + 1) - heading);
   const size_t depth = shape.find(" 奥=");
   const size_t size = shape.find(" 寸法=");
   if (depth != std::string::npos && size != std::string::npos) shape.erase(depth, size - depth);

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/attach/Container.h"
+#include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
@@ -171,15 +174,50 @@ inline std::string HeadingText(const CAttach& a) {
   return " 向き=" + Num(degrees);
 }
 
-// Where the placement stands, how it is turned, which way it faces and how
-// it is scaled, how deep it cuts, how big it is and whether it is drawn as an
+// Whether a part or lamp on a surface stands as its surface gives: its
+// standing axis plumb when it hangs from a surface facing down (or reaches up
+// to one facing up), the surface's normal otherwise, and its placement the
+// one its angle gives on the surface as it is now (not one left from before
+// the surface moved or tilted). Which way it faces on the plan follows the
+// surface's slope; the angle the designer gave it is the turn about that
+// axis. Empty when it stands so, else what is off.
+inline std::string StandingText(const CAttach& a) {
+  const CAttachElm* elm = a.m_pElm;
+  auto* surface = dynamic_cast<CContainer*>(a.GetCarrier());
+  if (elm == nullptr || (elm->m_type != kTypePrt && elm->m_type != kTypeLmp) || surface == nullptr ||
+      surface->GetOutline() == nullptr) {
+    return "";
+  }
+  const CVector3D normal = surface->GetOutline()->normal.GetUnit();
+  CVector3D standing = normal;
+  CVector3D plumb;
+  if (elm->GetLinkDirection(&plumb) != 0 && plumb.Dot(normal) > kTolerance) standing = plumb;
+  CVector3D origin;
+  CVector3D axis = CVector3D::AxisZ;
+  if (elm->m_type == kTypePrt && elm->GetAttachFrame(origin, axis) == 0) return "";
+  const CVector3D stands = axis.Rotated(a.m_placement).GetUnit();
+  std::string text;
+  const double off = std::acos(std::clamp(stands.Dot(standing), -1.0, 1.0)) * 180.0 / std::numbers::pi;
+  if (off > 0.05) text += " 傾き違い=" + Num(off);
+  // A beam face turns what it carries by its first edge, which the rule
+  // below does not take.
+  CMatrix3D placed;
+  if (surface->m_type == kTypeBemPnl || !a.MatrixAt(normal, a.GetPosition(), placed)) return text;
+  bool same = placed.GetOrigin().IsEqual(a.m_placement.GetOrigin(), 0.01);
+  for (int i = 0; i < 3; ++i) same = same && placed.GetAxis(i).IsEqual(a.m_placement.GetAxis(i), 1e-4 * a.m_scale);
+  if (!same) text += " 置き違い";
+  return text;
+}
+
+// Where the placement stands, how it is turned, which way it faces and
+// whether it stands as its surface gives, how it is scaled, how deep it cuts, how big it is and whether it is drawn as an
 // outline; on a wall or column face also its height on the face (its place
 // along the face counts from the face's middle, which moves whenever the face
 // grows or shrinks, and the world point says it).
 inline std::string Placement(const CAttach& a) {
   const CVector3D& p = a.GetPosition();
   std::string text = "@" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " 角度=" + Num(a.m_angle * 1000) +
-                     HeadingText(a) + " 倍率=" + Num(a.m_scale * 1000) + " 奥=" + Num(a.m_depth) + SizeText(a.m_pElm);
+                     HeadingText(a) + StandingText(a) + " 倍率=" + Num(a.m_scale * 1000) + " 奥=" + Num(a.m_depth) + SizeText(a.m_pElm);
   if (dynamic_cast<const CLinPnl*>(a.GetCarrier()) != nullptr) text += " 面高=" + Num(a.m_offset.y);
   // Drawn as an outline only while it is being moved, and then not picked.
   if (a.m_outline != 0) text += " 輪郭";
