@@ -927,7 +927,10 @@ TEST_F(EditInvarianceTest, TheJudgeFailsAPlacementThatStandsOffItsSurface) {
     CAttach* placed;
     std::function<void()> misplace;
   } cases[] = {
-      {"lamp tilted off its ceiling", lamp, [&] { lamp->SetMatrix({0, 0, -1}, lamp->GetPosition()); }},
+      {"lamp tilted off its ceiling", lamp,
+       [&] {
+         lamp->SetMatrix({0, 0, -1}, lamp->GetPosition());
+       }},
       {"lamp turned other than its angle", lamp,
        [&] {
          lamp->m_angle += 0.5;

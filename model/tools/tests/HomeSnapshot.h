@@ -175,8 +175,8 @@ inline std::string HeadingText(const CAttach& a) {
 }
 
 // Whether a part or lamp on a surface stands as its surface gives: its
-// standing axis plumb when it hangs from a surface facing down (or reaches up
-// to one facing up), the surface's normal otherwise, and its placement the
+// standing axis plumb when it hangs from a surface facing down or reaches up
+// from one facing up, the surface's normal otherwise, and its placement the
 // one its angle gives on the surface as it is now (not one left from before
 // the surface moved or tilted). Which way it faces on the plan follows the
 // surface's slope; the angle the designer gave it is the turn about that
@@ -210,14 +210,16 @@ inline std::string StandingText(const CAttach& a) {
 }
 
 // Where the placement stands, how it is turned, which way it faces and
-// whether it stands as its surface gives, how it is scaled, how deep it cuts, how big it is and whether it is drawn as an
-// outline; on a wall or column face also its height on the face (its place
-// along the face counts from the face's middle, which moves whenever the face
-// grows or shrinks, and the world point says it).
+// whether it stands as its surface gives, how it is scaled, how deep it cuts,
+// how big it is and whether it is drawn as an outline; on a wall or column
+// face also its height on the face (its place along the face counts from the
+// face's middle, which moves whenever the face grows or shrinks, and the
+// world point says it).
 inline std::string Placement(const CAttach& a) {
   const CVector3D& p = a.GetPosition();
   std::string text = "@" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " 角度=" + Num(a.m_angle * 1000) +
-                     HeadingText(a) + StandingText(a) + " 倍率=" + Num(a.m_scale * 1000) + " 奥=" + Num(a.m_depth) + SizeText(a.m_pElm);
+                     HeadingText(a) + StandingText(a) + " 倍率=" + Num(a.m_scale * 1000) + " 奥=" + Num(a.m_depth) +
+                     SizeText(a.m_pElm);
   if (dynamic_cast<const CLinPnl*>(a.GetCarrier()) != nullptr) text += " 面高=" + Num(a.m_offset.y);
   // Drawn as an outline only while it is being moved, and then not picked.
   if (a.m_outline != 0) text += " 輪郭";
