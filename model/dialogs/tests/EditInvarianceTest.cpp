@@ -623,18 +623,21 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NO_FATAL_FAILURE(ThickenWall());
     turn(60);
   }
-  // The common ceiling sloped steeply by its raised line, a pendant dropped
-  // on the living room's sloping ceiling and turned by a typed angle, then
-  // the middle wall thickened, which forms the rooms' ceilings anew: the
-  // pendant hangs plumb from the slope wherever it is placed from, and keeps
-  // its turn.
-  void TurnAPendantOnASlopedCeilingBeforeARebuild() {
-    ASSERT_NO_FATAL_FAILURE(RaiseCommonEditLine(1, 2000));
+  // The common ceiling sloped steeply by its raised line and a pendant
+  // dropped on the living room's sloping ceiling; null when that failed.
+  CAttach* HangAPendantUnderASlope() {
+    RaiseCommonEditLine(1, 2000);
+    if (HasFatalFailure()) return nullptr;
     extra.push_back(Block("ペンダント", 400, CParts::kCarrierCeiling));
     extra.back()->m_placeFlags = CParts::kPlaceHanging;
     CRomPnl* ceiling = CeilingSurfaceAt(Room("居間"), 3500, 1500);
-    ASSERT_NE(ceiling, nullptr);
-    CAttach* pendant = DropOn(extra.back().get(), ceiling, {3500, 1500, CeilingHeight(ceiling)});
+    return ceiling != nullptr ? DropOn(extra.back().get(), ceiling, {3500, 1500, CeilingHeight(ceiling)}) : nullptr;
+  }
+  // The pendant under the slope turned by a typed angle, then the middle
+  // wall thickened, which forms the rooms' ceilings anew: the pendant hangs
+  // plumb from the slope wherever it is placed from, and keeps its turn.
+  void TurnAPendantOnASlopedCeilingBeforeARebuild() {
+    CAttach* pendant = HangAPendantUnderASlope();
     ASSERT_NE(pendant, nullptr);
     SelectElement(kTypePnlAtc, pendant);
     Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 30)}, false);
@@ -909,12 +912,7 @@ TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile)
 // gives, a pendant standing on the slope's normal instead of hanging plumb.
 TEST_F(EditInvarianceTest, TheJudgeFailsAPlacementThatStandsOffItsSurface) {
   ASSERT_NO_FATAL_FAILURE(BuildHome());
-  ASSERT_NO_FATAL_FAILURE(RaiseCommonEditLine(1, 2000));
-  extra.push_back(Block("ペンダント", 400, CParts::kCarrierCeiling));
-  extra.back()->m_placeFlags = CParts::kPlaceHanging;
-  CRomPnl* ceiling = CeilingSurfaceAt(Room("居間"), 3500, 1500);
-  ASSERT_NE(ceiling, nullptr);
-  CAttach* pendant = DropOn(extra.back().get(), ceiling, {3500, 1500, CeilingHeight(ceiling)});
+  CAttach* pendant = HangAPendantUnderASlope();
   ASSERT_NE(pendant, nullptr);
   // The document's part, which the drop may have taken in place of the dropped one.
   auto* hanging = static_cast<CParts*>(pendant->m_pElm);
