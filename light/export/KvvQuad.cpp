@@ -47,13 +47,50 @@ struct SubVertex {
 // The most interior vertices a cell record can count: its count is a signed 16-bit field.
 constexpr size_t kMostInterior = std::numeric_limits<int16_t>::max();
 
-// The vertices at the finest level of the patch's tree whose count a cell
-// record holds: a level keeps the vertices whose fractions are multiples of
-// its step, as the viewer keeps them for its coarser levels of detail.
+// The vertices of a piece that its record counts: while they are too many,
+// the base cell with the most of them keeps one level less, its vertices
+// whose fractions are multiples of its step, as the viewer keeps them for
+// its coarser levels of detail; the other cells keep their light as
+// calculated. The vertices on the lines between base cells stay, so that a
+// cell's neighbour finds every vertex of their common side; should they
+// alone be too many, the whole piece keeps one level less at a time.
 std::vector<SubVertex> FittingLevel(std::vector<SubVertex> sorted) {
-  for (uint32_t step = 2; sorted.size() > kMostInterior && step <= kCellSteps; step *= 2)
-    std::erase_if(sorted, [step](const SubVertex& sub) { return sub.code[2] % step != 0 || sub.code[3] % step != 0; });
-  return sorted;
+  if (sorted.size() <= kMostInterior) return sorted;
+  struct Cell {
+    std::vector<size_t> inside;  // off the lines between base cells
+    size_t kept = 0;
+    uint32_t step = 1;
+  };
+  std::map<std::pair<uint8_t, uint8_t>, Cell> cells;
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    if (sorted[k].code[2] == 0 || sorted[k].code[3] == 0) continue;
+    Cell& cell = cells[{sorted[k].code[0], sorted[k].code[1]}];
+    cell.inside.push_back(k);
+    ++cell.kept;
+  }
+  std::vector<uint8_t> dropped(sorted.size(), 0);
+  size_t total = sorted.size();
+  while (total > kMostInterior) {
+    Cell* most = nullptr;
+    for (auto& [at, cell] : cells)
+      if (cell.step < kCellSteps && cell.kept > 0 && (most == nullptr || cell.kept > most->kept)) most = &cell;
+    if (most == nullptr) break;
+    most->step *= 2;
+    for (const size_t k : most->inside) {
+      const SubVertex& sub = sorted[k];
+      if (dropped[k] != 0 || (sub.code[2] % most->step == 0 && sub.code[3] % most->step == 0)) continue;
+      dropped[k] = 1;
+      --most->kept;
+      --total;
+    }
+  }
+  std::vector<SubVertex> kept;
+  kept.reserve(total);
+  for (size_t k = 0; k < sorted.size(); ++k)
+    if (dropped[k] == 0) kept.push_back(sorted[k]);
+  for (uint32_t step = 2; kept.size() > kMostInterior && step <= kCellSteps; step *= 2)
+    std::erase_if(kept, [step](const SubVertex& sub) { return sub.code[2] % step != 0 || sub.code[3] % step != 0; });
+  return kept;
 }
 
 // How a patch is cut: along which axis (0 u, 1 v) the pieces follow one

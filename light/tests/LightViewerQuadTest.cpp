@@ -194,6 +194,48 @@ TEST(LightViewerQuadTest, APatchRefinedPastWhatARecordCountsIsWrittenAtItsFinest
   EXPECT_EQ(s.coarser, 1) << "the patch counts as written coarser";
 }
 
+// A 1000 x 1000 patch: its base cell at (0, 0) split to the deepest level
+// all over, the one beside it along y down one chain of first children to
+// the deepest level. Cut between x = 0 and 1, the first piece holds both and
+// still overflows its record: only the cell split all over keeps a level
+// less; the other keeps its finest vertices, and the line between them all of its own.
+TEST(LightViewerQuadTest, APieceTooFineForItsRecordLosesALevelOnlyInTheCellThatOverflowsIt) {
+  RefinedPatch s(1000, 1000);
+  const auto base = [&](double u, double v) {
+    for (const int32_t b : s.quad.baseCells[0]) {
+      const CQuadCell& cell = s.quad.cells[static_cast<size_t>(b)];
+      if (cell.u0 == u && cell.v0 == v) return b;
+    }
+    return -1;
+  };
+  const int32_t full = base(0.0, 0.0);
+  const int32_t beside = base(0.0, 0.5);
+  ASSERT_GE(full, 0);
+  ASSERT_GE(beside, 0);
+  const std::vector<uint8_t> all(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0x0F);
+  ASSERT_TRUE(s.quad.SplitByFlags(full, CLgtQuad::kMaxDepth, all));
+  // Each level's first place splits its first child: level d holds 4^d places.
+  std::vector<uint8_t> chain(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0);
+  for (size_t at = 0, places = 1; at < chain.size(); at += places, places *= 4) chain[at] = 1;
+  ASSERT_TRUE(s.quad.SplitByFlags(beside, CLgtQuad::kMaxDepth, chain));
+  const std::vector<uint8_t> bytes = s.Cells();
+  EXPECT_EQ(s.coarser, 1);
+  const ReadCells read = ReadCellRecord(bytes);
+  ASSERT_EQ(read.points.size(), static_cast<size_t>(read.count));
+  ASSERT_GT(read.count, 0);
+  // Rows run along y: (u, v) = (y, x) in 256 steps a cell.
+  size_t fineBeside = 0;
+  size_t fineOnLine = 0;
+  for (const auto& [y, x] : read.points) {
+    const bool odd = y % 2 != 0 || x % 2 != 0;
+    if (y < 256 && odd) ADD_FAILURE() << "a level-8 vertex inside the full cell at " << x << ", " << y;
+    if (y > 256 && odd) ++fineBeside;
+    if (y == 256 && odd) ++fineOnLine;
+  }
+  EXPECT_GT(fineBeside, 0u) << "the chain's finest vertices are written";
+  EXPECT_EQ(fineOnLine, 128u) << "the line between the cells keeps the full cell's vertices on it";
+}
+
 // A 1500 x 500 patch, its three base cells each split to level 7: 383 x
 // 127 interior vertices, more than one record counts, though two cells'
 // worth fit. It is cut between its cells, and every vertex is written with
