@@ -176,6 +176,21 @@ ReadCells ReadCellRecord(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
+// The writer's quadtree vertex table as the viewer reads it.
+kvv_test_reader::QuadTable TableOf(const CKvvQuadWriter& writer) {
+  const std::vector<uint8_t> table = StoreBytes([&](CArchive& ar) { writer.WriteTable(ar); });
+  CMemFile file(table.data(), table.size());
+  CArchive ar(&file, CArchive::load);
+  return kvv_test_reader::ReadQuadTable(ar);
+}
+
+// The side list of an edge in a table, or null.
+const kvv_test_reader::QuadTable::List* ListOf(const kvv_test_reader::QuadTable& table, int32_t edge) {
+  for (const kvv_test_reader::QuadTable::List& list : table.lists)
+    if (list.edge == edge) return &list;
+  return nullptr;
+}
+
 TEST(LightViewerQuadTest, APatchRefinedPastWhatARecordCountsIsWrittenAtItsFinestLevelThatFits) {
   // A 1000 x 500 patch, both base cells split to the deepest level: cut
   // between them, each piece still holds 255 x 255 interior vertices, more
@@ -274,14 +289,9 @@ TEST(LightViewerQuadTest, APatchRefinedPastWhatARecordCountsIsCutBetweenItsCells
     written += read.points.size();
   }
   EXPECT_EQ(writer.Coarser(), 0) << "nothing was left out";
-  const std::vector<uint8_t> table = StoreBytes([&](CArchive& ar) { writer.WriteTable(ar); });
-  CMemFile file(table.data(), table.size());
-  CArchive ar(&file, CArchive::load);
-  const kvv_test_reader::QuadTable read = kvv_test_reader::ReadQuadTable(ar);
-  const int32_t cut = pieces[0].edge[3];
-  const auto list = std::find_if(read.lists.begin(), read.lists.end(),
-                                 [&](const kvv_test_reader::QuadTable::List& l) { return l.edge == cut; });
-  ASSERT_NE(list, read.lists.end());
+  const kvv_test_reader::QuadTable read = TableOf(writer);
+  const kvv_test_reader::QuadTable::List* list = ListOf(read, pieces[0].edge[3]);
+  ASSERT_NE(list, nullptr);
   EXPECT_EQ(written + list->positions.size(), 383u * 127u);
 }
 
@@ -347,13 +357,9 @@ TEST(LightViewerQuadTest, APatchWhoseBaseGridDoesNotFitARecordIsCutIntoPiecesTha
       written += read.points.size();
     }
     EXPECT_EQ(writer.Coarser(), 0) << "nothing was left out";
-    const std::vector<uint8_t> table = StoreBytes([&](CArchive& ar) { writer.WriteTable(ar); });
-    CMemFile file(table.data(), table.size());
-    CArchive ar(&file, CArchive::load);
-    const kvv_test_reader::QuadTable read = kvv_test_reader::ReadQuadTable(ar);
-    const auto list = std::find_if(read.lists.begin(), read.lists.end(),
-                                   [&](const kvv_test_reader::QuadTable::List& l) { return l.edge == cut; });
-    ASSERT_NE(list, read.lists.end());
+    const kvv_test_reader::QuadTable read = TableOf(writer);
+    const kvv_test_reader::QuadTable::List* list = ListOf(read, cut);
+    ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->positions.size(), static_cast<size_t>(grid[o] - 1));
     EXPECT_EQ(written + list->positions.size(), 254u * 199u);
     for (const int32_t point : {points, points + 1}) {
