@@ -43,11 +43,11 @@ struct KvvPatchPiece {
 //
 // A record counts its interior vertices in 16 bits: a patch with more is cut
 // across its longer axis into pieces of whole base cells that hold them,
-// each a patch record of its own; only a piece one base cell across whose
-// refinement still overflows its record is written at its finest level that
-// fits. The points and edges the cuts add follow
-// the mesh's own in the file; a copy placed by a transform writes none of
-// its own, so a mesh that is cut must be written with its geometry.
+// each a patch record of its own; a piece one base cell across that still
+// overflows its record keeps a level less in the cells that overflow it.
+// The points and edges the cuts add follow the mesh's own in the file; a
+// copy placed by a transform writes none of its own, so a mesh that is cut
+// must be written with its geometry.
 class CKvvQuadWriter {
  public:
   CKvvQuadWriter(const CLgtMsh& mesh, const CLgtQuad& quad, KvvQuadColor color);
