@@ -47,31 +47,123 @@ struct SubVertex {
 // The most interior vertices a cell record can count: its count is a signed 16-bit field.
 constexpr size_t kMostInterior = std::numeric_limits<int16_t>::max();
 
-// The vertices at the finest level of the patch's tree whose count a cell
-// record holds: a level keeps the vertices whose fractions are multiples of
-// its step, as the viewer keeps them for its coarser levels of detail.
+// The vertices of a piece that its record counts: while they are too many,
+// the base cell with the most of them keeps one level less, its vertices
+// whose fractions are multiples of its step, as the viewer keeps them for
+// its coarser levels of detail; the other cells keep their light as
+// calculated. The vertices on the lines between base cells stay, so that a
+// cell's neighbour finds every vertex of their common side; should they
+// alone be too many, the whole piece keeps one level less at a time.
 std::vector<SubVertex> FittingLevel(std::vector<SubVertex> sorted) {
-  for (uint32_t step = 2; sorted.size() > kMostInterior && step <= kCellSteps; step *= 2)
-    std::erase_if(sorted, [step](const SubVertex& sub) { return sub.code[2] % step != 0 || sub.code[3] % step != 0; });
-  return sorted;
+  if (sorted.size() <= kMostInterior) return sorted;
+  struct Cell {
+    std::vector<size_t> inside;  // off the lines between base cells
+    size_t kept = 0;
+    uint32_t step = 1;
+  };
+  std::map<std::pair<uint8_t, uint8_t>, Cell> cells;
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    if (sorted[k].code[2] == 0 || sorted[k].code[3] == 0) continue;
+    Cell& cell = cells[{sorted[k].code[0], sorted[k].code[1]}];
+    cell.inside.push_back(k);
+    ++cell.kept;
+  }
+  std::vector<uint8_t> dropped(sorted.size(), 0);
+  size_t total = sorted.size();
+  while (total > kMostInterior) {
+    Cell* most = nullptr;
+    for (auto& [at, cell] : cells)
+      if (cell.step < kCellSteps && cell.kept > 0 && (most == nullptr || cell.kept > most->kept)) most = &cell;
+    if (most == nullptr) break;
+    most->step *= 2;
+    for (const size_t k : most->inside) {
+      const SubVertex& sub = sorted[k];
+      if (dropped[k] != 0 || (sub.code[2] % most->step == 0 && sub.code[3] % most->step == 0)) continue;
+      dropped[k] = 1;
+      --most->kept;
+      --total;
+    }
+  }
+  std::vector<SubVertex> kept;
+  kept.reserve(total);
+  for (size_t k = 0; k < sorted.size(); ++k)
+    if (dropped[k] == 0) kept.push_back(sorted[k]);
+  for (uint32_t step = 2; kept.size() > kMostInterior && step <= kCellSteps; step *= 2)
+    std::erase_if(kept, [step](const SubVertex& sub) { return sub.code[2] % step != 0 || sub.code[3] % step != 0; });
+  return kept;
 }
 
-// How a patch is cut: across which axis (0 u, 1 v) and into how many
-// pieces, the fewest whose base grids each fit a record; one for a patch
-// whose base grid fits.
+// How a patch is cut: along which axis (0 u, 1 v) the pieces follow one
+// another, and the base-cell bounds between them, first 0 and last the
+// grid's count; one piece for a patch whose record holds all its interior
+// vertices.
 struct Cut {
   size_t axis = 0;
-  int32_t pieces = 1;
+  std::vector<int32_t> bounds;
+  int32_t Pieces() const { return bounds.empty() ? 1 : static_cast<int32_t>(bounds.size()) - 1; }
 };
 
-Cut CutOf(const std::array<int32_t, 2>& grid) {
+// The places along `axis` of the patch's interior vertices, each vertex once, in order.
+std::vector<int64_t> InteriorAlong(const CLgtQuad& quad, int32_t patch, size_t axis) {
+  const std::array<int32_t, 2>& grid = quad.baseGrid[static_cast<size_t>(patch)];
+  const int64_t uEnd = grid[0] * kCellSteps;
+  const int64_t vEnd = grid[1] * kCellSteps;
+  std::vector<std::pair<int32_t, int64_t>> inside;
+  quad.ForEachLeafCorner(patch, [&](int32_t vertex, CLgtQuad::Spot s) {
+    if (s.u > 0 && s.v > 0 && s.u < uEnd && s.v < vEnd) inside.emplace_back(vertex, axis == 0 ? s.u : s.v);
+  });
+  std::sort(inside.begin(), inside.end());
+  inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+  std::vector<int64_t> along;
+  along.reserve(inside.size());
+  for (const auto& [vertex, at] : inside) along.push_back(at);
+  std::sort(along.begin(), along.end());
+  return along;
+}
+
+// A patch whose base grid alone overflows a record is cut into the fewest
+// equal pieces whose grids fit; then a piece whose refined vertices still
+// overflow its record is halved at a base cell, again and again, down to
+// one base cell across. A record then holds each piece's light as
+// calculated; only a single base cell refined past a record is written
+// coarser.
+Cut CutOf(const CLgtQuad& quad, int32_t patch) {
+  const std::array<int32_t, 2>& grid = quad.baseGrid[static_cast<size_t>(patch)];
   const auto interior = [](int64_t a, int64_t b) { return std::max<int64_t>(a - 1, 0) * std::max<int64_t>(b - 1, 0); };
   constexpr auto most = static_cast<int64_t>(kMostInterior);
-  if (interior(grid[0], grid[1]) <= most) return {};
-  Cut cut{grid[0] >= grid[1] ? size_t{0} : size_t{1}, 2};
+  Cut cut{grid[0] >= grid[1] ? size_t{0} : size_t{1}, {}};
   const int32_t cells = grid[cut.axis];
   const int32_t across = grid[1 - cut.axis];
-  while (interior((cells + cut.pieces - 1) / cut.pieces, across) > most) ++cut.pieces;
+  int32_t pieces = 1;
+  while (pieces < cells && interior((cells + pieces - 1) / pieces, across) > most) ++pieces;
+  for (int32_t k = 0; k <= pieces; ++k) cut.bounds.push_back(k * cells / pieces);
+  // Every vertex is a corner of a leaf: the corners are walked only for a
+  // patch with leaves enough to overflow a record.
+  if (pieces == 1 && static_cast<int64_t>(kSides) * quad.LeafCount(patch) <= most) return {};
+  const std::vector<int64_t> along = InteriorAlong(quad, patch, cut.axis);
+  const auto count = [&](int32_t low, int32_t high) {
+    const auto first = std::upper_bound(along.begin(), along.end(), low * kCellSteps);
+    const auto last = std::lower_bound(first, along.end(), high * kCellSteps);
+    return static_cast<int64_t>(last - first);
+  };
+  std::vector<int32_t> bounds{cut.bounds.front()};
+  for (size_t k = 0; k + 1 < cut.bounds.size(); ++k) {
+    // The pieces between these bounds, halved while one overflows.
+    std::vector<std::pair<int32_t, int32_t>> todo{{cut.bounds[k], cut.bounds[k + 1]}};
+    while (!todo.empty()) {
+      const auto [low, high] = todo.back();
+      todo.pop_back();
+      if (high - low > 1 && count(low, high) > most) {
+        const int32_t middle = low + (high - low) / 2;
+        todo.emplace_back(middle, high);
+        todo.emplace_back(low, middle);
+        continue;
+      }
+      bounds.push_back(high);
+    }
+  }
+  cut.bounds = std::move(bounds);
+  if (cut.Pieces() == 1) return {};
   return cut;
 }
 
@@ -124,14 +216,16 @@ CKvvQuadWriter::CKvvQuadWriter(const CLgtMsh& mesh, const CLgtQuad& quad, KvvQua
   const size_t count = std::min(quad.patchKey.size(), mesh.patches.size());
   m_pieces.resize(count);
   for (size_t i = 0; i < count; ++i) {
-    if (quad.patchKey[i] >= 0 && CutOf(quad.baseGrid[i]).pieces > 1) CutPatch(static_cast<int32_t>(i));
+    if (quad.patchKey[i] < 0) continue;
+    const Cut cut = CutOf(quad, static_cast<int32_t>(i));
+    if (cut.Pieces() > 1) CutPatch(static_cast<int32_t>(i), cut.axis, cut.bounds);
   }
 }
 
 bool CKvvQuadWriter::CutsPatches(const CLgtMsh& mesh, const CLgtQuad& quad) {
   const size_t count = std::min(quad.patchKey.size(), mesh.patches.size());
   for (size_t i = 0; i < count; ++i) {
-    if (quad.patchKey[i] >= 0 && CutOf(quad.baseGrid[i]).pieces > 1) return true;
+    if (quad.patchKey[i] >= 0 && CutOf(quad, static_cast<int32_t>(i)).Pieces() > 1) return true;
   }
   return false;
 }
@@ -190,15 +284,13 @@ void CKvvQuadWriter::BuildTable() {
 // o). Their sides along a are new edges, each the stretch of the patch's
 // side between the cuts; their sides across a are the patch's own at its
 // ends and the cuts between them. Every new edge runs forward.
-void CKvvQuadWriter::CutPatch(int32_t p) {
+void CKvvQuadWriter::CutPatch(int32_t p, size_t a, const std::vector<int32_t>& bounds) {
   const auto i = static_cast<size_t>(p);
   const CLgtPat& patch = m_mesh.patches[i];
   for (size_t slot = 0; slot < kSides; ++slot)
     if (EdgeOf(m_mesh, patch, slot) < 0) return;
   const int32_t key = m_quad.patchKey[i];
   const std::array<int32_t, 2>& grid = m_quad.baseGrid[i];
-  const Cut cut = CutOf(grid);
-  const size_t a = cut.axis;
   const size_t o = 1 - a;
   // The side slots along a, at o = 0 and at its end; those across a, at a = 0 and at its end.
   const std::array<size_t, 2> along = a == 0 ? std::array<size_t, 2>{kSlotU0, kSlotU1}
@@ -221,8 +313,6 @@ void CKvvQuadWriter::CutPatch(int32_t p) {
     const size_t atV = v == 0 ? 0 : 1;
     return corners[atV == 0 ? atU : 3 - atU];
   };
-  std::vector<int32_t> bounds;
-  for (int32_t k = 0; k <= cut.pieces; ++k) bounds.push_back(k * grid[a] / cut.pieces);
   const auto addEdge = [&](int32_t from, int32_t to) {
     m_edges.push_back(CLgtEdg{1, from, to});
     return static_cast<int32_t>(m_mesh.edges.size() + m_edges.size() - 1);

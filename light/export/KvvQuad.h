@@ -41,12 +41,13 @@ struct KvvPatchPiece {
 // the first row and column leaves out its first vertex, the corner it
 // shares, from the runs but not from the colours.
 //
-// A record counts its interior vertices in 16 bits: a patch refined past
-// that is written at its finest level that fits, and a patch whose base grid
-// alone does not fit is cut across its longer axis into pieces that do,
-// each a patch record of its own. The points and edges the cuts add follow
-// the mesh's own in the file; a copy placed by a transform writes none of
-// its own, so a mesh that is cut must be written with its geometry.
+// A record counts its interior vertices in 16 bits: a patch with more is cut
+// across its longer axis into pieces of whole base cells that hold them,
+// each a patch record of its own; a piece one base cell across that still
+// overflows its record keeps a level less in the cells that overflow it.
+// The points and edges the cuts add follow the mesh's own in the file; a
+// copy placed by a transform writes none of its own, so a mesh that is cut
+// must be written with its geometry.
 class CKvvQuadWriter {
  public:
   CKvvQuadWriter(const CLgtMsh& mesh, const CLgtQuad& quad, KvvQuadColor color);
@@ -82,7 +83,8 @@ class CKvvQuadWriter {
   Entry& At(bool corner, int32_t at, int32_t key, int32_t patch);
   std::array<uint8_t, 3> ColorOf(int32_t patch, int32_t vertex) const;
   void BuildTable();
-  void CutPatch(int32_t patch);
+  // Cuts the patch into pieces along axis a (0 u, 1 v) at the base-cell bounds given, first 0 and last its count.
+  void CutPatch(int32_t patch, size_t a, const std::vector<int32_t>& bounds);
 
   const CLgtMsh& m_mesh;
   const CLgtQuad& m_quad;

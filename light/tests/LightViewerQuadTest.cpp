@@ -176,21 +176,123 @@ ReadCells ReadCellRecord(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
+// The writer's quadtree vertex table as the viewer reads it.
+kvv_test_reader::QuadTable TableOf(const CKvvQuadWriter& writer) {
+  const std::vector<uint8_t> table = StoreBytes([&](CArchive& ar) { writer.WriteTable(ar); });
+  CMemFile file(table.data(), table.size());
+  CArchive ar(&file, CArchive::load);
+  return kvv_test_reader::ReadQuadTable(ar);
+}
+
+// The side list of an edge in a table, or null.
+const kvv_test_reader::QuadTable::List* ListOf(const kvv_test_reader::QuadTable& table, int32_t edge) {
+  for (const kvv_test_reader::QuadTable::List& list : table.lists)
+    if (list.edge == edge) return &list;
+  return nullptr;
+}
+
 TEST(LightViewerQuadTest, APatchRefinedPastWhatARecordCountsIsWrittenAtItsFinestLevelThatFits) {
-  // A 1000 x 500 patch, both base cells split to the deepest level: 511 x 255
-  // interior vertices, more than the record's 16-bit count holds. One level
-  // up, every second one: 255 x 127.
+  // A 1000 x 500 patch, both base cells split to the deepest level: cut
+  // between them, each piece still holds 255 x 255 interior vertices, more
+  // than the record's 16-bit count holds. One level up, every second one:
+  // 127 x 127.
   RefinedPatch s(1000, 500);
   const std::vector<uint8_t> all(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0x0F);
   const std::vector<int32_t> bases = s.quad.baseCells[0];
   for (const int32_t base : bases) ASSERT_TRUE(s.quad.SplitByFlags(base, CLgtQuad::kMaxDepth, all));
   const std::vector<uint8_t> bytes = s.Cells();
   const ReadCells read = ReadCellRecord(bytes);
-  EXPECT_EQ(read.count, 255 * 127);
+  EXPECT_EQ(read.count, 127 * 127);
   EXPECT_EQ(read.points.size(), static_cast<size_t>(read.count));
   EXPECT_EQ(read.end, bytes.size());
   for (const auto& [u, v] : read.points) ASSERT_TRUE(u % 2 == 0 && v % 2 == 0) << u << ", " << v;
   EXPECT_EQ(s.coarser, 1) << "the patch counts as written coarser";
+}
+
+// A 1000 x 1000 patch: its base cell at (0, 0) split to the deepest level
+// all over, the one beside it along y down one chain of first children to
+// the deepest level. Cut between x = 0 and 1, the first piece holds both and
+// still overflows its record: only the cell split all over keeps a level
+// less; the other keeps its finest vertices, and the line between them all of its own.
+TEST(LightViewerQuadTest, APieceTooFineForItsRecordLosesALevelOnlyInTheCellThatOverflowsIt) {
+  RefinedPatch s(1000, 1000);
+  const auto base = [&](double u, double v) {
+    for (const int32_t b : s.quad.baseCells[0]) {
+      const CQuadCell& cell = s.quad.cells[static_cast<size_t>(b)];
+      if (cell.u0 == u && cell.v0 == v) return b;
+    }
+    return -1;
+  };
+  const int32_t full = base(0.0, 0.0);
+  const int32_t beside = base(0.0, 0.5);
+  ASSERT_GE(full, 0);
+  ASSERT_GE(beside, 0);
+  const std::vector<uint8_t> all(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0x0F);
+  ASSERT_TRUE(s.quad.SplitByFlags(full, CLgtQuad::kMaxDepth, all));
+  // Each level's first place splits its first child: level d holds 4^d places.
+  std::vector<uint8_t> chain(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0);
+  for (size_t at = 0, places = 1; at < chain.size(); at += places, places *= 4) chain[at] = 1;
+  ASSERT_TRUE(s.quad.SplitByFlags(beside, CLgtQuad::kMaxDepth, chain));
+  const std::vector<uint8_t> bytes = s.Cells();
+  EXPECT_EQ(s.coarser, 1);
+  const ReadCells read = ReadCellRecord(bytes);
+  ASSERT_EQ(read.points.size(), static_cast<size_t>(read.count));
+  ASSERT_GT(read.count, 0);
+  // Rows run along y: (u, v) = (y, x) in 256 steps a cell.
+  size_t fineBeside = 0;
+  size_t fineOnLine = 0;
+  for (const auto& [y, x] : read.points) {
+    const bool odd = y % 2 != 0 || x % 2 != 0;
+    if (y < 256 && odd) ADD_FAILURE() << "a level-8 vertex inside the full cell at " << x << ", " << y;
+    if (y > 256 && odd) ++fineBeside;
+    if (y == 256 && odd) ++fineOnLine;
+  }
+  EXPECT_GT(fineBeside, 0u) << "the chain's finest vertices are written";
+  EXPECT_EQ(fineOnLine, 128u) << "the line between the cells keeps the full cell's vertices on it";
+}
+
+// A 1500 x 500 patch, its three base cells each split to level 7: 383 x
+// 127 interior vertices, more than one record counts, though two cells'
+// worth fit. It is cut between its cells, and every vertex is written with
+// its own light: in a piece's cells or on the cut's side list.
+TEST(LightViewerQuadTest, APatchRefinedPastWhatARecordCountsIsCutBetweenItsCellsAndKeepsEveryVertex) {
+  RefinedPatch s(1500, 500);
+  constexpr uint8_t kDepth = CLgtQuad::kMaxDepth - 1;
+  const std::vector<uint8_t> all(CLgtQuad::FlagBytes(kDepth), 0x0F);
+  const std::vector<int32_t> bases = s.quad.baseCells[0];
+  ASSERT_EQ(bases.size(), 3u);
+  for (const int32_t base : bases) ASSERT_TRUE(s.quad.SplitByFlags(base, kDepth, all));
+  s.Light();
+  CKvvQuadWriter writer(s.mesh, s.quad, RefinedPatch::Color);
+  EXPECT_TRUE(CKvvQuadWriter::CutsPatches(s.mesh, s.quad));
+  const std::vector<KvvPatchPiece> pieces = writer.PiecesOf(0);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(writer.PatchRecords(), 2u);
+  // Each read point (u along x, v along y, 256 steps a cell of 500) carries the colour of its place.
+  constexpr double kStep = 500.0 / CLgtQuad::kCellSteps;
+  size_t written = 0;
+  for (const KvvPatchPiece& piece : pieces) {
+    SCOPED_TRACE(piece.first[0]);
+    const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { writer.WriteCellRecord(ar, piece); });
+    const ReadCells read = ReadCellRecord(bytes);
+    ASSERT_EQ(read.points.size(), static_cast<size_t>(read.count));
+    ASSERT_EQ(read.end, bytes.size());
+    const size_t colours = read.end - 3 * read.points.size();
+    for (size_t k = 0; k < read.points.size(); ++k) {
+      // The record's rows run along the patch's v, its columns along u.
+      const double x = (piece.first[0] * CLgtQuad::kCellSteps + read.points[k][1]) * kStep;
+      const double y = read.points[k][0] * kStep;
+      const std::vector<uint8_t> colour(bytes.begin() + static_cast<std::ptrdiff_t>(colours + 3 * k),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(colours + 3 * k + 3));
+      ASSERT_EQ(colour, Colour(static_cast<int>(x), static_cast<int>(y))) << x << ", " << y;
+    }
+    written += read.points.size();
+  }
+  EXPECT_EQ(writer.Coarser(), 0) << "nothing was left out";
+  const kvv_test_reader::QuadTable read = TableOf(writer);
+  const kvv_test_reader::QuadTable::List* list = ListOf(read, pieces[0].edge[3]);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(written + list->positions.size(), 383u * 127u);
 }
 
 using LargeGrid = large_quad_grid::LargeGrid;
@@ -255,13 +357,9 @@ TEST(LightViewerQuadTest, APatchWhoseBaseGridDoesNotFitARecordIsCutIntoPiecesTha
       written += read.points.size();
     }
     EXPECT_EQ(writer.Coarser(), 0) << "nothing was left out";
-    const std::vector<uint8_t> table = StoreBytes([&](CArchive& ar) { writer.WriteTable(ar); });
-    CMemFile file(table.data(), table.size());
-    CArchive ar(&file, CArchive::load);
-    const kvv_test_reader::QuadTable read = kvv_test_reader::ReadQuadTable(ar);
-    const auto list = std::find_if(read.lists.begin(), read.lists.end(),
-                                   [&](const kvv_test_reader::QuadTable::List& l) { return l.edge == cut; });
-    ASSERT_NE(list, read.lists.end());
+    const kvv_test_reader::QuadTable read = TableOf(writer);
+    const kvv_test_reader::QuadTable::List* list = ListOf(read, cut);
+    ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->positions.size(), static_cast<size_t>(grid[o] - 1));
     EXPECT_EQ(written + list->positions.size(), 254u * 199u);
     for (const int32_t point : {points, points + 1}) {
@@ -274,8 +372,9 @@ TEST(LightViewerQuadTest, APatchWhoseBaseGridDoesNotFitARecordIsCutIntoPiecesTha
 }
 
 // The grid's patch, one base cell split to the deepest level, as the floor
-// of a room in a viewer file: cut, its first piece refined past what its
-// record counts. The file reads whole, and its report counts the patch.
+// of a room in a viewer file: cut, and its first piece halved at its cells
+// down to the one base cell that its record cannot count. The file reads
+// whole, and its report counts the patch.
 TEST(LightViewerQuadTest, AViewerFilesReportCountsThePatchesWrittenCoarserThanCalculated) {
   LargeGrid g(255, 200);
   const std::vector<uint8_t> all(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0x0F);
@@ -286,10 +385,15 @@ TEST(LightViewerQuadTest, AViewerFilesReportCountsThePatchesWrittenCoarserThanCa
   ASSERT_EQ(large_quad_grid::WriteFloorFile(g, path.string()), 1);
   const kvv_test_reader::File file = kvv_test_reader::Read(ReadFile(path));
   const kvv_test_reader::Mesh& written = file.rooms.at(0).items.at(0)->own;
-  ASSERT_EQ(written.patchRecords.size(), patches + 1);
-  EXPECT_EQ(written.patchRecords[0].cells.columns, 200);
-  EXPECT_EQ(written.patchRecords[0].cells.rows, 127);
-  EXPECT_EQ(written.patchRecords[1].cells.rows, 128);
+  // The cell at u = 10 in the first piece, 0 .. 127: halved to 0 .. 63, 0
+  // .. 31, 0 .. 15, 0 .. 7 and 7 .. 15, 7 .. 11, 7 .. 9 and 9 .. 11, 9 .. 10
+  // and 10 .. 11: nine pieces, rows along u, each whole along v.
+  ASSERT_EQ(written.patchRecords.size(), patches + 8);
+  const std::vector<int> rows{7, 2, 1, 1, 4, 16, 32, 64, 128};
+  for (size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(written.patchRecords[k].cells.columns, 200);
+    EXPECT_EQ(written.patchRecords[k].cells.rows, rows[k]) << k;
+  }
   const std::vector<uint8_t> report = ReadFile(CKvvReport::PathFor(path.string()));
   EXPECT_NE(std::string(report.begin(), report.end()).find("patches written coarser than calculated: 1\r\n"),
             std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "light/tests/LargeQuadGrid.h"
 #include "player/core/reader/KvvReader.h"
@@ -31,19 +32,28 @@ double FaceArea(const kvv::CMeshElm& mesh) {
 }
 
 TEST(LargePatchFileTest, APatchTooFineForOneCellRecordLoadsWholeInTheViewer) {
-  LargeGrid grid(255, 200);
-  const double cells = 255.0 * 200.0 + static_cast<double>(grid.mesh.patches.size() - 1);
-  TempFolder folder;
-  const std::filesystem::path path = folder.Path() / "grid.kvv";
-  ASSERT_EQ(large_quad_grid::WriteFloorFile(grid, path.string()), 1);
-  kvv::CKvvScene scene;
-  const kvv::KvvLoad load = kvv::ReadKvvScene(ReadFile(path), scene);
-  ASSERT_EQ(load.result, kvv::KvvLoadResult::kLoaded) << load.message;
-  // The patch's faces and the tiny patches' cover them without a gap.
-  double area = 0.0;
-  for (const auto& mesh : scene.meshes) area += FaceArea(*mesh);
-  const double whole = cells * LargeGrid::kCell * LargeGrid::kCell;
-  EXPECT_NEAR(area, whole, 1e-4 * whole);
+  // Its base grid alone overflows a record; then also one base cell split
+  // to the deepest level, which halves the piece holding it down to that cell.
+  for (const bool deep : {false, true}) {
+    SCOPED_TRACE(deep ? "one cell split deep" : "its base grid");
+    LargeGrid grid(255, 200);
+    if (deep) {
+      const std::vector<uint8_t> all(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0x0F);
+      ASSERT_TRUE(grid.quad.SplitByFlags(grid.quad.baseCells[0][100 * 255 + 10], CLgtQuad::kMaxDepth, all));
+    }
+    const double cells = 255.0 * 200.0 + static_cast<double>(grid.mesh.patches.size() - 1);
+    TempFolder folder;
+    const std::filesystem::path path = folder.Path() / "grid.kvv";
+    ASSERT_EQ(large_quad_grid::WriteFloorFile(grid, path.string()), 1);
+    kvv::CKvvScene scene;
+    const kvv::KvvLoad load = kvv::ReadKvvScene(ReadFile(path), scene);
+    ASSERT_EQ(load.result, kvv::KvvLoadResult::kLoaded) << load.message;
+    // The patch's faces and the tiny patches' cover them without a gap.
+    double area = 0.0;
+    for (const auto& mesh : scene.meshes) area += FaceArea(*mesh);
+    const double whole = cells * LargeGrid::kCell * LargeGrid::kCell;
+    EXPECT_NEAR(area, whole, 1e-4 * whole);
+  }
 }
 
 }  // namespace
