@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
@@ -69,6 +72,20 @@ bool SameLamp(const CLamp& a, const CLamp& b) {
   return l != nullptr && r != nullptr && *l == *r;
 }
 
+// Which of a shape's layers are drawn, whether its own pass still shows, and
+// what a clamped layer covers all follow the switches of the textures the
+// layers show: a changed texture has them worked out again.
+void RefreshLayersShowing(CPolygon& shape, const CTexture* texture) {
+  CMultiTxtAry* layers = shape.GetLayers();
+  if (layers == nullptr) return;
+  for (int i = 0; i < layers->GetSize(); ++i) {
+    const CProjection* projection = layers->GetAt(i)->GetProjection();
+    if (projection == nullptr || projection->GetTexture() != texture) continue;
+    shape.UpdateLayers();
+    return;
+  }
+}
+
 }  // namespace
 
 CSettingsCmd::CSettingsCmd(Kind kind, CElement* target, std::unique_ptr<CElement> other)
@@ -100,7 +117,9 @@ void CSettingsCmd::Exchange(CEditMng* doc, int step) {
   std::vector<CPolygon*> shapes;
   doc->GetParts()->GetAllShapes(&shapes);
   for (CPolygon* shape : shapes) {
-    if (shape != nullptr && shape->m_pTexture == texture) shape->UpdateTexCoord(texture);
+    if (shape == nullptr) continue;
+    if (shape->m_pTexture == texture) shape->UpdateTexCoord(texture);
+    RefreshLayersShowing(*shape, texture);
   }
 }
 

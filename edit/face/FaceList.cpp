@@ -65,3 +65,10 @@ CQuad3D CFaceList::GetQuad(size_t i) const {
   }
   return CQuad3D(corners[0], corners[1], corners[2], corners[3]);
 }
+
+void CFaceList::UpdateLayers() const {
+  std::vector<CPolygon*> sets = m_pgns;
+  std::sort(sets.begin(), sets.end());
+  sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+  for (CPolygon* pgn : sets) pgn->UpdateLayers();
+}

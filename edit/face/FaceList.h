@@ -33,6 +33,9 @@ class CFaceList {
   const CVector3F& CornerPosition(size_t i, int32_t c) const;
   // Entry i's face as a quad with its normal; a triangle repeats corner 2.
   CQuad3D GetQuad(size_t i) const;
+  // Works out again the texture layers of every listed set, once each, after
+  // their faces' corners or normals changed.
+  void UpdateLayers() const;
 
  private:
   std::vector<CPolygon*> m_pgns;

@@ -24,6 +24,8 @@ void CRvsCmd::FlipFaces() {
     const auto first = indices.begin() + m_faces.GetFirstCorner(i);
     std::reverse(first, first + n);
   }
+  // Coordinates of a layer are kept per corner or taken from the normals.
+  m_faces.UpdateLayers();
 }
 
 int CRvsCmd::Do(CEditMng* doc) {

@@ -111,6 +111,8 @@ void CSmtCmd::ApplyNormals(const std::vector<CVector3F>& normals) {
   for (size_t i = 0; i < m_faces.GetSize(); ++i) {
     for (int32_t c = 0; c < m_faces.GetCornerCount(i); ++c) m_faces.CornerNormal(i, c) = normals[k++];
   }
+  // Layers choose the faces they reach by the normals.
+  m_faces.UpdateLayers();
 }
 
 int CSmtCmd::Do(CEditMng* doc) {

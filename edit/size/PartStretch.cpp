@@ -7,6 +7,7 @@
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "edit/doc/EditMng.h"
 
@@ -35,7 +36,9 @@ void CPartGeometry::Restore(CEditMng& doc) const {
   std::vector<CPolygon*> shapes;
   part->GetAllShapes(&shapes);
   for (size_t i = 0; i < shapes.size() && i < m_positions.size(); ++i) {
-    if (shapes[i] != nullptr) shapes[i]->m_positions = m_positions[i];
+    if (shapes[i] == nullptr) continue;
+    shapes[i]->m_positions = m_positions[i];
+    shapes[i]->UpdateLayers();
   }
   const std::vector<CAttach*>& attaches = part->GetAttaches();
   for (size_t i = 0; i < attaches.size() && i < m_attaches.size(); ++i) {
@@ -89,8 +92,12 @@ int StretchAxis(CEditMng& doc, int axis, double length) {
   if (map->SetLengths(targets) == 0) return 0;
   std::vector<CPolygon*> shapes;
   part->GetAllShapes(&shapes);
+  // Texture layers are worked out from the stretched vertices, as a reread
+  // part has them.
   for (CPolygon* shape : shapes) {
-    if (shape != nullptr) shape->m_positions = map->MapFloats(shape->m_positions);
+    if (shape == nullptr) continue;
+    shape->m_positions = map->MapFloats(shape->m_positions);
+    shape->UpdateLayers();
   }
   for (CAttach* attach : part->GetAttaches()) {
     CVector3D moved = attach->m_position;

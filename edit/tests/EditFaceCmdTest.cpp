@@ -4,7 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
+#include "core/scene/projection/Projection.h"
 #include "edit/app/EditApp.h"
 #include "edit/face/FaceList.h"
 #include "edit/face/SmtCmd.h"
@@ -90,6 +93,39 @@ TEST_F(EditAppTest, ReverseOfTwoFacesSharingAVertexNegatesItTwice) {
   EXPECT_EQ(shape->m_indices, (std::vector<int32_t>{2, 1, 0, 2, 3, 1}));
   ExpectNormal(shape->m_normals[1], {0, 0, 1});  // shared: negated twice
   ExpectNormal(shape->m_normals[0], {0, 0, -1});
+}
+
+// A six-face layer keeps a coordinate per corner and picks the side of its
+// box by the normals: a reversed face has them worked out again for its new
+// corner order and its turned normal, and undo brings the old ones back.
+TEST_F(EditAppTest, ReverseWorksOutTheLayersOfTheFaceAgain) {
+  pgn_test::MeshData mesh;
+  mesh.flags = CPolygon::kPositions | CPolygon::kVertexNormals;
+  mesh.positions = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+  mesh.normals.assign(4, CVector3F(0, 0, 1));
+  mesh.corners = {4};
+  mesh.indices = {0, 1, 2, 3};
+  auto part = std::make_unique<CParts>();
+  CProjection* cube = parts_test::AddProjection(*part, kPrjKindCube, parts_test::AddTexture(*part, "tile"));
+  cube->SetParams(400, 400);
+  parts_test::AddShape(*part, mesh, nullptr, {cube});
+  void* doc = COrvEditApp::New(std::move(part));
+  CPolygon* shape = SelectFaces(doc, {0});
+  // Seen from above the box's top shows x to the right; from below, mirrored.
+  const auto expectCoords = [&](bool fromBelow) {
+    const std::vector<CTexCoord>& coords = shape->GetLayers()->GetAt(0)->GetCoords();
+    ASSERT_EQ(coords.size(), 4u);
+    for (size_t k = 0; k < coords.size(); ++k) {
+      const CVector3F& p = shape->m_positions[static_cast<size_t>(shape->m_indices[k])];
+      EXPECT_FLOAT_EQ(coords[k].u, ((fromBelow ? -p.x : p.x) + 200.0f) / 400.0f) << k;
+      EXPECT_FLOAT_EQ(coords[k].v, (p.y + 200.0f) / 400.0f) << k;
+    }
+  };
+  expectCoords(false);
+  ASSERT_EQ(COrvEditApp::Reverse(doc), 1);
+  expectCoords(true);
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  expectCoords(false);
 }
 
 TEST_F(EditAppTest, FaceCommandsRefuseWithoutSelectedFaces) {

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
+#include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
@@ -101,6 +104,50 @@ TEST_F(EditSettingsTest, ClearingTheUndoListKeepsConfirmedSettings) {
   EXPECT_EQ(tile->m_width, 450.0);
   EXPECT_EQ(lamp->m_intensity, intensity);
   EXPECT_TRUE(tile->IsAlive());
+}
+
+// A layer's texture made see-through and clamped uncovers the layers and the
+// shape below it, and its layer covers only the faces it reaches: in the
+// editor and in the copy of the part that goes back into the model. Undo
+// covers them again.
+TEST_F(EditSettingsTest, TextureMadeSeeThroughUncoversTheLayersBelowIt) {
+  pgn_test::MeshData mesh;
+  mesh.flags = CPolygon::kPositions;
+  mesh.positions = {{0, 0, 0}, {500, 0, 0}, {500, 500, 0}, {0, 500, 0}, {2000, 0, 0}, {2500, 0, 0}, {2500, 500, 0}};
+  mesh.normals = {{0, 0, 1}, {0, 0, 1}};
+  mesh.corners = {4, 3};
+  mesh.indices = {0, 1, 2, 3, 4, 5, 6};
+  auto part = std::make_unique<CParts>();
+  CTexture* decal = parts_test::AddTexture(*part, "decal");
+  decal->m_alphaOn = 1;
+  CTexture* cover = parts_test::AddTexture(*part, "cover");
+  CProjection* lower = parts_test::AddProjection(*part, kPrjKindPlane, decal);
+  CProjection* upper = parts_test::AddProjection(*part, kPrjKindPlane, cover);
+  lower->SetParams(1000, 1000);
+  upper->SetParams(1000, 1000);
+  CPolygon* shape = parts_test::AddShape(*part, mesh, parts_test::AddMaterial(*part, "wood"), {lower, upper});
+  void* doc = COrvEditApp::New(std::move(part));
+  const CMultiTxtAry* layers = shape->GetLayers();
+  ASSERT_NE(layers, nullptr);
+  ASSERT_EQ(layers->GetFirstDrawn(), 1);
+  ASSERT_FALSE(layers->IsBaseVisible());
+
+  auto seeThrough = std::make_unique<CTexture>(*cover);
+  seeThrough->m_alphaOn = 1;
+  seeThrough->m_repeatOn = 0;
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, cover, seeThrough.release()), 1);
+  EXPECT_EQ(layers->GetFirstDrawn(), 0);
+  EXPECT_TRUE(layers->IsBaseVisible());
+  // The image, 1000 mm wide about the origin, reaches the quad, not the triangle.
+  EXPECT_EQ(layers->GetAt(1)->GetFaceFlags(), (std::vector<uint8_t>{1, 0}));
+  const CParts copy(*COrvEditApp::GetParts(doc));
+  ASSERT_NE(copy.m_shapes[0]->GetLayers(), nullptr);
+  EXPECT_EQ(copy.m_shapes[0]->GetLayers()->GetSize(), 2);
+
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_EQ(layers->GetFirstDrawn(), 1);
+  EXPECT_FALSE(layers->IsBaseVisible());
+  EXPECT_TRUE(layers->GetAt(1)->GetFaceFlags().empty());
 }
 
 TEST_F(EditSettingsTest, GroupDialogShowsMixedBitsAndKeepsThemPerShape) {

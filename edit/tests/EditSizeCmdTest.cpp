@@ -8,7 +8,12 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/projection/Projection.h"
 #include "core/scene/render/camera/Camera.h"
 #include "core/scene/render/pick/PickContext.h"
 #include "edit/app/EditApp.h"
@@ -146,6 +151,40 @@ TEST_F(EditAppTest, TypedSizeKeepsAFlatAxisAndUndoes) {
   COrvEditApp::SizeBox(deep, &pc, edt::kEventTyped);
   EXPECT_EQ(COrvEditApp::GetState(deep)->m_info, "【寸法の変更】 これ以上寸法を変更できません");
   EXPECT_EQ(COrvEditApp::GetState(deep)->m_valueEnter, 0);
+}
+
+// Texture layers follow the shapes' vertices through a resize and its undo:
+// their coordinates are those of the stretched or restored vertices.
+TEST_F(EditAppTest, ResizeWorksOutTheTextureLayersAgain) {
+  void* doc = OpenBlock({1000, 400, 600});
+  CParts& part = *COrvEditApp::GetParts(doc);
+  CProjection* plane = parts_test::AddProjection(part, kPrjKindPlane, parts_test::AddTexture(part, "grain"));
+  plane->SetParams(2000, 2000);
+  CPolygon* shape = part.m_shapes[0];
+  {
+    const CFaceAry faces(*shape);
+    const CVtxAry vertices(*shape);
+    auto layers = std::make_unique<CMultiTxtAry>();
+    layers->Add(std::make_unique<CMultiTxt>(plane, &vertices, &faces));
+    shape->SetLayers(std::move(layers));
+  }
+  const auto expectCoords = [&] {
+    const std::vector<CTexCoord>& coords = shape->GetLayers()->GetAt(0)->GetCoords();
+    ASSERT_EQ(coords.size(), shape->m_positions.size());
+    for (size_t v = 0; v < coords.size(); ++v) {
+      EXPECT_NEAR(coords[v].u, (shape->m_positions[v].x + 1000.0f) / 2000.0f, 1e-6) << v;
+    }
+  };
+  CPC pc;
+  COrvEditApp::SizeBox(doc, &pc, edt::kEventBegin);
+  COrvEditApp::GetState(doc)->m_size.Set(CVector3D(500, 400, 600));
+  ASSERT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventTyped), 1);
+  ASSERT_EQ(COrvEditApp::SizeBox(doc, &pc, edt::kEventCommit), 1);
+  ASSERT_NEAR(SizeOf(doc).x, 500.0, kSizeTol);
+  expectCoords();
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  ASSERT_NEAR(SizeOf(doc).x, 1000.0, kSizeTol);
+  expectCoords();
 }
 
 // Typing a width digit by digit previews each; a refused value (0 after

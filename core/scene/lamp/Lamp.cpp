@@ -291,7 +291,16 @@ void CLamp::ReadFields(CArchive& ar) {
   ar >> m_position >> m_direction;
   ar >> m_extraSwitch2;
   ar >> m_spotExponent >> m_cutoff >> m_range;
-  if (version.HasVersion(kVersionFlux)) ar >> m_fluxFactor >> m_length >> m_extraValue2;
+  if (version.HasVersion(kVersionFlux)) {
+    ar >> m_fluxFactor >> m_length >> m_extraValue2;
+  } else {
+    // Older records hold none of the three: a lamp read over another takes
+    // their defaults, not the other lamp's values, and its flux factor is
+    // computed below for the distribution just read.
+    m_fluxFactor = 0.0f;
+    m_length = 0.0f;
+    m_extraValue2 = 0.0f;
+  }
   m_webFileName.clear();
   m_web.reset();
   if (m_distribution == kDistributionWeb) {

@@ -389,6 +389,8 @@ void CPolygon::SetLayers(std::unique_ptr<CMultiTxtAry> layers) { m_layers = std:
 
 void CPolygon::UpdateLayers() {
   if (m_layers == nullptr) return;
+  // A texture's switches decide which layers show.
+  m_layers->SetCurrent();
   // The faces and vertices are taken anew: welding, merging and reading
   // replace the arrays they link to.
   const CFaceAry faces(*this);

@@ -155,6 +155,10 @@ class CPolygon : public CElement {
   // The layer list with at least one entry, or null.
   CMultiTxtAry* GetLayers() const;
   void SetLayers(std::unique_ptr<CMultiTxtAry> layers);
+  // Works the texture layers out again: which are drawn and their
+  // coordinates and covered faces, after the vertices, the faces or the
+  // textures the layers show changed.
+  void UpdateLayers();
 
   CPgnAttr m_attr;
   int32_t m_flags = 0;
@@ -183,7 +187,6 @@ class CPolygon : public CElement {
   // Renumbers after a weld or unweld: source[i] is the old vertex that new
   // vertex i copies, indices the new index array.
   void Renumber(const std::vector<int32_t>& source, std::vector<int32_t> indices);
-  void UpdateLayers();
 
   // Steps of Draw once the pass accepts the polygon.
   void DrawFaces(CRC* rc, int alpha);

@@ -371,7 +371,11 @@ TEST(LampTest, OlderRecordsReadTheFieldsTheyHold) {
   const CLamp lamp = MakeLamp();
   const float tableFlux = static_cast<float>(lamp.GetWeb()->GetFlux());
   for (uint8_t version : {0, 1, 2}) {
+    // Read over another lamp: what a record lacks is not taken from it.
     CLamp read;
+    read.m_fluxFactor = 99.0f;
+    read.m_length = 700.0f;
+    read.m_extraValue2 = 3.0f;
     LoadBytes(OldRecord(version), [&](CArchive& ar) {
       read.Read(ar);
       EXPECT_EQ(ar.Remaining(), 0u) << int{version};
