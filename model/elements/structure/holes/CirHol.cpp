@@ -86,7 +86,7 @@ void CCirHol::Update(int /*force*/) {
   }
 }
 
-void CCirHol::DrawShapeOutline(CRC* rc) {
+void CCirHol::DrawShapeOutline(CRC* rc, const CAttach* /*drawnFor*/) {
   CLoop3D ring;
   ring.points = GetRing();
   ring.DrawOutline(rc);

@@ -269,17 +269,20 @@ int CHol::Place(CAttach* attach, int flag, const CVector2D& centre) {
 
 void CHol::Draw(CRC* rc) {
   if (!IsAlive()) return;
+  // The part's drawing lets go of the attachment it is drawn for; the outline
+  // still needs its placement.
+  const CAttach* drawnFor = GetAttach();
   CParts::Draw(rc);
   if (m_drawing == 0) return;
   const int mode = rc->SetDrawMode(0);
   glColor3f(1.0f, 1.0f, 1.0f);
   glLineWidth(kOutlineWidth);
-  DrawShapeOutline(rc);
+  DrawShapeOutline(rc, drawnFor);
   glLineWidth(kPlainWidth);
   rc->SetDrawMode(mode);
 }
 
-void CHol::DrawShapeOutline(CRC* rc) {
+void CHol::DrawShapeOutline(CRC* rc, const CAttach* /*drawnFor*/) {
   if (!m_attachLoops.empty()) m_attachLoops[0]->DrawOutline(rc);
 }
 

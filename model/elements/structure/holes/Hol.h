@@ -84,8 +84,9 @@ class CHol : public CParts {
   // A shape of the kind on the carrier, with the current document's defaults.
   CHol(int32_t shapeKind, CContainer* carrier);
 
-  // The outline a tool sees while it draws the shape: loop 0.
-  virtual void DrawShapeOutline(CRC* rc);
+  // The outline a tool sees while it draws the shape: loop 0. drawnFor is
+  // the attachment whose placement is on the matrix stack, or null.
+  virtual void DrawShapeOutline(CRC* rc, const CAttach* drawnFor);
   // Takes new corners and rebuilds, as SetRect of the rectangle and the
   // ellipse answers.
   int SetCorners(CLine2D& current, CAttach* attach, const CLine2D& corners);
@@ -144,7 +145,7 @@ class CCirHol : public CHol {
   CLine2D m_corners;
 
  protected:
-  void DrawShapeOutline(CRC* rc) override;
+  void DrawShapeOutline(CRC* rc, const CAttach* drawnFor) override;
 };
 
 // A polygon of points on the carrier's plane in drawing order.
@@ -173,5 +174,5 @@ class CPlyHol : public CHol {
  protected:
   // Loop 0, then the points as markers on the carrier's plane, the last one
   // again in yellow.
-  void DrawShapeOutline(CRC* rc) override;
+  void DrawShapeOutline(CRC* rc, const CAttach* drawnFor) override;
 };

@@ -58,17 +58,16 @@ int CPlyHol::IsClosing(const COptVector3D& point) const {
   return CVector2D(point.point.x, point.point.y).IsEqual(m_outline.points.front()) ? 1 : 0;
 }
 
-void CPlyHol::DrawShapeOutline(CRC* rc) {
-  CHol::DrawShapeOutline(rc);
+void CPlyHol::DrawShapeOutline(CRC* rc, const CAttach* drawnFor) {
+  CHol::DrawShapeOutline(rc, drawnFor);
   if (m_outline.points.empty()) return;
   // The markers stand on the carrier's plane, outside the part's placement;
   // the matrix stack keeps its depth for the caller.
-  const CAttach* attach = GetAttach();
-  if (attach != nullptr) CMatrix3D::PopGL();
+  if (drawnFor != nullptr) CMatrix3D::PopGL();
   const CMatrix3D plane = GetCarrierMatrix();
   for (const CVector2D& p : m_outline.points) p.DrawMark(rc, &plane);
   glColor3f(1.0f, 1.0f, 0.0f);
   m_outline.points.back().DrawMark(rc, &plane);
   glColor3f(1.0f, 1.0f, 1.0f);
-  if (attach != nullptr) attach->m_placement.PushGL();
+  if (drawnFor != nullptr) drawnFor->m_placement.PushGL();
 }
