@@ -141,6 +141,24 @@ TEST_F(ProgramSavingScreenshotTest, AStageGetsANewNameAndNothingIsWrittenOverWit
   Keep("stage_saved.png", "saving_stage_saved.png");
 }
 
+// A lighting file that no window shows yet: the program opens it in a window
+// of its own and writes the stage with that window's picture.
+TEST_F(ProgramSavingScreenshotTest, AStageOpensItsLightingFileWhenNoWindowShowsIt) {
+  QJsonObject state = StartOnHouse();
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  const fs::path lighting = m_folder.Path() / "room.kvr";
+  fs::copy_file(fs::path(ORV_TEST_DATA) / "room.kvr", lighting);
+  Send("file " + QByteArray::fromStdString(lighting.string()));
+  Send("dialog vw::CStgDlg " + QByteArray::number(kOk) + " " + QByteArray::number(kBrowseLighting) + " " +
+       QByteArray::number(kOk));
+  state = Send("click mnuFile MdlSavStg");
+  EXPECT_TRUE(state["messages"].toArray().isEmpty()) << LastMessage(state).toStdString();
+  EXPECT_EQ(state["windows"].toArray().size(), 2) << "no lighting window";
+  EXPECT_TRUE(fs::exists(m_folder.Path() / "house_ｽﾃｰｼﾞ.kvm"));
+  Send("shot stage_opened_lighting");
+  Keep("stage_opened_lighting.png", "saving_stage_opened_lighting.png");
+}
+
 // A chair placed and saved, then undone: the document differs from its file
 // again, so closing asks, and Yes saves it without the chair. On the way the
 // room's rename box left with its name as it was keeps the redo steps, and

@@ -16,6 +16,7 @@
 #include "platform/ui/DialogIds.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/TempFolder.h"
+#include "views/library/ImageCtrl.h"
 #include "views/model/tests/ModelViewFixture.h"
 
 namespace {
@@ -141,6 +142,32 @@ TEST_F(StgDlgTest, ALightingDocumentWithoutAnActiveViewWritesNoStage) {
   EXPECT_TRUE(script.Messages().empty());
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "plan.kvm"));
   EXPECT_NE(FindDocument(lighting.string(), CViewDoc::kLight, CViewDoc::kNoId), nullptr);
+}
+
+TEST_F(StgDlgTest, ALightingFileNotOpenYetIsOpenedThroughTheLibraryBrowsersEvent) {
+  const auto lighting = folder.Path() / "light.kvr";
+  std::ofstream(lighting) << "lighting";
+  // The shell hears the module's library browser and opens the file in a window.
+  CImageCtrl library(&m_top);
+  std::vector<std::string> asked;
+  COleOpenGL* view = nullptr;
+  QObject::connect(&library, &CImageCtrl::OpenLightView, [&](const QString& path) {
+    asked.push_back(path.toStdString());
+    view = OpenLighting(path.toStdString());
+  });
+  const auto stage = folder.Path() / "stage.kvm";
+  ModalScript script;
+  script.Then("vw::CStgDlg", [&](DialogDriver& d) {
+    d.Type(IDC_STAGE_PATH, stage.string());
+    d.Type(IDC_LIGHT_PATH, lighting.string());
+    d.Click(IDOK);
+  });
+  doc->GetGUI()->Command("MdlSavStg");
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_EQ(asked, std::vector<std::string>{lighting.string()});
+  EXPECT_TRUE(std::filesystem::exists(stage));
+  delete view;
 }
 
 TEST_F(StgDlgTest, AStageHoldsTheModelWithTheLightingDocumentsThumbnail) {
