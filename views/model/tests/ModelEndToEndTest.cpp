@@ -206,6 +206,70 @@ TEST_F(ModelEndToEndTest, ARightClickOnAWallInThePlanOffersItsSettings) {
   }
 }
 
+// The popup menu's commands on the element under the pointer, through the
+// engine: deleting a wall in the plan (undone again), hiding everything but
+// a face of the room and showing all once more.
+TEST_F(ModelEndToEndTest, ThePopupMenuDeletesAndHidesThroughTheEngine) {
+  ASSERT_EQ(CModelViewDoc::NewDoc("New", "popup"), "popup");
+  CModelCtrl* view = TopView("popup");
+  ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
+  const CVector2D corners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
+  for (int i = 0; i < 4; ++i) {
+    Click(*view, corners[i].x, corners[i].y);
+    Click(*view, corners[(i + 1) % 4].x, corners[(i + 1) % 4].y);
+  }
+  orv::WindowTimers::FireAll();
+  void* engine = view->GetDocument()->m_engine;
+  ASSERT_EQ(WallLines(engine).size(), 4u);
+  CModelDoc* doc = COrvModelApp::FindDocHandle(engine);
+  CWall* south = doc->m_walls.front();
+  std::vector<orv::DISPID> ids;
+  orv::EventSink sink(*view, CModelCtrl::Dispatch(), [&](orv::DISPID id, const QVariantList&) { ids.push_back(id); });
+  // A right click at a window point and the entry chosen from its menu.
+  const auto choose = [&](QPoint at, unsigned entry) {
+    orv::SetPopupMenuResponder([entry](const std::vector<orv::MenuItem>&) { return entry; });
+    view->OnRButtonDown(orv::MK_RBUTTON, at.x(), at.y());
+    view->OnRButtonUp(0, at.x(), at.y());
+    orv::SetPopupMenuResponder({});
+    orv::WindowTimers::FireAll();
+  };
+
+  ids.clear();
+  choose(Window(0.0, -kHalfY), CModelCtrl::kPopupDelete);
+  EXPECT_EQ(WallLines(engine).size(), 3u);
+  EXPECT_FALSE(south->IsAlive());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), kUpdateActive), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), kUpdateInfo), ids.end());
+  view->Command("Undo");
+  ASSERT_EQ(WallLines(engine).size(), 4u) << "undo brings the wall back";
+
+  const auto hidden = [&] {
+    std::vector<bool> walls;
+    for (CWall* wall : doc->m_walls) walls.push_back(wall->GetTreeInfo()->GetDisplay() == kDisplayHidden);
+    return walls;
+  };
+  // A face of a room selected as the tree selects it, and its menu opened.
+  std::vector<CContainer*> panels;
+  for (CRoom* room : doc->m_rooms) room->GetPanelAry(panels);
+  const auto face = std::find_if(panels.begin(), panels.end(),
+                                 [](CContainer* p) { return p->m_type >= kTypeTrmPnl && p->m_type <= kTypeCelPnl; });
+  ASSERT_NE(face, panels.end());
+  const auto openOnFace = [&](unsigned entry) {
+    CModelState* state = COrvModelApp::GetState(engine);
+    state->m_selType = (*face)->m_type;
+    state->m_selection = {*face};
+    orv::SetPopupMenuResponder([entry](const std::vector<orv::MenuItem>&) { return entry; });
+    view->m_rightButton = 1;
+    view->OnRButtonUp(0, 10, 10);
+    orv::SetPopupMenuResponder({});
+  };
+  openOnFace(CModelCtrl::kPopupHideOthers);
+  EXPECT_EQ(hidden(), (std::vector<bool>(4, true)));
+  EXPECT_EQ(COrvModelApp::GetState(engine)->m_treeUpdate, 1);
+  openOnFace(CModelCtrl::kPopupShowAll);
+  EXPECT_EQ(hidden(), (std::vector<bool>(4, false)));
+}
+
 TEST_F(ModelEndToEndTest, FourWallsDrawnSavedClosedAndReadAgain) { Run(false); }
 
 TEST_F(ModelEndToEndTest, ScreenshotOfFourWallsDrawnInAWindow) { Run(true); }
