@@ -59,6 +59,19 @@ class StgDlgTest : public ModelViewTest {
     return view;
   }
 
+  // "MdlSavStg" with both paths typed and OK pressed; the messages shown.
+  std::vector<std::string> SaveStage(const std::filesystem::path& stage, const std::filesystem::path& lighting) {
+    ModalScript script;
+    script.Then("vw::CStgDlg", [&](DialogDriver& d) {
+      d.Type(IDC_STAGE_PATH, stage.string());
+      d.Type(IDC_LIGHT_PATH, lighting.string());
+      d.Click(IDOK);
+    });
+    doc->GetGUI()->Command("MdlSavStg");
+    EXPECT_TRUE(script.Problems().empty());
+    return script.Messages();
+  }
+
   TempFolder folder;
   CModelViewDoc* doc = nullptr;
 };
@@ -156,15 +169,7 @@ TEST_F(StgDlgTest, ALightingFileNotOpenYetIsOpenedThroughTheLibraryBrowsersEvent
     view = OpenLighting(path.toStdString());
   });
   const auto stage = folder.Path() / "stage.kvm";
-  ModalScript script;
-  script.Then("vw::CStgDlg", [&](DialogDriver& d) {
-    d.Type(IDC_STAGE_PATH, stage.string());
-    d.Type(IDC_LIGHT_PATH, lighting.string());
-    d.Click(IDOK);
-  });
-  doc->GetGUI()->Command("MdlSavStg");
-  EXPECT_TRUE(script.Problems().empty());
-  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_TRUE(SaveStage(stage, lighting).empty());
   EXPECT_EQ(asked, std::vector<std::string>{lighting.string()});
   EXPECT_TRUE(std::filesystem::exists(stage));
   delete view;
@@ -175,14 +180,7 @@ TEST_F(StgDlgTest, AStageHoldsTheModelWithTheLightingDocumentsThumbnail) {
   COleOpenGL* view = OpenLighting(lighting);
   const auto stage = folder.Path() / "stages" / "stage.kvm";
   std::filesystem::create_directory(stage.parent_path());
-  ModalScript script;
-  script.Then("vw::CStgDlg", [&](DialogDriver& d) {
-    d.Type(IDC_STAGE_PATH, stage.string());
-    d.Type(IDC_LIGHT_PATH, lighting.string());
-    d.Click(IDOK);
-  });
-  doc->GetGUI()->Command("MdlSavStg");
-  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_TRUE(SaveStage(stage, lighting).empty());
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(doc->GetState()->m_statusText, "【ｽﾃｰｼﾞ保存終了】 " + stage.string());
   EXPECT_EQ(theApp.m_folders.document, stage.parent_path().string());

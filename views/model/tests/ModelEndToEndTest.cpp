@@ -33,6 +33,8 @@ constexpr orv::DISPID kUpdateValue = 4;
 constexpr orv::DISPID kUpdateActive = 12;
 constexpr orv::DISPID kUpdateInfo = 13;
 
+const CVector2D kCorners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
+
 QPoint Window(double x, double y) {
   return {static_cast<int>(kViewSize / 2 + x / kPixel), static_cast<int>(kViewSize / 2 - y / kPixel)};
 }
@@ -81,6 +83,15 @@ class ModelEndToEndTest : public ModelViewTest {
     pick_test::Aim(rc->camera, {0.0, 0.0, 10000.0}, {}, {0.0, 1.0, 0.0}, kViewSize);
     rc->SetViewport(kViewSize, kViewSize);
     return view;
+  }
+
+  // The wall tool and four walls round the room of corners (±kHalfX, ±kHalfY).
+  static void DrawRoom(CModelCtrl& view) {
+    ASSERT_EQ(view.Command("MdlWalDrw"), "MdlWalDrw");
+    for (int i = 0; i < 4; ++i) {
+      Click(view, kCorners[i].x, kCorners[i].y);
+      Click(view, kCorners[(i + 1) % 4].x, kCorners[(i + 1) % 4].y);
+    }
   }
 
   // A click of the left button at a plan point, after moving there.
@@ -159,12 +170,7 @@ class ModelEndToEndTest : public ModelViewTest {
 TEST_F(ModelEndToEndTest, ARightClickOnAWallInThePlanOffersItsSettings) {
   ASSERT_EQ(CModelViewDoc::NewDoc("New", "rooms"), "rooms");
   CModelCtrl* view = TopView("rooms");
-  ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
-  const CVector2D corners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
-  for (int i = 0; i < 4; ++i) {
-    Click(*view, corners[i].x, corners[i].y);
-    Click(*view, corners[(i + 1) % 4].x, corners[(i + 1) % 4].y);
-  }
+  DrawRoom(*view);
   // A wall that parts the room in two, and one that stands free in the left
   // room, drawn from the top and from the right: a wall's footprint is
   // picked whichever way it was drawn.
@@ -212,12 +218,7 @@ TEST_F(ModelEndToEndTest, ARightClickOnAWallInThePlanOffersItsSettings) {
 TEST_F(ModelEndToEndTest, ThePopupMenuDeletesAndHidesThroughTheEngine) {
   ASSERT_EQ(CModelViewDoc::NewDoc("New", "popup"), "popup");
   CModelCtrl* view = TopView("popup");
-  ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
-  const CVector2D corners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
-  for (int i = 0; i < 4; ++i) {
-    Click(*view, corners[i].x, corners[i].y);
-    Click(*view, corners[(i + 1) % 4].x, corners[(i + 1) % 4].y);
-  }
+  DrawRoom(*view);
   orv::WindowTimers::FireAll();
   void* engine = view->GetDocument()->m_engine;
   ASSERT_EQ(WallLines(engine).size(), 4u);
