@@ -161,6 +161,21 @@ TEST_F(ProgramSavingScreenshotTest, AStageOpensItsLightingFileWhenNoWindowShowsI
   Keep("stage_opened_lighting.png", "saving_stage_opened_lighting.png");
 }
 
+// A lighting file that cannot be read: the window the program opens on it
+// stays empty, and no stage is written with that empty document.
+TEST_F(ProgramSavingScreenshotTest, ADamagedLightingFileMakesNoStage) {
+  ASSERT_EQ(StartOnHouse()["windows"].toArray().size(), 1);
+  const fs::path lighting = m_folder.Path() / "damaged.kvr";
+  std::ofstream(lighting) << "not a lighting document";
+  Send("file " + QByteArray::fromStdString(lighting.string()));
+  Send("dialog vw::CStgDlg " + QByteArray::number(kOk) + " " + QByteArray::number(kBrowseLighting) + " " +
+       QByteArray::number(kOk));
+  const QJsonObject state = Send("click mnuFile MdlSavStg");
+  EXPECT_EQ(LastMessage(state),
+            QString::fromStdString(lighting.string()) + QString::fromUtf8(" は読み込めませんでした。"));
+  EXPECT_FALSE(fs::exists(m_folder.Path() / "house_ｽﾃｰｼﾞ.kvm")) << "a stage of an empty lighting document";
+}
+
 // A model saved as a picture: its first view drawn again, in tiles, at the
 // settings' picture size (A4 at 100 dpi) into a JPEG beside the model.
 TEST_F(ProgramSavingScreenshotTest, APictureOfTheModelHasTheSettingsSizeAndShowsTheHouse) {

@@ -189,10 +189,12 @@ void CStgDlg::OnOK() {
     }
     AskShellToOpen(m_lightPath);
     light = FindDocument(m_lightPath, CViewDoc::kLight, CViewDoc::kNoId);
-    if (light == nullptr) {
-      ShowMsg(kMsgUnreadable, m_lightPath);
-      return;
-    }
+  }
+  // A window that stays on a file the shell could not read holds an empty
+  // document: its settings and picture are not the file's.
+  if (light == nullptr || light->m_loading) {
+    ShowMsg(kMsgUnreadable, m_lightPath);
+    return;
   }
   const std::unique_ptr<CBMP> thumbnail =
       light->RenderThumbnail(light->m_activeView, kThumbnailWidth, kThumbnailHeight, kThumbnailFactor);

@@ -175,6 +175,18 @@ TEST_F(StgDlgTest, ALightingFileNotOpenYetIsOpenedThroughTheLibraryBrowsersEvent
   delete view;
 }
 
+TEST_F(StgDlgTest, AWindowLeftOnALightingFileThatWasNotReadWritesNoStage) {
+  const auto lighting = folder.Path() / "light.kvr";
+  // The window the shell keeps on the file it could not read: its document
+  // is still waiting to be read.
+  COleOpenGL* view = OpenLighting(lighting);
+  FindDocument(lighting.string(), CViewDoc::kLight, CViewDoc::kNoId)->m_loading = 1;
+  const auto stage = folder.Path() / "stage.kvm";
+  EXPECT_EQ(SaveStage(stage, lighting), std::vector<std::string>{lighting.string() + " は読み込めませんでした。"});
+  EXPECT_FALSE(std::filesystem::exists(stage));
+  delete view;
+}
+
 TEST_F(StgDlgTest, AStageHoldsTheModelWithTheLightingDocumentsThumbnail) {
   const auto lighting = folder.Path() / "light.kvr";
   COleOpenGL* view = OpenLighting(lighting);
