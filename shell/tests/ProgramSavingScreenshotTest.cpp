@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QProcess>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,6 +141,68 @@ TEST_F(ProgramSavingScreenshotTest, AStageGetsANewNameAndNothingIsWrittenOverWit
             QString::fromUtf8("【ｽﾃｰｼﾞ保存終了】 ") + QString::fromStdString(stage.string()));
   Send("shot stage_saved");
   Keep("stage_saved.png", "saving_stage_saved.png");
+}
+
+// A lighting file that no window shows yet: the program opens it in a window
+// of its own and writes the stage with that window's picture.
+TEST_F(ProgramSavingScreenshotTest, AStageOpensItsLightingFileWhenNoWindowShowsIt) {
+  QJsonObject state = StartOnHouse();
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  const fs::path lighting = m_folder.Path() / "room.kvr";
+  fs::copy_file(fs::path(ORV_TEST_DATA) / "room.kvr", lighting);
+  Send("file " + QByteArray::fromStdString(lighting.string()));
+  Send("dialog vw::CStgDlg " + QByteArray::number(kOk) + " " + QByteArray::number(kBrowseLighting) + " " +
+       QByteArray::number(kOk));
+  state = Send("click mnuFile MdlSavStg");
+  EXPECT_TRUE(state["messages"].toArray().isEmpty()) << LastMessage(state).toStdString();
+  EXPECT_EQ(state["windows"].toArray().size(), 2) << "no lighting window";
+  EXPECT_TRUE(fs::exists(m_folder.Path() / "house_ｽﾃｰｼﾞ.kvm"));
+  Send("shot stage_opened_lighting");
+  Keep("stage_opened_lighting.png", "saving_stage_opened_lighting.png");
+}
+
+// A lighting file that cannot be read: the window the program opens on it
+// stays empty, and no stage is written with that empty document.
+TEST_F(ProgramSavingScreenshotTest, ADamagedLightingFileMakesNoStage) {
+  ASSERT_EQ(StartOnHouse()["windows"].toArray().size(), 1);
+  const fs::path lighting = m_folder.Path() / "damaged.kvr";
+  std::ofstream(lighting) << "not a lighting document";
+  Send("file " + QByteArray::fromStdString(lighting.string()));
+  Send("dialog vw::CStgDlg " + QByteArray::number(kOk) + " " + QByteArray::number(kBrowseLighting) + " " +
+       QByteArray::number(kOk));
+  const QJsonObject state = Send("click mnuFile MdlSavStg");
+  EXPECT_EQ(LastMessage(state),
+            QString::fromStdString(lighting.string()) + QString::fromUtf8(" は読み込めませんでした。"));
+  EXPECT_FALSE(fs::exists(m_folder.Path() / "house_ｽﾃｰｼﾞ.kvm")) << "a stage of an empty lighting document";
+}
+
+// A model saved as a picture: its first view drawn again, in tiles, at the
+// settings' picture size (A4 at 100 dpi) into a JPEG beside the model.
+TEST_F(ProgramSavingScreenshotTest, APictureOfTheModelHasTheSettingsSizeAndShowsTheHouse) {
+  ASSERT_EQ(StartOnHouse()["windows"].toArray().size(), 1);
+  const fs::path picture = m_folder.Path() / "house.jpg";
+  Send("file " + QByteArray::fromStdString(picture.string()));
+  const QJsonObject state = Send("click mnuFile saveas");
+  EXPECT_TRUE(state["messages"].toArray().isEmpty()) << LastMessage(state).toStdString();
+  const QImage image(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(image.isNull()) << "no picture written";
+  EXPECT_EQ(image.size(), QSize(1169, 827));
+  image.save(QString::fromStdString((fs::path(ORV_SCREENSHOT_DIR) / "program" / "saving_house_picture.png").string()));
+  // Every tile drawn: the sky at both top corners, the grey floor along the
+  // whole bottom edge.
+  const auto near = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 48;
+  };
+  const QRgb sky = image.pixel(0, 0);
+  EXPECT_NE(qBlue(sky), 0) << "no background drawn";
+  EXPECT_TRUE(near(image.pixel(image.width() - 1, 0), sky));
+  int floorPixels = 0;
+  int samples = 0;
+  for (int x = 0; x < image.width(); x += 8, ++samples) {
+    const QRgb pixel = image.pixel(x, image.height() - 4);
+    if (!near(pixel, sky) && !near(pixel, qRgb(0, 0, 0))) ++floorPixels;
+  }
+  EXPECT_GT(floorPixels, samples * 9 / 10) << "parts of the floor are missing";
 }
 
 // A chair placed and saved, then undone: the document differs from its file

@@ -1,6 +1,7 @@
 #include "views/dialogs/StgDlg.h"
 
 #include <QPushButton>
+#include <QString>
 #include <QStyle>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "views/control/OleOpenGL.h"
 #include "views/doc/DocList.h"
 #include "views/doc/ViewDoc.h"
+#include "views/library/ImageCtrl.h"
 #include "views/model/ModelViewDoc.h"
 #include "views/model/ModelViewGUI.h"
 #include "views/module/Messages.h"
@@ -105,6 +107,16 @@ std::string NewStagePath(const std::string& path) {
   return proposed;
 }
 
+// The shell opens a lighting document on the library browser's event and
+// loads it before the event returns; a test's own opener stands in for it.
+void AskShellToOpen(const std::string& path) {
+  if (const CStgDlg::LightViewOpener opener = OpenerSlot()) {
+    opener(path);
+  } else if (theApp.m_pImageCtrl != nullptr) {
+    theApp.m_pImageCtrl->FireOpenLightView(QString::fromStdString(path));
+  }
+}
+
 void RunStgDlg(CModelViewDoc& doc) {
   CStgDlg dialog;
   dialog.m_stagePath = doc.m_name;
@@ -175,12 +187,14 @@ void CStgDlg::OnOK() {
       ShowMsg(kMsgUnreadable, m_lightPath);
       return;
     }
-    if (const LightViewOpener opener = OpenerSlot()) opener(m_lightPath);
+    AskShellToOpen(m_lightPath);
     light = FindDocument(m_lightPath, CViewDoc::kLight, CViewDoc::kNoId);
-    if (light == nullptr) {
-      ShowMsg(kMsgUnreadable, m_lightPath);
-      return;
-    }
+  }
+  // A window that stays on a file the shell could not read holds an empty
+  // document: its settings and picture are not the file's.
+  if (light == nullptr || light->m_loading) {
+    ShowMsg(kMsgUnreadable, m_lightPath);
+    return;
   }
   const std::unique_ptr<CBMP> thumbnail =
       light->RenderThumbnail(light->m_activeView, kThumbnailWidth, kThumbnailHeight, kThumbnailFactor);

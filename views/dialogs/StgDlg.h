@@ -17,8 +17,9 @@ namespace vw {
 class CStgDlg : public CDialog {
   Q_OBJECT
  public:
-  // Asks the shell to open a lighting document (the library browser's
-  // event OpenLightView); installed by the library browser.
+  // Opens a lighting document in a window in place of the shell, which
+  // otherwise hears the module's library browser fire OpenLightView; tests
+  // install one. An empty one gives the library browser back.
   using LightViewOpener = std::function<void(const std::string& path)>;
   static LightViewOpener SetLightViewOpener(LightViewOpener opener);
 

@@ -16,6 +16,7 @@
 #include "platform/ui/DialogIds.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/TempFolder.h"
+#include "views/library/ImageCtrl.h"
 #include "views/model/tests/ModelViewFixture.h"
 
 namespace {
@@ -56,6 +57,19 @@ class StgDlgTest : public ModelViewTest {
     light->AttachView(view, view->CreateGL(kViewParallel));
     light->SetActiveView(view);
     return view;
+  }
+
+  // "MdlSavStg" with both paths typed and OK pressed; the messages shown.
+  std::vector<std::string> SaveStage(const std::filesystem::path& stage, const std::filesystem::path& lighting) {
+    ModalScript script;
+    script.Then("vw::CStgDlg", [&](DialogDriver& d) {
+      d.Type(IDC_STAGE_PATH, stage.string());
+      d.Type(IDC_LIGHT_PATH, lighting.string());
+      d.Click(IDOK);
+    });
+    doc->GetGUI()->Command("MdlSavStg");
+    EXPECT_TRUE(script.Problems().empty());
+    return script.Messages();
   }
 
   TempFolder folder;
@@ -143,19 +157,42 @@ TEST_F(StgDlgTest, ALightingDocumentWithoutAnActiveViewWritesNoStage) {
   EXPECT_NE(FindDocument(lighting.string(), CViewDoc::kLight, CViewDoc::kNoId), nullptr);
 }
 
+TEST_F(StgDlgTest, ALightingFileNotOpenYetIsOpenedThroughTheLibraryBrowsersEvent) {
+  const auto lighting = folder.Path() / "light.kvr";
+  std::ofstream(lighting) << "lighting";
+  // The shell hears the module's library browser and opens the file in a window.
+  CImageCtrl library(&m_top);
+  std::vector<std::string> asked;
+  COleOpenGL* view = nullptr;
+  QObject::connect(&library, &CImageCtrl::OpenLightView, [&](const QString& path) {
+    asked.push_back(path.toStdString());
+    view = OpenLighting(path.toStdString());
+  });
+  const auto stage = folder.Path() / "stage.kvm";
+  EXPECT_TRUE(SaveStage(stage, lighting).empty());
+  EXPECT_EQ(asked, std::vector<std::string>{lighting.string()});
+  EXPECT_TRUE(std::filesystem::exists(stage));
+  delete view;
+}
+
+TEST_F(StgDlgTest, AWindowLeftOnALightingFileThatWasNotReadWritesNoStage) {
+  const auto lighting = folder.Path() / "light.kvr";
+  // The window the shell keeps on the file it could not read: its document
+  // is still waiting to be read.
+  COleOpenGL* view = OpenLighting(lighting);
+  FindDocument(lighting.string(), CViewDoc::kLight, CViewDoc::kNoId)->m_loading = 1;
+  const auto stage = folder.Path() / "stage.kvm";
+  EXPECT_EQ(SaveStage(stage, lighting), std::vector<std::string>{lighting.string() + " は読み込めませんでした。"});
+  EXPECT_FALSE(std::filesystem::exists(stage));
+  delete view;
+}
+
 TEST_F(StgDlgTest, AStageHoldsTheModelWithTheLightingDocumentsThumbnail) {
   const auto lighting = folder.Path() / "light.kvr";
   COleOpenGL* view = OpenLighting(lighting);
   const auto stage = folder.Path() / "stages" / "stage.kvm";
   std::filesystem::create_directory(stage.parent_path());
-  ModalScript script;
-  script.Then("vw::CStgDlg", [&](DialogDriver& d) {
-    d.Type(IDC_STAGE_PATH, stage.string());
-    d.Type(IDC_LIGHT_PATH, lighting.string());
-    d.Click(IDOK);
-  });
-  doc->GetGUI()->Command("MdlSavStg");
-  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_TRUE(SaveStage(stage, lighting).empty());
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(doc->GetState()->m_statusText, "【ｽﾃｰｼﾞ保存終了】 " + stage.string());
   EXPECT_EQ(theApp.m_folders.document, stage.parent_path().string());

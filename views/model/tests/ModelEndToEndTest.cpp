@@ -33,6 +33,8 @@ constexpr orv::DISPID kUpdateValue = 4;
 constexpr orv::DISPID kUpdateActive = 12;
 constexpr orv::DISPID kUpdateInfo = 13;
 
+const CVector2D kCorners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
+
 QPoint Window(double x, double y) {
   return {static_cast<int>(kViewSize / 2 + x / kPixel), static_cast<int>(kViewSize / 2 - y / kPixel)};
 }
@@ -81,6 +83,15 @@ class ModelEndToEndTest : public ModelViewTest {
     pick_test::Aim(rc->camera, {0.0, 0.0, 10000.0}, {}, {0.0, 1.0, 0.0}, kViewSize);
     rc->SetViewport(kViewSize, kViewSize);
     return view;
+  }
+
+  // The wall tool and four walls round the room of corners (±kHalfX, ±kHalfY).
+  static void DrawRoom(CModelCtrl& view) {
+    ASSERT_EQ(view.Command("MdlWalDrw"), "MdlWalDrw");
+    for (int i = 0; i < 4; ++i) {
+      Click(view, kCorners[i].x, kCorners[i].y);
+      Click(view, kCorners[(i + 1) % 4].x, kCorners[(i + 1) % 4].y);
+    }
   }
 
   // A click of the left button at a plan point, after moving there.
@@ -159,12 +170,7 @@ class ModelEndToEndTest : public ModelViewTest {
 TEST_F(ModelEndToEndTest, ARightClickOnAWallInThePlanOffersItsSettings) {
   ASSERT_EQ(CModelViewDoc::NewDoc("New", "rooms"), "rooms");
   CModelCtrl* view = TopView("rooms");
-  ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
-  const CVector2D corners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
-  for (int i = 0; i < 4; ++i) {
-    Click(*view, corners[i].x, corners[i].y);
-    Click(*view, corners[(i + 1) % 4].x, corners[(i + 1) % 4].y);
-  }
+  DrawRoom(*view);
   // A wall that parts the room in two, and one that stands free in the left
   // room, drawn from the top and from the right: a wall's footprint is
   // picked whichever way it was drawn.
@@ -204,6 +210,65 @@ TEST_F(ModelEndToEndTest, ARightClickOnAWallInThePlanOffersItsSettings) {
     ASSERT_EQ(dialogs.size(), 1u) << c.wall << ": the wall's settings open";
     EXPECT_NE(dialogs[0].find("Wal"), std::string::npos) << dialogs[0];
   }
+}
+
+// The popup menu's commands on the element under the pointer, through the
+// engine: deleting a wall in the plan (undone again), hiding everything but
+// a face of the room and showing all once more.
+TEST_F(ModelEndToEndTest, ThePopupMenuDeletesAndHidesThroughTheEngine) {
+  ASSERT_EQ(CModelViewDoc::NewDoc("New", "popup"), "popup");
+  CModelCtrl* view = TopView("popup");
+  DrawRoom(*view);
+  orv::WindowTimers::FireAll();
+  void* engine = view->GetDocument()->m_engine;
+  ASSERT_EQ(WallLines(engine).size(), 4u);
+  CModelDoc* doc = COrvModelApp::FindDocHandle(engine);
+  CWall* south = doc->m_walls.front();
+  std::vector<orv::DISPID> ids;
+  orv::EventSink sink(*view, CModelCtrl::Dispatch(), [&](orv::DISPID id, const QVariantList&) { ids.push_back(id); });
+  // A right click at a window point and the entry chosen from its menu.
+  const auto choose = [&](QPoint at, unsigned entry) {
+    orv::SetPopupMenuResponder([entry](const std::vector<orv::MenuItem>&) { return entry; });
+    view->OnRButtonDown(orv::MK_RBUTTON, at.x(), at.y());
+    view->OnRButtonUp(0, at.x(), at.y());
+    orv::SetPopupMenuResponder({});
+    orv::WindowTimers::FireAll();
+  };
+
+  ids.clear();
+  choose(Window(0.0, -kHalfY), CModelCtrl::kPopupDelete);
+  EXPECT_EQ(WallLines(engine).size(), 3u);
+  EXPECT_FALSE(south->IsAlive());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), kUpdateActive), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), kUpdateInfo), ids.end());
+  view->Command("Undo");
+  ASSERT_EQ(WallLines(engine).size(), 4u) << "undo brings the wall back";
+
+  const auto hidden = [&] {
+    std::vector<bool> walls;
+    for (CWall* wall : doc->m_walls) walls.push_back(wall->GetTreeInfo()->GetDisplay() == kDisplayHidden);
+    return walls;
+  };
+  // A face of a room selected as the tree selects it, and its menu opened.
+  std::vector<CContainer*> panels;
+  for (CRoom* room : doc->m_rooms) room->GetPanelAry(panels);
+  const auto face = std::find_if(panels.begin(), panels.end(),
+                                 [](CContainer* p) { return p->m_type >= kTypeTrmPnl && p->m_type <= kTypeCelPnl; });
+  ASSERT_NE(face, panels.end());
+  const auto openOnFace = [&](unsigned entry) {
+    CModelState* state = COrvModelApp::GetState(engine);
+    state->m_selType = (*face)->m_type;
+    state->m_selection = {*face};
+    orv::SetPopupMenuResponder([entry](const std::vector<orv::MenuItem>&) { return entry; });
+    view->m_rightButton = 1;
+    view->OnRButtonUp(0, 10, 10);
+    orv::SetPopupMenuResponder({});
+  };
+  openOnFace(CModelCtrl::kPopupHideOthers);
+  EXPECT_EQ(hidden(), (std::vector<bool>(4, true)));
+  EXPECT_EQ(COrvModelApp::GetState(engine)->m_treeUpdate, 1);
+  openOnFace(CModelCtrl::kPopupShowAll);
+  EXPECT_EQ(hidden(), (std::vector<bool>(4, false)));
 }
 
 TEST_F(ModelEndToEndTest, FourWallsDrawnSavedClosedAndReadAgain) { Run(false); }
