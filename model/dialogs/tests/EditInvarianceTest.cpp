@@ -1160,6 +1160,44 @@ TEST_F(EditInvarianceTest, WhatALoweredCeilingLeavesNoRoomForLeavesToldAndComesB
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// A shelf on the kitchen column's north face, which a thinner column no
+// longer holds: a raised common ceiling checks every part on the faces
+// again and takes the shelf out, told; undo puts it back as it stood, the
+// saved bytes again, and redo takes it out again.
+TEST_F(EditInvarianceTest, APartItsFaceNoLongerHoldsComesBackOnUndoOfARaisedCeiling) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  CLinPnl* face = nullptr;
+  for (CLinPnl* candidate : Faces(Room("台所"))) {
+    if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > 1500 && candidate->m_segment.end.y > 1500) {
+      face = candidate;
+    }
+  }
+  ASSERT_NE(face, nullptr);
+  extra.push_back(WallPart("棚", 700, 300, CParts::kFixOnSurface));
+  const CVector2D middle = face->m_segment.GetPoint(0.5);
+  CAttach* shelf = DropOn(extra.back().get(), face, {middle.x, middle.y, 1200});
+  ASSERT_NE(shelf, nullptr);
+  ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+  Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
+    for (int side : {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD})
+      d.Type(side, "300");
+  });
+  doc->m_state.ClearSelection();
+  const Snapshot thinner = Snap();
+  ASSERT_EQ(thinner.count("個数:棚"), 1u);
+  const std::vector<uint8_t> saved = Save();
+  ASSERT_NO_FATAL_FAILURE(RaiseWalls());
+  EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
+  EXPECT_EQ(Snap().count("個数:棚"), 0u);
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  const std::string undone = home::Differences(thinner, Snap(), nullptr);
+  EXPECT_TRUE(undone.empty()) << undone;
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // Each edit line of a stepped common ceiling deleted and the deletion
 // undone gives the saved bytes back.
 TEST_F(EditInvarianceTest, AnEditLineOfASteppedCeilingDeletedComesBackOnUndo) {
