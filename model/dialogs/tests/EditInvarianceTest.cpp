@@ -1022,6 +1022,57 @@ TEST_F(EditInvarianceTest, ARoomThatLeavesWithAFinishedFaceIsTold) {
   }
 }
 
+// A window set from outside in a room's east wall, and a wall standing
+// into the room from its north wall typed onto the east wall's line across
+// the window, where no room holds its faces; the east wall deleted, the
+// window goes onto that wall's face there, which stays. Undone, the
+// deletion takes it off that face again, so that the wall which the next
+// undo moves back into the room carries no window: the home and the bytes
+// are those saved before the move, and redo gives the edited bytes back.
+TEST_F(EditInvarianceTest, AWindowHandedOntoAFaceThatStaysLeavesItOnUndo) {
+  COrvModelApp::Delete(doc);
+  doc = NewDoc(1);
+  DrawWall({3000, -4500}, {6000, -4500});
+  DrawWall({6000, -4500}, {6000, 4500});
+  DrawWall({6000, 4500}, {3000, 4500});
+  DrawWall({3000, 4500}, {3000, -4500});
+  DrawWall({5300, 4500}, {5300, 0});
+  ASSERT_EQ(InnerRooms().size(), 1u);
+  CLinPnl* east = nullptr;
+  for (CRoom* room : doc->m_rooms) {
+    if (!room->IsAlive() || !room->IsOuter()) continue;
+    for (CLinPnl* face : Faces(room)) {
+      if (face->m_segment.start.x > 6000 && face->m_segment.end.x > 6000) east = face;
+    }
+  }
+  ASSERT_NE(east, nullptr);
+  extra.push_back(WallPart("窓", 1280, 1000, CParts::kFixThroughWall));
+  const CVector2D at = OnFace(east, {6000, 1900});
+  ASSERT_NE(DropOn(extra.back().get(), east, {at.x, at.y, 900}), nullptr);
+  const Snapshot before = Snap();
+  const std::vector<uint8_t> saved = Save();
+
+  ASSERT_EQ(PressSelect(kFilterWalls, {5300, 2250, 0}), 1);
+  Type(COrvModelApp::Wall, kTypedPoints,
+       {Coordinate(&CModelState::m_start, 1, 4250), Coordinate(&CModelState::m_end, 1, -250),
+        Coordinate(&CModelState::m_start, 0, 6000), Coordinate(&CModelState::m_end, 0, 6000)},
+       true);
+  ASSERT_NE(FindWall(6000, 4250, 6000, -250), nullptr) << Text();
+  ASSERT_EQ(PressSelect(kFilterWalls, {6000, -3000, 0}), 1);
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  ASSERT_EQ(FindWall(6000, -4500, 6000, 4500), nullptr);
+  EXPECT_EQ(Snap().count("個数:窓"), 1u) << Text();
+  const std::vector<uint8_t> edited = Save();
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // A wall drawn along the foot of a wedge between two walls from one
 // corner, where a wall across the wedge ends on it within the corner that
 // the wedge's other wall covers: redone, it finds that wall again as when
@@ -1246,6 +1297,44 @@ TEST_F(EditInvarianceTest, WhatALoweredCeilingLeavesNoRoomForLeavesToldAndComesB
   EXPECT_TRUE(read.empty()) << "saved and reopened:\n" << read;
   EXPECT_EQ(BytesApart(edited, Save(*reopened)), "");
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
+// A shelf on the kitchen column's north face, which a thinner column no
+// longer holds: a raised common ceiling checks every part on the faces
+// again and takes the shelf out, told; undo puts it back as it stood, the
+// saved bytes again, and redo takes it out again.
+TEST_F(EditInvarianceTest, APartItsFaceNoLongerHoldsComesBackOnUndoOfARaisedCeiling) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  CLinPnl* face = nullptr;
+  for (CLinPnl* candidate : Faces(Room("台所"))) {
+    if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > 1500 && candidate->m_segment.end.y > 1500) {
+      face = candidate;
+    }
+  }
+  ASSERT_NE(face, nullptr);
+  extra.push_back(WallPart("棚", 700, 300, CParts::kFixOnSurface));
+  const CVector2D middle = face->m_segment.GetPoint(0.5);
+  CAttach* shelf = DropOn(extra.back().get(), face, {middle.x, middle.y, 1200});
+  ASSERT_NE(shelf, nullptr);
+  ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+  Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
+    for (int side : {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD})
+      d.Type(side, "300");
+  });
+  doc->m_state.ClearSelection();
+  const Snapshot thinner = Snap();
+  ASSERT_EQ(thinner.count("個数:棚"), 1u);
+  const std::vector<uint8_t> saved = Save();
+  ASSERT_NO_FATAL_FAILURE(RaiseWalls());
+  EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
+  EXPECT_EQ(Snap().count("個数:棚"), 0u);
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  const std::string undone = home::Differences(thinner, Snap(), nullptr);
+  EXPECT_TRUE(undone.empty()) << undone;
   EXPECT_EQ(BytesApart(saved, Save()), "");
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(BytesApart(edited, Save()), "");

@@ -79,7 +79,7 @@ CFloorStands::CFloorStands(const CModelDoc& doc, const std::vector<CAttach*>& dr
           // floor may find too.
           const std::optional<double> floor = attach->IsNotBeam() ? StandingFloor(*face, *attach)
                                                                   : std::optional<double>();
-          m_stands.push_back({face, attach, floor});
+          m_stands.push_back({face, attach, floor, wasDropped});
         }
       }
     }
@@ -96,6 +96,12 @@ std::vector<CAttach*> CFloorStands::Follow() const {
     // Checked again even where the floor stayed: a ceiling lowered over a
     // window leaves it no room on its face, as reading the file would find.
     stand.face->LiftAttachment(stand.attach, rise);
+    if (stand.dropped && !stand.attach->CElement::IsAlive()) {
+      // It stood so before the edit (a part its face no longer held since a
+      // column was made thinner): undo puts it back as it was.
+      stand.attach->SetAlive(true);
+      stand.attach->m_pElm->SetAttach(stand.attach);
+    }
     if (!stand.attach->IsAlive()) unfit.push_back(stand.attach);
   }
   return unfit;

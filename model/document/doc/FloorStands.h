@@ -20,7 +20,9 @@ class CModelDoc;
 // far that a window meets the ceiling), or under a ceiling lowered over it,
 // leaves the model with the edit, as reading the file would drop it. The
 // edit's undo notes it again as dropped, so that it follows the floor back
-// down and stands where it stood.
+// down and stands where it stood, as it stood: one that did not fit its face
+// before the edit either comes back too, for undo gives back what the edit
+// took.
 class CFloorStands {
  public:
   // Notes each live part and beam on a face of a live room, with the height
@@ -28,8 +30,8 @@ class CFloorStands {
   // still has its face.
   explicit CFloorStands(const CModelDoc& doc, const std::vector<CAttach*>& dropped = {});
   // Moves each noted part by as much as the floor under it moved, and checks
-  // it again where it now stands (a dropped one also where the floor stayed).
-  // Returns the noted parts that do not fit there.
+  // it again where it now stands. A dropped one stands again whatever the
+  // check finds. Returns the noted parts that do not fit there.
   std::vector<CAttach*> Follow() const;
 
  private:
@@ -37,6 +39,7 @@ class CFloorStands {
     CLinPnl* face;
     CAttach* attach;
     std::optional<double> floor;  // none: it follows no floor
+    bool dropped;                 // taken out by the edit that is being undone
   };
   std::vector<Stand> m_stands;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
@@ -5,6 +6,7 @@
 #include "core/scene/attach/Container.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/WallIndexScope.h"
+#include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/structure/beams/Beam.h"
@@ -49,6 +51,46 @@ std::vector<CAttach*> HoldingWallPlacements(const std::vector<CWall*>& walls) {
   return holding;
 }
 
+// The placements that the wall and column faces of the new rooms carry,
+// for the faces that stay with the change. What a new room's floors and
+// ceilings or a new face carry is freed with them, with the change.
+struct CarriedBefore {
+  CContainer* panel;
+  std::vector<CAttach*> attaches;
+};
+std::vector<CarriedBefore> CarriedByStayingFaces(const std::vector<CTreeElm*>& added) {
+  const auto isAdded = [&added](const CTreeElm* element) {
+    return element != nullptr && std::find(added.begin(), added.end(), element) != added.end();
+  };
+  std::vector<CarriedBefore> carried;
+  for (CTreeElm* element : added) {
+    const auto* room = element->m_category == kCategoryRom ? dynamic_cast<const CPanelHolder*>(element) : nullptr;
+    if (room == nullptr) continue;
+    std::vector<CContainer*> panels;
+    room->GetHeldPanels(panels);
+    for (CContainer* panel : panels) {
+      auto* face = dynamic_cast<CLinPnl*>(panel);
+      if (face == nullptr || face->m_state == CPanelBase::kStateNew || isAdded(face)) continue;
+      if (isAdded(face->GetOwner(CLinPnl::kOwnerWall)) || isAdded(face->GetOwner(CLinPnl::kOwnerColumn))) continue;
+      carried.push_back({face, face->GetAttaches()});
+    }
+  }
+  return carried;
+}
+
+// A placement handed over onto a face that stays is made by the change:
+// listed with what it added, the change's undo takes it off again and its
+// redo puts it back, as for one handed over onto a new panel.
+void ListHandedOntoStayingFaces(const std::vector<CarriedBefore>& carried, std::vector<CTreeElm*>& added) {
+  for (const CarriedBefore& before : carried) {
+    for (CAttach* attach : before.panel->GetAttaches()) {
+      if (attach->GetCarrier() != before.panel || !attach->CElement::IsAlive()) continue;
+      if (std::find(before.attaches.begin(), before.attaches.end(), attach) != before.attaches.end()) continue;
+      if (std::find(added.begin(), added.end(), attach) == added.end()) added.push_back(attach);
+    }
+  }
+}
+
 }  // namespace
 
 int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
@@ -85,7 +127,9 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
     removedOut.push_back(beam);
   }
   std::vector<CAttach*> refused;
+  const std::vector<CarriedBefore> carried = CarriedByStayingFaces(addedOut);
   HandOverSurfaces(removedOut, addedOut, &refused);
+  ListHandedOntoStayingFaces(carried, addedOut);
   // A part that no new floor, ceiling or wall face took (its room was
   // dropped, it no longer reaches its place, a wall now meets the wall where
   // a door stands) leaves the model with the change, not left on the surface
