@@ -518,6 +518,17 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     COrvModelApp::SlopeSelect(doc, 1);
     ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
   }
+  // An edit line typed into the stepped common ceiling that brings it down
+  // to 1500 over the bedroom's west window: the window leaves, and the
+  // status bar says so once Enter made the line, before the tool goes off.
+  void EditLineTypedOverAWindow() {
+    ASSERT_NO_FATAL_FAILURE(CommonCeilingStepped());
+    doc->m_state.ClearSelection();
+    COrvModelApp::SlopeSelect(doc, 1);
+    TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+                 {Coordinate(&CModelState::m_start, 0, -3000), Coordinate(&CModelState::m_start, 1, 1500)});
+    EXPECT_TRUE(committedText.ends_with(std::string("1") + kPartsLeftOutText)) << committedText;
+  }
   // The common floor or ceiling made a stepped one, and its line at the
   // home's east side raised by a typed height: west of the line the surface
   // slopes up to it, east of it it stands higher.
@@ -1536,6 +1547,12 @@ const Edit kEdits[] = {
      {"共通断面:天井", "設置:照明-", "天井:", "面:", "梁:"},
      {"設置:", "面:"},
      {{"共通断面:天井", "種類=27"}}},
+    {"EditLineTypedOverAWindowSaysItLeaves",
+     &EditInvarianceTest::EditLineTypedOverAWindow,
+     {"共通断面:天井", "設置:照明-", "設置:窓 面:寝室/西壁", "個数:窓", "天井:", "面:", "梁:"},
+     {"面:"},
+     {{"共通断面:天井", "-3000.0/1500.0"}, {"設置:窓 面:寝室/西壁", ""}, {"個数:窓", "4"}},
+     2},
     // Doors, windows and furniture stand on the raised floor, the entrance
     // door set from outside on the floor of the room it opens into.
     {"CommonFloorRaised",
