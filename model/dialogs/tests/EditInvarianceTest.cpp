@@ -671,6 +671,29 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     doc->m_holDef.m_kind = kind;
     doc->m_state.ClearSelection();
   }
+  // A raised panel drawn on the living room's floor, copied onto the tree's
+  // item of its south wall, and the one on the floor deleted: the copy on
+  // the wall places the same shape, which stays for it when the history
+  // and the home are let go.
+  void DeleteARaisedPanelWhoseCopyStandsOnAWall() {
+    SelectElement(kTypeFlrPnl, FirstSurface(Room("居間")->m_floor));
+    const int8_t kind = doc->m_holDef.m_kind;
+    doc->m_holDef.m_kind = CHolDef::kProtrude;
+    Send(COrvModelApp::DrawRect, kToolBegin);
+    Send(COrvModelApp::DrawRect, kToolMove, 4000, 500);
+    ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 4000, 500), 1);
+    Send(COrvModelApp::DrawRect, kToolMove, 4500, 1000);
+    ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 4500, 1000), 1);
+    Send(COrvModelApp::DrawRect, kToolCancel);
+    doc->m_holDef.m_kind = kind;
+    doc->m_state.ClearSelection();
+    SelectPlaced("加工面-1");
+    CAttach* drawn = Placed("加工面-1");
+    COrvModelApp::Copy(doc, drawn);
+    ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FaceOf("居間", "南壁"), nullptr, kPasteUndoable), 1);
+    SelectElement(kTypePnlAtc, drawn);
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
   // The common ceiling raised, which sets the sofa on its floor anew; the
   // sofa chosen; the raise undone, which takes that placement away while it
   // is chosen; a chair dropped, which drops the raise for good: the choice
@@ -1645,6 +1668,12 @@ const Edit kEdits[] = {
      {},
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}, {"設置:加工面-1 床:居間", "@"}},
      2},
+    {"RaisedPanelDeletedWhileItsCopyStandsOnAWall",
+     &EditInvarianceTest::DeleteARaisedPanelWhoseCopyStandsOnAWall,
+     {"設置:加工面-1", "個数:加工面-1"},
+     {},
+     {{"設置:加工面-1 面:居間/南壁", "@"}, {"個数:加工面-1", "1"}},
+     3},
     {"PartDroppedAfterUndoingTheChangeThatPlacedTheChosenPart",
      &EditInvarianceTest::DropAPartAfterUndoingAChangeThatPlacedTheChosenOne,
      {"設置:椅子", "個数:椅子"},
