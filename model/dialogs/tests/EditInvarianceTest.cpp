@@ -518,6 +518,24 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     COrvModelApp::SlopeSelect(doc, 1);
     ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
   }
+  // The stepped common ceiling given a line at its middle and brought down
+  // to 1500 at its east end, then the middle line deleted: the ceiling
+  // slopes down over the whole home, and the status bar says which parts
+  // left after the section's own text, which the deletion leaves chosen.
+  void DeleteAnEditLineThatHeldTheCeilingUp() {
+    ASSERT_NO_FATAL_FAILURE(CommonCeilingStepped());
+    doc->m_state.ClearSelection();
+    COrvModelApp::SlopeSelect(doc, 1);
+    TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+                 {Coordinate(&CModelState::m_start, 0, 0), Coordinate(&CModelState::m_start, 1, 2500)});
+    auto* stepped = static_cast<CZigSlp*>(doc->m_ceilingSlp.get());
+    ASSERT_EQ(stepped->m_lines.GetLiveCount(), 3);
+    ASSERT_EQ(MoveEditLine(stepped->m_lines.GetLive(2), kUp, -1000), 1);
+    SelectEditLine(stepped->m_lines.GetLive(1));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    EXPECT_TRUE(Text().starts_with("【天井の断面の初期値】")) << Text();
+    EXPECT_TRUE(Text().ends_with(std::string("2") + kPartsLeftOutText)) << Text();
+  }
   // An edit line typed into the stepped common ceiling that brings it down
   // to 1500 over the bedroom's west window: the window leaves, and the
   // status bar says so once Enter made the line, before the tool goes off.
@@ -1570,6 +1588,12 @@ const Edit kEdits[] = {
      {"共通断面:天井", "設置:照明-", "天井:", "面:", "梁:"},
      {"設置:", "面:"},
      {{"共通断面:天井", "種類=27"}}},
+    {"EditLineHoldingTheCeilingUpDeletedSaysWhatLeaves",
+     &EditInvarianceTest::DeleteAnEditLineThatHeldTheCeilingUp,
+     {"共通断面:天井", "設置:", "個数:", "天井:", "面:", "梁:", "梁面:"},
+     {"面:"},
+     {{"共通断面:天井", "線=[-5000.0/2500.0 5000.0/1500.0]"}},
+     4},
     {"EditLineTypedOverAWindowSaysItLeaves",
      &EditInvarianceTest::EditLineTypedOverAWindow,
      {"共通断面:天井", "設置:照明-", "設置:窓 面:寝室/西壁", "個数:窓", "天井:", "面:", "梁:"},
