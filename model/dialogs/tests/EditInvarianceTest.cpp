@@ -676,6 +676,10 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // the file had it.
   void DrawRaisedPanelBesideADroppedPart() {
     ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
+    ASSERT_NO_FATAL_FAILURE(DrawRaisedPanelOnTheLivingRoomFloor());
+  }
+  // A raised panel 500 square drawn on the living room's floor by its corners.
+  void DrawRaisedPanelOnTheLivingRoomFloor() {
     SelectElement(kTypeFlrPnl, FirstSurface(Room("居間")->m_floor));
     // The kind chosen for the drawing only: a setting no undo step holds.
     const int8_t kind = doc->m_holDef.m_kind;
@@ -694,19 +698,10 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // the wall places the same shape, which stays for it when the history
   // and the home are let go.
   void DeleteARaisedPanelWhoseCopyStandsOnAWall() {
-    SelectElement(kTypeFlrPnl, FirstSurface(Room("居間")->m_floor));
-    const int8_t kind = doc->m_holDef.m_kind;
-    doc->m_holDef.m_kind = CHolDef::kProtrude;
-    Send(COrvModelApp::DrawRect, kToolBegin);
-    Send(COrvModelApp::DrawRect, kToolMove, 4000, 500);
-    ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 4000, 500), 1);
-    Send(COrvModelApp::DrawRect, kToolMove, 4500, 1000);
-    ASSERT_EQ(Send(COrvModelApp::DrawRect, kToolClick, 4500, 1000), 1);
-    Send(COrvModelApp::DrawRect, kToolCancel);
-    doc->m_holDef.m_kind = kind;
-    doc->m_state.ClearSelection();
-    SelectPlaced("加工面-1");
+    ASSERT_NO_FATAL_FAILURE(DrawRaisedPanelOnTheLivingRoomFloor());
     CAttach* drawn = Placed("加工面-1");
+    ASSERT_NE(drawn, nullptr);
+    SelectElement(kTypePnlAtc, drawn);
     COrvModelApp::Copy(doc, drawn);
     ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FaceOf("居間", "南壁"), nullptr, kPasteUndoable), 1);
     SelectElement(kTypePnlAtc, drawn);
