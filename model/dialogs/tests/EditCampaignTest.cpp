@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/SnapGrid.h"
 #include "core/scene/parts/SurfaceShape.h"
 #include "model/dialogs/material/MtlDlg.h"
 #include "model/dialogs/settings/beams/BeamDlg.h"
@@ -960,7 +961,16 @@ class EditCampaignTest : public EditRoutesTest {
     const int pasted = COrvModelApp::Paste(doc, nullptr, chosen, &keys, kPasteAtPoint);
     const std::string told = doc->m_state.m_statusText;
     doc->m_state.ClearSelection();
-    step.check = [this, count, before, pasted, told, name, x, y]() -> std::string {
+    // The paste takes the grid point of the floor's plane nearest the
+    // pointer: on a coarse grid that is farther off than the step back from
+    // a wall.
+    CVector3D onGrid(x, y, 0);
+    if (const CPln* plane = floor->GetPlane(0)) {
+      CVector2D local = plane->ToPlane(onGrid);
+      CSnapGrid(doc->GetInputSettings().gridSpacing).Snap(local);
+      onGrid = plane->ToWorld(local);
+    }
+    step.check = [this, count, before, pasted, told, name, x = onGrid.x, y = onGrid.y]() -> std::string {
       if (pasted == 0) {
         if (told.find("設置できない") != std::string::npos && count() == before) return "";
         return "Ctrl+V was refused without a word (status \"" + told + "\")";

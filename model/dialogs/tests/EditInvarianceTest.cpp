@@ -520,6 +520,35 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     COrvModelApp::SlopeSelect(doc, 1);
     ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
   }
+  // The stepped common ceiling given a line at its middle and brought down
+  // to 1500 at its east end, then the middle line deleted: the ceiling
+  // slopes down over the whole home, and the status bar says which parts
+  // left after the section's own text, which the deletion leaves chosen.
+  void DeleteAnEditLineThatHeldTheCeilingUp() {
+    ASSERT_NO_FATAL_FAILURE(CommonCeilingStepped());
+    doc->m_state.ClearSelection();
+    COrvModelApp::SlopeSelect(doc, 1);
+    TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+                 {Coordinate(&CModelState::m_start, 0, 0), Coordinate(&CModelState::m_start, 1, 2500)});
+    auto* stepped = static_cast<CZigSlp*>(doc->m_ceilingSlp.get());
+    ASSERT_EQ(stepped->m_lines.GetLiveCount(), 3);
+    ASSERT_EQ(MoveEditLine(stepped->m_lines.GetLive(2), kUp, -1000), 1);
+    SelectEditLine(stepped->m_lines.GetLive(1));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    EXPECT_TRUE(Text().starts_with("【天井の断面の初期値】")) << Text();
+    EXPECT_TRUE(Text().ends_with(std::string("2") + kPartsLeftOutText)) << Text();
+  }
+  // An edit line typed into the stepped common ceiling that brings it down
+  // to 1500 over the bedroom's west window: the window leaves, and the
+  // status bar says so once Enter made the line, before the tool goes off.
+  void EditLineTypedOverAWindow() {
+    ASSERT_NO_FATAL_FAILURE(CommonCeilingStepped());
+    doc->m_state.ClearSelection();
+    COrvModelApp::SlopeSelect(doc, 1);
+    TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+                 {Coordinate(&CModelState::m_start, 0, -3000), Coordinate(&CModelState::m_start, 1, 1500)});
+    EXPECT_TRUE(committedText.ends_with(std::string("1") + kPartsLeftOutText)) << committedText;
+  }
   // The common floor or ceiling made a stepped one, and its line at the
   // home's east side raised by a typed height: west of the line the surface
   // slopes up to it, east of it it stands higher.
@@ -691,6 +720,10 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // the file had it.
   void DrawRaisedPanelBesideADroppedPart() {
     ASSERT_NO_FATAL_FAILURE(DropPartOnFloor());
+    ASSERT_NO_FATAL_FAILURE(DrawRaisedPanelOnTheLivingRoomFloor());
+  }
+  // A raised panel 500 square drawn on the living room's floor by its corners.
+  void DrawRaisedPanelOnTheLivingRoomFloor() {
     SelectElement(kTypeFlrPnl, FirstSurface(Room("居間")->m_floor));
     // The kind chosen for the drawing only: a setting no undo step holds.
     const int8_t kind = doc->m_holDef.m_kind;
@@ -703,6 +736,20 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Send(COrvModelApp::DrawRect, kToolCancel);
     doc->m_holDef.m_kind = kind;
     doc->m_state.ClearSelection();
+  }
+  // A raised panel drawn on the living room's floor, copied onto the tree's
+  // item of its south wall, and the one on the floor deleted: the copy on
+  // the wall places the same shape, which stays for it when the history
+  // and the home are let go.
+  void DeleteARaisedPanelWhoseCopyStandsOnAWall() {
+    ASSERT_NO_FATAL_FAILURE(DrawRaisedPanelOnTheLivingRoomFloor());
+    CAttach* drawn = Placed("加工面-1");
+    ASSERT_NE(drawn, nullptr);
+    SelectElement(kTypePnlAtc, drawn);
+    COrvModelApp::Copy(doc, drawn);
+    ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FaceOf("居間", "南壁"), nullptr, kPasteUndoable), 1);
+    SelectElement(kTypePnlAtc, drawn);
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
   }
   // The common ceiling raised, which sets the sofa on its floor anew; the
   // sofa chosen; the raise undone, which takes that placement away while it
@@ -1716,6 +1763,18 @@ const Edit kEdits[] = {
      {"共通断面:天井", "設置:照明-", "天井:", "面:", "梁:"},
      {"設置:", "面:"},
      {{"共通断面:天井", "種類=27"}}},
+    {"EditLineHoldingTheCeilingUpDeletedSaysWhatLeaves",
+     &EditInvarianceTest::DeleteAnEditLineThatHeldTheCeilingUp,
+     {"共通断面:天井", "設置:", "個数:", "天井:", "面:", "梁:", "梁面:"},
+     {"面:"},
+     {{"共通断面:天井", "線=[-5000.0/2500.0 5000.0/1500.0]"}},
+     4},
+    {"EditLineTypedOverAWindowSaysItLeaves",
+     &EditInvarianceTest::EditLineTypedOverAWindow,
+     {"共通断面:天井", "設置:照明-", "設置:窓 面:寝室/西壁", "個数:窓", "天井:", "面:", "梁:"},
+     {"面:"},
+     {{"共通断面:天井", "-3000.0/1500.0"}, {"設置:窓 面:寝室/西壁", ""}, {"個数:窓", "4"}},
+     2},
     // Doors, windows and furniture stand on the raised floor, the entrance
     // door set from outside on the floor of the room it opens into.
     {"CommonFloorRaised",
@@ -1820,6 +1879,12 @@ const Edit kEdits[] = {
      {},
      {{"設置:椅子 床:居間", "@3700.0,2200.0"}, {"設置:加工面-1 床:居間", "@"}},
      2},
+    {"RaisedPanelDeletedWhileItsCopyStandsOnAWall",
+     &EditInvarianceTest::DeleteARaisedPanelWhoseCopyStandsOnAWall,
+     {"設置:加工面-1", "個数:加工面-1"},
+     {},
+     {{"設置:加工面-1 面:居間/南壁", "@"}, {"個数:加工面-1", "1"}},
+     3},
     {"PartDroppedAfterUndoingTheChangeThatPlacedTheChosenPart",
      &EditInvarianceTest::DropAPartAfterUndoingAChangeThatPlacedTheChosenOne,
      {"設置:椅子", "個数:椅子"},

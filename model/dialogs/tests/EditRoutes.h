@@ -113,6 +113,9 @@ class EditRoutesTest : public DressedHomeTest {
       tool(doc, &pc, kToolTyped);
     }
     tool(doc, &pc, kToolCommit);
+    // What the status bar says once the change is made: switching the tool
+    // off empties it.
+    committedText = Text();
     tool(doc, &pc, kToolCancel);
   }
   // The settings dialog of the selection, its fields typed and OK clicked.

@@ -123,10 +123,7 @@ void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
   PushUndo(std::move(rec), 0);
   committed->Do(this);
   // Said after what the tool wrote, a blank between.
-  if (!rooms.empty()) {
-    const std::string& shown = m_state.m_statusText;
-    m_state.SetStatusText(shown.empty() || shown.back() == ' ' ? shown + rooms : shown + " " + rooms);
-  }
+  if (!rooms.empty()) m_state.AppendStatusText(rooms);
 }
 
 int CModelDoc::Undo() {

@@ -75,3 +75,8 @@ void CModelState::SetStatusText(std::string text) {
   m_statusText = std::move(text);
   m_info = 1;
 }
+
+void CModelState::AppendStatusText(const std::string& text) {
+  const std::string& shown = m_statusText;
+  SetStatusText(shown.empty() || shown.back() == ' ' ? shown + text : shown + " " + text);
+}

@@ -75,6 +75,8 @@ class CModelState {
 
   // Replaces the status text and raises the info flag.
   void SetStatusText(std::string text);
+  // Says more after the status text, a blank between.
+  void AppendStatusText(const std::string& text);
 
   // The three drawing passes at the end of the document's drawing.
   void DrawSelection(CRC* rc);

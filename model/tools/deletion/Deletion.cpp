@@ -177,9 +177,16 @@ int DeleteElements(CModelDoc* doc, const std::vector<CElement*>& elements) {
   rec->Apply(doc, CDelRec::Mode::kDelete);
   // A deleted edit line leaves its section selected.
   if (type != kTypeSlpEdg) state.ClearSelection();
-  state.SetStatusText(std::string("【") + operation + "】");
+  const std::string heading = std::string("【") + operation + "】";
+  state.SetStatusText(heading);
   doc->Commit(std::move(rec));
+  // What the deletion took out, said after the heading.
+  const std::string& said = state.m_statusText;
+  const std::string told = said.size() > heading.size() + 1 ? said.substr(heading.size() + 1) : std::string();
   doc->UpdateActive(1);
+  // The section of a deleted edit line stays chosen and the selection
+  // update writes its text: what left is still said after it.
+  if (!told.empty() && state.m_statusText.find(told) == std::string::npos) state.AppendStatusText(told);
   return 1;
 }
 

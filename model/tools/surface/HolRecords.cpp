@@ -1,8 +1,11 @@
 #include "model/tools/surface/HolRecords.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "core/scene/attach/Container.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/ModelModule.h"
 #include "model/document/undo/PendingRec.h"
@@ -28,11 +31,24 @@ void CommitShape(CModelDoc* doc, CAttach* attach, CHol* shape, std::unique_ptr<C
   attach->GetTreeInfo()->SetName(shape->GetTreeInfo()->GetName());
 }
 
-// Deletes the shape: from the document's part list when it is there.
+// Whether a placement on a panel of the document places the shape: a copy
+// pasted elsewhere shares the shape of the placement it was copied from.
+bool PlacedInDoc(const CModelDoc& doc, const CHol* shape) {
+  std::vector<CContainer*> panels;
+  doc.CollectPanels(panels, 0);
+  const auto* element = static_cast<const CAttachElm*>(shape);
+  return std::any_of(panels.begin(), panels.end(), [element](const CContainer* panel) {
+    const std::vector<CAttach*>& placed = panel->GetAttaches();
+    return std::any_of(placed.begin(), placed.end(), [element](const CAttach* a) { return a->m_pElm == element; });
+  });
+}
+
+// Deletes the shape: from the document's part list when it is there, unless
+// a copy still places it (the list then keeps it for that copy).
 void DeleteShape(CModelDoc* doc, CHol* shape, std::unique_ptr<CHol>& owned) {
   if (owned != nullptr) {
     owned.reset();
-  } else if (doc != nullptr) {
+  } else if (doc != nullptr && !PlacedInDoc(*doc, shape)) {
     doc->m_parts.DeletePtr(shape);
   }
 }
