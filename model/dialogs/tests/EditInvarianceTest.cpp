@@ -1368,7 +1368,8 @@ TEST_F(EditInvarianceTest, APartItsFaceNoLongerHoldsComesBackOnUndoOfARaisedCeil
   ASSERT_NE(shelf, nullptr);
   ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
   Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
-    for (int side : {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD})
+    for (int side :
+         {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD})
       d.Type(side, "300");
   });
   doc->m_state.ClearSelection();
