@@ -38,8 +38,11 @@ CModelUsedLists PackUsed(CModelDoc& doc) {
   for (const CContainer* panel : panels) {
     materials.insert(panel->m_pMaterial);
     textures.insert(panel->m_pTexture);
+    // Only what the panel carries: its record writes no other placement, so
+    // a part listed here for a cut, or kept for undo by a replaced face, is
+    // in use only where its carrier is written.
     for (const CAttach* attach : panel->GetAttaches()) {
-      if (!attach->CElement::IsAlive()) continue;
+      if (!attach->CElement::IsAlive() || attach->GetCarrier() != panel) continue;
       if (const auto* part = dynamic_cast<const CParts*>(attach->m_pElm)) parts.insert(part);
     }
   }

@@ -401,6 +401,32 @@ TEST_F(ModelFileTest, OnlyItemsInUseAreSavedAndTheListsComeBackWhole) {
   EXPECT_EQ(doc->m_parts.GetAt(1), part);
 }
 
+// A placement listed on a face it cuts but carried by a face that no longer
+// lists it (as one kept for undo on a replaced face) is written by no face:
+// its part is left out of the file too, so the home reopens to the same bytes.
+TEST_F(ModelFileTest, PartOfAPlacementNoFaceWritesIsNotSaved) {
+  CModelDoc* doc = MakeSample();
+  const CRoom* room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  CLinPnl* north = FaceAlong(*room, 2700.0);
+  CLinPnl* south = FaceAlong(*room, 0.0);
+  ASSERT_TRUE(north != nullptr && south != nullptr);
+  CParts* frame = AddOpening(*doc, 600.0, 900.0);
+  frame->GetTreeInfo()->SetName("開口枠");
+  CAttach* placed = north->AttachAt(frame, {1000.0, north->GetStart().y, 0.0}, 0);
+  ASSERT_NE(placed, nullptr);
+  south->CAttachHolder::Add(placed);
+  north->Remove(placed);
+  const std::vector<uint8_t> bytes = Write(doc);
+  north->CAttachHolder::Add(placed);
+  south->Remove(placed);
+
+  CModelDoc* read = Read(bytes);
+  ASSERT_EQ(read->m_parts.GetSize(), 1);
+  EXPECT_NE(read->m_parts.GetAt(0)->GetTreeInfo()->GetName(), "開口枠");
+  EXPECT_EQ(Write(read), bytes);
+}
+
 TEST_F(ModelFileTest, StageHoldsItsPictureAndTheCalculationSettings) {
   CModelDoc* doc = MakeSample();
   const CBMP picture = Picture(80, 60);
