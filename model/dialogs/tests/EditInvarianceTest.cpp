@@ -394,12 +394,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // The beam from the middle of the kitchen's column's north face across to
   // the middle wall, 2000 up.
   void HangBeamOnTheKitchenColumn(double along = 0) {
-    CLinPnl* face = nullptr;
-    for (CLinPnl* candidate : Faces(Room("台所"))) {
-      if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > 1500 && candidate->m_segment.end.y > 1500) {
-        face = candidate;  // the column's north face
-      }
-    }
+    CLinPnl* face = KitchenColumnNorthFace();
     ASSERT_NE(face, nullptr);
     SelectElement(kTypeWalPnl, face);
     doc->m_state.m_command = 209;
@@ -409,6 +404,42 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Send(COrvModelApp::Beam, kToolTyped);
     ASSERT_EQ(Send(COrvModelApp::Beam, kToolCommit), 1) << Text();
     doc->m_state.ClearSelection();
+  }
+  CLinPnl* KitchenColumnNorthFace() {
+    for (CLinPnl* candidate : Faces(Room("台所"))) {
+      if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > 1500 && candidate->m_segment.end.y > 1500) {
+        return candidate;
+      }
+    }
+    return nullptr;
+  }
+  // An 800-wide shelf on the kitchen column's north face, then the column
+  // made thinner in its dialog (sides 350, faces 700 wide): the face no
+  // longer holds the shelf, which leaves with the change, said after the
+  // dialog's own text, as reading the file would drop it; undoing the
+  // change alone puts the shelf back as it stood, the saved bytes again.
+  void ThinAColumnUnderAShelf() {
+    CLinPnl* face = KitchenColumnNorthFace();
+    ASSERT_NE(face, nullptr);
+    extra.push_back(WallPart("マイ棚", 800, 300, CParts::kFixOnSurface));
+    const CVector2D middle = face->m_segment.GetPoint(0.5);
+    ASSERT_NE(DropOn(extra.back().get(), face, {middle.x, middle.y, 1200}), nullptr);
+    const std::vector<uint8_t> shelved = Save();
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
+      for (int side :
+           {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
+        d.Type(side, "350");
+      }
+    });
+    doc->m_state.ClearSelection();
+    const std::string told = std::string("1") + kPartsLeftOutText;
+    EXPECT_TRUE(Text().ends_with(told) && Text().size() > told.size()) << Text();
+    const std::vector<uint8_t> thinned = Save();
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(BytesApart(shelved, Save()), "") << "undoing the thinner column brings the shelf back";
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(BytesApart(thinned, Save()), "");
   }
   // The kitchen's column, carrying that beam, moved 300 west by a drag in
   // the plan and by its typed place: the beam goes along on the column's
@@ -1633,6 +1664,12 @@ const Edit kEdits[] = {
      {"柱:柱-1", "面:台所/柱-1"},
      {"面:台所/柱-1"},
      {{"柱:柱-1", "寸法=450.0/450.0/450.0/450.0"}}},
+    {"ColumnThinnedUnderAShelf",
+     &EditInvarianceTest::ThinAColumnUnderAShelf,
+     {"柱:柱-1", "面:台所/柱-1"},
+     {"面:台所/柱-1"},
+     {{"柱:柱-1", "寸法=350.0/350.0/350.0/350.0"}},
+     2},
     {"ColumnMoved",
      &EditInvarianceTest::MoveColumn,
      {"柱:柱-1", "面:台所/柱-1"},

@@ -34,19 +34,27 @@ StructureParts SplitStructure(const std::vector<CElement*>& changed) {
 // A beam whose carrying face is gone or dead leaves with the structure.
 bool HasLostCarrier(const CBeam* beam) { return beam->m_pCarrier == nullptr || !beam->m_pCarrier->IsAlive(); }
 
-// The doors and windows on the walls' faces that hold on every face they cut.
-std::vector<CAttach*> HoldingWallPlacements(const std::vector<CWall*>& walls) {
+// The parts on the faces of the plate that hold on every face they cut.
+void AddHoldingPlacements(const CSidePlt& plate, std::vector<CAttach*>& holding) {
+  for (const auto& panel : plate.GetPanels()) {
+    for (CAttach* attach : panel->GetAttaches()) {
+      if (attach->GetCarrier() != panel.get() || !attach->IsNotBeam() || !attach->IsAlive()) continue;
+      if (attach->CheckLinks() != 0) holding.push_back(attach);
+    }
+  }
+}
+
+// The doors, windows and other parts on the faces of the walls and columns
+// that hold on every face they cut.
+std::vector<CAttach*> HoldingFacePlacements(const std::vector<CWall*>& walls, const std::vector<CColumn*>& columns) {
   std::vector<CAttach*> holding;
   for (const CWall* wall : walls) {
     if (!wall->IsAlive()) continue;
-    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
-      for (const auto& panel : plate->GetPanels()) {
-        for (CAttach* attach : panel->GetAttaches()) {
-          if (attach->GetCarrier() != panel.get() || !attach->IsNotBeam() || !attach->IsAlive()) continue;
-          if (attach->CheckLinks() != 0) holding.push_back(attach);
-        }
-      }
-    }
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) AddHoldingPlacements(*plate, holding);
+  }
+  for (const CColumn* column : columns) {
+    if (!column->IsAlive()) continue;
+    for (const CClmPlt& plate : column->m_plates) AddHoldingPlacements(plate, holding);
   }
   return holding;
 }
@@ -96,7 +104,7 @@ void ListHandedOntoStayingFaces(const std::vector<CarriedBefore>& carried, std::
 int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
                                 std::vector<CTreeElm*>& addedOut) {
   const StructureParts parts = SplitStructure(changed);
-  const std::vector<CAttach*> placedOnWalls = HoldingWallPlacements(m_walls);
+  const std::vector<CAttach*> placedOnFaces = HoldingFacePlacements(m_walls, m_columns);
   // The beams that hold on their faces before the change.
   std::vector<CBeam*> holding;
   for (CBeam* beam : m_beams) {
@@ -150,10 +158,12 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
     beam->SetAlive(false);
     removedOut.push_back(beam);
   }
-  // Likewise a door or window on a face that stayed, which a wall now meets
-  // where the opening cuts through to the wall's other side: reading the
-  // file would drop it, so it leaves with the change, told in the status bar.
-  for (CAttach* attach : placedOnWalls) {
+  // Likewise a part on a face that stayed but no longer holds it: a door or
+  // window that a wall now meets where the opening cuts through to the
+  // wall's other side, a shelf on a column face made narrower than it.
+  // Reading the file would drop it, so it leaves with the change, told in
+  // the status bar.
+  for (CAttach* attach : placedOnFaces) {
     if (!attach->IsAlive() || attach->CheckLinks() != 0) continue;
     attach->SetAlive(false);
     removedOut.push_back(attach);
