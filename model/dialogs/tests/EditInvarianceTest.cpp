@@ -1404,6 +1404,11 @@ TEST_F(EditInvarianceTest, APartItsFaceNoLongerHoldsComesBackOnUndoOfARaisedCeil
       d.Type(side, "300");
   });
   doc->m_state.ClearSelection();
+  // The thinner column takes the shelf out with its edit. Stood up again
+  // here, it is a part its face no longer holds, as no edit leaves one now.
+  ASSERT_FALSE(shelf->CElement::IsAlive());
+  shelf->SetAlive(true);
+  shelf->m_pElm->SetAttach(shelf);
   const Snapshot thinner = Snap();
   ASSERT_EQ(thinner.count("個数:棚"), 1u);
   const std::vector<uint8_t> saved = Save();
