@@ -49,8 +49,8 @@ void RebuildAfterSection(CModelDoc* doc, const CFloorStands& stands) {
   doc->FinishRebuild(1);
 }
 
-void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
-                 std::vector<CTreeElm*>& added) {
+std::string RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
+                        std::vector<CTreeElm*>& added) {
   const auto follows = [&sections](const CRomPlt& plate) {
     return std::find(sections.begin(), sections.end(), plate.GetSlope(0)) != sections.end();
   };
@@ -79,7 +79,8 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   }
   // A part that no new surface takes stays with the replaced one, for undo
   // to bring back; the designer is told rather than left to find it gone.
-  if (refused > 0) doc->m_state.SetStatusText(std::to_string(refused) + kPartsLeftOutText);
+  const std::string told = refused > 0 ? std::to_string(refused) + kPartsLeftOutText : std::string();
+  if (!told.empty()) doc->m_state.SetStatusText(told);
   const std::vector<CAttach*> unfit = stands.Follow();
   doc->FinishRebuild(1);
   removed.insert(removed.end(), gone.begin(), gone.end());
@@ -93,6 +94,7 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
     attach->m_pElm->SetAlive(false);
     removed.push_back(attach->m_pElm);
   }
+  return told;
 }
 
 std::vector<CAttach*> DroppedPlacements(const std::vector<CTreeElm*>& removed) {

@@ -20,8 +20,9 @@ class CSlpFrm;
 // new ones, which take their finishes and what they carry, to added. Then
 // the walls and columns take their heights from the sections, and the parts
 // on the rooms' faces move up or down with the floor under them; those that
-// no longer fit their faces go to removed too.
-void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
+// no longer fit their faces go to removed too. Returns the text that tells
+// of the parts no new surface takes (also shown at once), or "".
+std::string RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
                  std::vector<CTreeElm*>& added);
 // The parts among what an edit removed: those that no longer fitted their
 // faces, which the edit's undo follows back down (or up) to where they
@@ -49,6 +50,10 @@ class CSlpRec : public CUndoRec {
   void Do(CModelDoc* doc) override;
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;
+
+  // What the change said of the parts it took out, for a tool whose own
+  // text replaces it when the change is committed.
+  std::string m_told;
 };
 
 // An edit line added to a stepped section.

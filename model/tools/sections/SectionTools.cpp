@@ -120,7 +120,7 @@ CSlp* LiveTarget(CModelDoc* doc) {
 // Applies a record that changed a section: the rooms cut their surfaces again.
 template <typename Rec>
 std::unique_ptr<Rec> Remeshed(CModelDoc* doc, const CSlp* section, std::unique_ptr<Rec> rec) {
-  RemeshRooms(doc, {section}, rec->m_removed, rec->m_added);
+  rec->m_told = RemeshRooms(doc, {section}, rec->m_removed, rec->m_added);
   return rec;
 }
 
@@ -173,7 +173,15 @@ int AddTool(CModelDoc* doc, CPC* pc, int event, CSlp* section, bool frame) {
     const COptVector3D start = state.m_start;
     return RebuildTyped(doc, start.IsSet(), [&] { return build(start.point, true); });
   };
-  steps.commit = [doc] { return CommitOnePoint(doc); };
+  // The tool's text replaced what the new line or frame said of the parts
+  // it took out: said again after it, so that the designer is told.
+  steps.commit = [doc] {
+    const auto* pending = dynamic_cast<const CSlpRec*>(GetPendingRec());
+    const std::string told = pending != nullptr ? pending->m_told : std::string();
+    const int committed = CommitOnePoint(doc);
+    if (committed != 0 && !told.empty()) doc->m_state.AppendStatusText(told);
+    return committed;
+  };
   steps.cancel = [doc] { return CancelInput(doc); };
   steps.end = [doc] { return EndOnePoint(doc); };
   return RunToolSteps(doc, event, steps);

@@ -105,12 +105,16 @@ CAttach* CPanelBase::TakeOverAttachment(const CAttach& old) { return TakeOverAtt
 
 CAttach* CPanelBase::TakeOverAttachment(const CAttach& old, const CVector3D& point) {
   CAttach* made = AttachAt(old.m_pElm, point, 0);
-  if (made == nullptr || !made->CElement::IsAlive()) return made;
+  if (made == nullptr) return nullptr;
+  const bool same = made->m_angle == old.m_angle && made->m_scale == old.m_scale;
+  // Whether it fits is judged as it stood: a turned part whose footprint,
+  // unturned, would cross an edge of the panel may fit turned.
+  if (same && !made->CElement::IsAlive()) return made;
   CTreeInfo* info = made->GetTreeInfo();
   info->SetName(old.GetTreeInfo()->GetName());
   info->SetDisplay(old.GetTreeInfo()->GetDisplay());
   made->m_outline = old.m_outline;
-  if (made->m_angle == old.m_angle && made->m_scale == old.m_scale) return made;
+  if (same) return made;
   // Turned or scaled: placed and set up again as it stood.
   made->m_angle = old.m_angle;
   made->m_scale = old.m_scale;
