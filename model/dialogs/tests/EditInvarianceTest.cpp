@@ -735,12 +735,45 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   void TurnALampThenVaultItsCeilingAndClickAnEditLine() {
     TurnALampThenSlopeItsCeiling("子供部屋", 60, [this] {
       ChangeCeiling("子供部屋", 3);
-      Send(COrvModelApp::SlopeEdgeAdd, kToolBegin);
-      Send(COrvModelApp::SlopeEdgeAdd, kToolMove, 1200, 4500);
-      Send(COrvModelApp::SlopeEdgeAdd, kToolClick, 1200, 4500);
-      ASSERT_EQ(Send(COrvModelApp::SlopeEdgeAdd, kToolCommit, 1200, 4500), 1) << Text();
-      Send(COrvModelApp::SlopeEdgeAdd, kToolCancel);
+      ClickIntoCeiling("子供部屋", 1200, 4500);
     });
+  }
+  // An edit line or frame clicked into the room's stepped or raised ceiling
+  // by the section's add tool, which is then switched off.
+  void ClickIntoCeiling(const char* room, double x, double y) {
+    SelectElement(kTypeRomPlt, &Room(room)->m_ceiling);
+    Send(COrvModelApp::SlopeEdgeAdd, kToolBegin);
+    Send(COrvModelApp::SlopeEdgeAdd, kToolMove, x, y);
+    Send(COrvModelApp::SlopeEdgeAdd, kToolClick, x, y);
+    ASSERT_EQ(Send(COrvModelApp::SlopeEdgeAdd, kToolCommit, x, y), 1) << Text();
+    // What the status bar says once the change is made: switching the tool
+    // off empties it.
+    committedText = Text();
+    Send(COrvModelApp::SlopeEdgeAdd, kToolCancel);
+  }
+  // The bedroom's lamp turned by 60 degrees, then a frame clicked into its
+  // raised ceiling whose corner comes under the lamp: the turned lamp crosses
+  // the new frame's edge and the band's corner line, and fits (turned) on
+  // the flat band beside them, a little moved; it does not leave.
+  void TurnALampThenClickAFrameUnderIt() {
+    SelectPlaced("照明-寝室");
+    Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 60)}, false);
+    ASSERT_NO_FATAL_FAILURE(ClickIntoCeiling("寝室", 800, 800));
+    EXPECT_EQ(committedText, "【断面の編集枠の追加】 ");
+  }
+  // The children's room's lamp turned by 60 degrees, then edit lines clicked
+  // into its stepped ceiling on both sides of it, closer each time, until no
+  // strip is wide enough for it: it leaves with the last line, and the
+  // status bar says so after the tool's own text.
+  void TurnALampThenHemItInWithEditLines() {
+    SelectPlaced("照明-子供部屋");
+    Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 60)}, false);
+    for (double x : {1300.0, 2500.0, 1700.0}) {
+      ASSERT_NO_FATAL_FAILURE(ClickIntoCeiling("子供部屋", x, 4500));
+      ASSERT_EQ(Snap().count("個数:照明-子供部屋"), 1u) << x;
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickIntoCeiling("子供部屋", 2100, 4500));
+    EXPECT_EQ(committedText, std::string("【断面の編集線の追加】 1") + kPartsLeftOutText);
   }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
@@ -1029,6 +1062,21 @@ TEST_F(EditInvarianceTest, TheJudgeFailsAPlacementThatStandsOffItsSurface) {
     c.placed->SetMatrix(normalOf(c.placed), c.placed->GetPosition());
     EXPECT_EQ(home::Lost(given, home::Count(Snap()), {}, ""), "") << c.what << ", placed again";
   }
+}
+
+// The judge lets a placement leave a room the edit aims at only when the
+// status bar says so.
+TEST_F(EditInvarianceTest, TheJudgeFailsAPlacementThatLeavesAnAimedRoomUntold) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  const home::Census given = home::Count(Snap());
+  CAttach* lamp = Placed("照明-居間");
+  ASSERT_NE(lamp, nullptr);
+  lamp->SetAlive(false);
+  const home::Census left = home::Count(Snap());
+  const home::Targets room = {{"居間"}};
+  EXPECT_NE(home::Lost(given, left, room, "【断面の編集線の追加】 ").find("placement of 照明-居間 lost"), std::string::npos);
+  EXPECT_EQ(home::Lost(given, left, room, std::string("【断面の編集線の追加】 1") + kPartsLeftOutText), "");
+  lamp->SetAlive(true);
 }
 
 // The home itself: every surface carries the finish it was given, and the
@@ -1911,6 +1959,18 @@ const Edit kEdits[] = {
      {"面:子供部屋/", "設置:照明-子供部屋"},
      {{"設置:照明-子供部屋 天井:子供部屋", "角度=1047.2"}, {"部屋:子供部屋", "1200.0/"}},
      3},
+    {"LampTurnedThenAFrameClickedUnderIt",
+     &EditInvarianceTest::TurnALampThenClickAFrameUnderIt,
+     {"部屋:寝室", "天井:寝室", "面:寝室/", "設置:照明-寝室"},
+     {"面:寝室/", "設置:照明-寝室"},
+     {{"設置:照明-寝室 天井:寝室", "角度=1047.2"}},
+     2},
+    {"LampTurnedThenHemmedInByEditLines",
+     &EditInvarianceTest::TurnALampThenHemItInWithEditLines,
+     {"部屋:子供部屋", "天井:子供部屋", "面:子供部屋/", "設置:照明-子供部屋", "個数:照明-子供部屋"},
+     {"面:子供部屋/"},
+     {{"個数:照明-子供部屋", ""}},
+     5},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,
      {"設置:椅子", "個数:椅子"},
