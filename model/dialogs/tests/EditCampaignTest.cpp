@@ -678,6 +678,8 @@ class EditCampaignTest : public EditRoutesTest {
     Send(COrvModelApp::SlopeEdgeAdd, kToolMove, x, y);
     Send(COrvModelApp::SlopeEdgeAdd, kToolClick, x, y);
     Send(COrvModelApp::SlopeEdgeAdd, kToolCommit, x, y);
+    // What the status bar says once the line or frame is made, before the tool goes.
+    committedText = Text();
     Send(COrvModelApp::SlopeEdgeAdd, kToolCancel);
   }
   void AddEditLineByTyping(Rng& rng, Step& step) {

@@ -240,7 +240,7 @@ inline std::string Lost(const Census& was, const Census& is, const Targets& targ
       const std::string room =
           carrier.substr(colon + 1, slash == std::string::npos ? std::string::npos : slash - colon - 1);
       const std::string wall = slash == std::string::npos ? "" : carrier.substr(slash + 1);
-      if (Names(status, room) || aimed(wall) || aimed(room)) excused = true;
+      if (Names(status, room) || aimed(wall)) excused = true;
     }
     if (excused && found == is.placements.end()) continue;
     if (excused && found->second.size() < shapes.size()) continue;
