@@ -1074,7 +1074,8 @@ TEST_F(EditInvarianceTest, TheJudgeFailsAPlacementThatLeavesAnAimedRoomUntold) {
   lamp->SetAlive(false);
   const home::Census left = home::Count(Snap());
   const home::Targets room = {{"居間"}};
-  EXPECT_NE(home::Lost(given, left, room, "【断面の編集線の追加】 ").find("placement of 照明-居間 lost"), std::string::npos);
+  EXPECT_NE(home::Lost(given, left, room, "【断面の編集線の追加】 ").find("placement of 照明-居間 lost"),
+            std::string::npos);
   EXPECT_EQ(home::Lost(given, left, room, std::string("【断面の編集線の追加】 1") + kPartsLeftOutText), "");
   lamp->SetAlive(true);
 }

@@ -23,7 +23,7 @@ class CSlpFrm;
 // no longer fit their faces go to removed too. Returns the text that tells
 // of the parts no new surface takes (also shown at once), or "".
 std::string RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
-                 std::vector<CTreeElm*>& added);
+                        std::vector<CTreeElm*>& added);
 // The parts among what an edit removed: those that no longer fitted their
 // faces, which the edit's undo follows back down (or up) to where they
 // stood (CFloorStands).
