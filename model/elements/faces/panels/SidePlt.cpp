@@ -100,10 +100,23 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
   const uint8_t same = match ? CWalPnl::kStateMatched : CWalPnl::kStateUnchanged;
 
   if (pieces.size() == live.size()) {
+    // Matched in order of where they start along the side, the order new
+    // panels are inserted in: the list's own order differs once undo and
+    // redo brought panels back, and so does the intervals' where a junction
+    // stands inside another (a wall crossing through a column in the wall
+    // leaves an interval that runs backwards). Paired by list order, such
+    // panels would swap places, each then bounding the other's room.
+    std::vector<Piece*> along;
+    for (Piece& piece : pieces) along.push_back(&piece);
+    std::stable_sort(along.begin(), along.end(),
+                     [](const Piece* a, const Piece* b) { return a->distances.x < b->distances.x; });
+    std::stable_sort(live.begin(), live.end(),
+                     [](const CWalPnl* a, const CWalPnl* b) { return a->m_interval.x < b->m_interval.x; });
     for (size_t i = 0; i < live.size(); ++i) {
       CWalPnl* panel = live[i];
-      const bool startSame = SameEnd(panel->m_interval.x, pieces[i].distances.x);
-      const bool endSame = SameEnd(panel->m_interval.y, pieces[i].distances.y);
+      Piece& piece = *along[i];
+      const bool startSame = SameEnd(panel->m_interval.x, piece.distances.x);
+      const bool endSame = SameEnd(panel->m_interval.y, piece.distances.y);
       if (startSame && endSame) {
         panel->m_state = same;
       } else {
@@ -112,7 +125,7 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
                                                 : CWalPnl::kStateEndMoved;
         m_changed = 1;
       }
-      pieces[i].panel = panel;
+      piece.panel = panel;
     }
   } else {
     std::vector<CWalPnl*> removed;
