@@ -101,11 +101,12 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
 
   if (pieces.size() == live.size()) {
     // Matched in order of where they start along the side, the order new
-    // panels are inserted in: the list's own order differs once undo and
-    // redo brought panels back, and so does the intervals' where a junction
-    // stands inside another (a wall crossing through a column in the wall
-    // leaves an interval that runs backwards). Paired by list order, such
-    // panels would swap places, each then bounding the other's room.
+    // panels are inserted in. The intervals are not always in that order: a
+    // junction inside another (a wall crossing through a column in the wall)
+    // leaves a piece that runs backwards and starts after the next one.
+    // Paired by place in the lists, the panels made for those pieces would
+    // swap on the next rebuild, the edit's redo, each then bounding the
+    // other's room.
     std::vector<Piece*> along;
     for (Piece& piece : pieces) along.push_back(&piece);
     std::stable_sort(along.begin(), along.end(),
