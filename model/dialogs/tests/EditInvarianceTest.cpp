@@ -305,6 +305,17 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Send(COrvModelApp::Column, kToolCommit, x, y);
     Send(COrvModelApp::Column, kToolCancel);
   }
+  // The bedroom's north strip walled off under its raised ceiling, a column
+  // stood on that wall, then a wall drawn across the bedroom through the
+  // column west of its centre: the faces that wall cuts from the first one
+  // overlap the column's, which leaves a piece between them running
+  // backwards. Redone, every face stands where the edit left it, as high as
+  // the sloping ceiling over it.
+  void DrawWallThroughAColumnInAWall() {
+    DrawWall({0, 2400}, {3000, 2400});
+    StandColumn(2400, 2400);
+    DrawWall({2300, 0}, {2300, 3000});
+  }
   // The kitchen cut in two, a lamp hung in its western part and a column
   // stood there with its west side on the line of the wall beside it; then
   // the south wall typed north onto the column. The room traced round the
@@ -1661,6 +1672,12 @@ const Edit kEdits[] = {
      {"壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:"},
      {},
      {{"面:外/柱-1", "質感=壁-柱-1-台所("}}},
+    {"WallDrawnThroughAColumnInAWall",
+     &EditInvarianceTest::DrawWallThroughAColumnInAWall,
+     {"壁:", "柱:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:"},
+     {},
+     {{"柱:柱-2", "2400.0,2400.0"}, {"壁:壁-", "2300.0,0.0 2300.0,3000.0"}},
+     3},
     {"FinishedWallEndCovered",
      &EditInvarianceTest::CoverAFinishedWallEnd,
      {"壁:", "面:外/"},

@@ -100,10 +100,24 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
   const uint8_t same = match ? CWalPnl::kStateMatched : CWalPnl::kStateUnchanged;
 
   if (pieces.size() == live.size()) {
+    // Matched in order of where they start along the side, the order new
+    // panels are inserted in. The intervals are not always in that order: a
+    // junction inside another (a wall crossing through a column in the wall)
+    // leaves a piece that runs backwards and starts after the next one.
+    // Paired by place in the lists, the panels made for those pieces would
+    // swap on the next rebuild, the edit's redo, each then bounding the
+    // other's room.
+    std::vector<Piece*> along;
+    for (Piece& piece : pieces) along.push_back(&piece);
+    std::stable_sort(along.begin(), along.end(),
+                     [](const Piece* a, const Piece* b) { return a->distances.x < b->distances.x; });
+    std::stable_sort(live.begin(), live.end(),
+                     [](const CWalPnl* a, const CWalPnl* b) { return a->m_interval.x < b->m_interval.x; });
     for (size_t i = 0; i < live.size(); ++i) {
       CWalPnl* panel = live[i];
-      const bool startSame = SameEnd(panel->m_interval.x, pieces[i].distances.x);
-      const bool endSame = SameEnd(panel->m_interval.y, pieces[i].distances.y);
+      Piece& piece = *along[i];
+      const bool startSame = SameEnd(panel->m_interval.x, piece.distances.x);
+      const bool endSame = SameEnd(panel->m_interval.y, piece.distances.y);
       if (startSame && endSame) {
         panel->m_state = same;
       } else {
@@ -112,7 +126,7 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
                                                 : CWalPnl::kStateEndMoved;
         m_changed = 1;
       }
-      pieces[i].panel = panel;
+      piece.panel = panel;
     }
   } else {
     std::vector<CWalPnl*> removed;

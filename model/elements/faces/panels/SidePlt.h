@@ -33,10 +33,10 @@ class CSidePlt : public CElement {
 
   // Cuts the side into the intervals (ascending along the line). Panels
   // whose interval is unchanged keep state 1 (8 with match set); with as many
-  // intervals as live panels they are matched in order and moved (states 5,
-  // 6, 7); otherwise a panel without an equal interval gets state 3 and each
-  // interval without a panel a new panel (state 2). Every live panel is then
-  // marked dirty.
+  // intervals as live panels they are matched in the order they start along
+  // the side and moved (states 5, 6, 7); otherwise a panel without an equal
+  // interval gets state 3 and each interval without a panel a new panel
+  // (state 2). Every live panel is then marked dirty.
   void SetSegments(const std::vector<CSideInterval>& intervals, int match);
   // Live panels not in state 0 or 3 go to state 0; the changed flag clears.
   void ClearStates();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/scene/mesh/Polygon.h"
 #include "model/document/undo/UndoRec.h"
 #include "model/elements/structure/walls/WallJoin.h"
@@ -170,6 +172,31 @@ TEST_F(WallTest, MovingAJunctionKeepsThePanelsAndMovesTheirEnds) {
   EXPECT_TRUE(WithoutRooms(added).empty());
   doc->FinishRebuild(1);
   EXPECT_EQ(after[0]->m_state, CPanelBase::kStateCleared);
+}
+
+// A column standing in the wall and a wall crossing through it west of its
+// centre: on the wall's north side the piece between the column's face and
+// the crossing wall's runs backwards, starting after the piece beyond it.
+// Rebuilt again, every panel keeps its piece.
+TEST_F(WallTest, APieceRunningBackwardsKeepsItsPanelWhenTheWallIsRebuilt) {
+  CWall* w1 = AddWall(0, 0, 4000, 0);
+  CColumn* column = AddColumn(2000, 0);
+  CWall* w3 = AddWall(1900, -1500, 1900, 1500);
+  RebuildAll({w1, column, w3});
+  const auto north = LivePanels(w1->m_left);
+  ASSERT_EQ(north.size(), 3u);
+  // The north side runs west; the backwards piece runs east.
+  ASSERT_TRUE(std::any_of(north.begin(), north.end(),
+                          [](const CWalPnl* p) { return p->m_segment.end.x > p->m_segment.start.x; }));
+  std::vector<CLine2D> pieces;
+  for (CWalPnl* panel : north) pieces.push_back(panel->m_segment);
+
+  RebuildAll({w3});
+  ASSERT_EQ(LivePanels(w1->m_left), north);
+  for (size_t i = 0; i < north.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectSegment(north[i]->m_segment, pieces[i].start.x, pieces[i].start.y, pieces[i].end.x, pieces[i].end.y);
+  }
 }
 
 TEST_F(WallTest, RemovingTheJoiningWallReplacesThePiecesByOnePanel) {
