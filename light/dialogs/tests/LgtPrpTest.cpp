@@ -30,6 +30,7 @@ constexpr char kDetail[] = "lgt::CLgtClcDtlDlg";
 TEST(LgtPrpTest, OkWithoutChangesKeepsTheSettingsAndPlacesTheSunAgain) {
   LitRoom lit;
   CLgtClc& calc = *lit.doc->clc;
+  lit.doc->state.setup.northAngle = 15.04;  // shown to its tenth
   const CLightSetup before = lit.doc->state.setup;
   const float spacing = calc.uniformSpacing;
   const int32_t stopMode = calc.stopMode;
@@ -62,7 +63,7 @@ TEST(LgtPrpTest, OkWithoutChangesKeepsTheSettingsAndPlacesTheSunAgain) {
   EXPECT_EQ(calc.stopMode, stopMode);
   EXPECT_EQ(calc.energyThreshold, threshold);
   CLamp placed;
-  PlaceDaylight(placed, nullptr, lit_room::NoonInJune(), 15.0, 1.0f);
+  PlaceDaylight(placed, nullptr, lit_room::NoonInJune(), 15.04, 1.0f);
   EXPECT_EQ(lit.doc->sunLamp->m_position, placed.m_position) << "the sun is placed again";
   EXPECT_EQ(lit.doc->state.modified, 1);
 }
