@@ -70,9 +70,14 @@ void ExchangeNorth(CDataExchange& dx, const CDialog& page, int id, double& degre
   constexpr double kWholeTurn = 360.0;
   constexpr char kName[] = "角度";
   if (!dx.IsSaving()) return;
+  const std::string text = page.GetItemText(id);
   double typed = 0.0;
-  if (ParseNorth(page.GetItemText(id), typed)) {
-    dx.LeadingNumber(id, degrees, 0.0, kWholeTurn, kName);
+  if (ParseNorth(text, typed)) {
+    double read = degrees;
+    dx.LeadingNumber(id, read, 0.0, kWholeTurn, kName);
+    // The angle as shown, to its tenth, stands for the value it was shown
+    // for: an angle not typed keeps its further decimals.
+    if (text != FormatNorth(degrees)) degrees = read;
   } else {
     dx.Text(id, degrees, 0.0, kWholeTurn, kName);  // refuses the text that holds no number
   }

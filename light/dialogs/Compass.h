@@ -25,8 +25,8 @@ bool ParseNorth(const std::string& text, double& degrees);
 
 // Leaving a page that shows the angle: the typed angle, read as ParseNorth
 // reads it, must be a direction on the compass, 0 to 360 degrees, or the
-// field "角度" of the page is refused with its range. Loading is left to
-// FormatNorth.
+// field "角度" of the page is refused with its range. The text FormatNorth
+// shows for the angle leaves it as it is. Loading is left to FormatNorth.
 void ExchangeNorth(CDataExchange& dx, const CDialog& page, int id, double& degrees);
 
 // The needle's tip, side, tail and other side for a compass of `rect` (the

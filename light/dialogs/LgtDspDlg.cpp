@@ -100,10 +100,11 @@ CLgtDspDlg::CLgtDspDlg(CLightDoc& doc, QWidget* parent) : CDialog(kDialog, paren
       UpdateData(false);
     });
   }
+  for (const int id : {kRedEdit, kGreenEdit, kBlueEdit}) OnChanged(id, [this] { m_rowsTyped = true; });
   OnClicked(kReset, [this] { Reset(); });
   OnClicked(kApply, [this] { Apply(); });
   OnClicked(kAmbientOn, [this] {
-    UpdateData(true);
+    ReadControls();
     EnableAmbient();
     UpdateData(false);
   });
@@ -154,7 +155,7 @@ void CLgtDspDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 void CLgtDspDlg::OnOK() {
-  if (!UpdateData(true)) return;
+  if (!ReadControls()) return;
   StoreRows();
   EndDialog(IDOK);
 }
@@ -163,6 +164,8 @@ void CLgtDspDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (!TakeSlider<DspDlg>(*this, kDisplayRows, id, pos)) return;
   // A colour slider moved on the whole sets all three parts to the rows shown.
   if (id == kRedSlider || id == kGreenSlider || id == kBlueSlider) m_rowsMixed = false;
+  // The fields are shown again over what was typed and not read.
+  m_rowsTyped = false;
   StoreRows();
   UpdateData(false);
 }
@@ -170,6 +173,7 @@ void CLgtDspDlg::OnHScroll(int /*code*/, int pos, int id) {
 void CLgtDspDlg::LoadRows() {
   CColor shown;
   m_rowsMixed = false;
+  m_rowsTyped = false;
   if (m_part == 0) {
     const bool same = SameChannels(m_balance[0], m_balance[1]) && SameChannels(m_balance[0], m_balance[2]);
     m_rowsMixed = !same;
@@ -182,10 +186,15 @@ void CLgtDspDlg::LoadRows() {
   m_blue = RoundTenth(shown.b * kPercent);
 }
 
+bool CLgtDspDlg::ReadControls() {
+  if (!UpdateData(true)) return false;
+  if (m_rowsTyped) m_rowsMixed = false;
+  return true;
+}
+
 void CLgtDspDlg::StoreRows() {
   // Rows still at the 0 shown for differing parts were not given by the user.
-  if (m_rowsMixed && m_red == 0.0 && m_green == 0.0 && m_blue == 0.0) return;
-  m_rowsMixed = false;
+  if (m_rowsMixed) return;
   for (size_t i = 0; i < m_balance.size(); ++i) {
     if (m_part != 0 && static_cast<size_t>(m_part - 1) != i) continue;
     m_balance[i].r = static_cast<float>(m_red / kPercent);
@@ -201,7 +210,7 @@ void CLgtDspDlg::EnableAmbient() {
 }
 
 void CLgtDspDlg::Apply() {
-  if (!UpdateData(true)) return;
+  if (!ReadControls()) return;
   StoreRows();
   WriteBack();
   SetSliders();

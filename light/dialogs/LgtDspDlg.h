@@ -69,6 +69,8 @@ class CLgtDspDlg : public CDialog {
 
  private:
   void LoadRows();
+  // The controls are read: typed colour rows now hold what the user gave.
+  bool ReadControls();
   void StoreRows();
   void SetSliders();
   void EnableAmbient();
@@ -80,6 +82,9 @@ class CLgtDspDlg : public CDialog {
   // The rows show 0 for the whole because its three parts differ: storing
   // them untouched would wipe the parts' own balances.
   bool m_rowsMixed = false;
+  // The user typed into a colour row since the rows were last shown: what
+  // was typed is a colour given, zeros included.
+  bool m_rowsTyped = false;
 };
 
 // Runs the dialog on a prepared document; 1 on OK with the values written

@@ -172,6 +172,7 @@ TEST_F(LgtClcWizTest, FinishWithoutChangesGivesTheValuesBackAndTheQualityEndsSit
   for (const int quality : {-3, 3}) {
     CLightSetup setup = GivenSetup();
     setup.quality = quality;
+    setup.northAngle = 12.54;  // shown as 12.5 on the direction page
     const CLightSetup given = setup;
     ModalScript script;
     script.Then(kWizard, [quality](DialogDriver& d) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "light/dialogs/tests/LitRoom.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 
@@ -124,6 +126,39 @@ TEST(LgtDspDlgTest, DifferingBalancesSurviveTheWholeViewUntilAColourIsGiven) {
   EXPECT_FLOAT_EQ(display.highlight.b, 0.4f);
   EXPECT_FLOAT_EQ(display.midtone.b, 0.0f);
   EXPECT_FLOAT_EQ(display.shadow.b, 0.1f);
+}
+
+// Under the whole, zeros the user types are a colour given, not the 0 shown
+// for differing parts: they clear all three balances. Typing dropped by
+// choosing a part again gives nothing.
+TEST(LgtDspDlgTest, ZerosTypedIntoTheWholeAreGivenAndClearAllThreeBalances) {
+  struct Case {
+    const char* name;
+    std::vector<int> typed;  // the colour fields typed "0" into
+    int end;                 // the button clicked after the typing
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"typed, OK", {CLgtDspDlg::kRedEdit, CLgtDspDlg::kGreenEdit, CLgtDspDlg::kBlueEdit}, IDOK, true},
+      {"one typed, applied", {CLgtDspDlg::kGreenEdit}, CLgtDspDlg::kApply, true},
+      {"typed, then the whole chosen again", {CLgtDspDlg::kRedEdit}, CLgtDspDlg::kAll, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LitRoom lit;
+    CLgtDsp& display = DifferingBalances(lit);
+    ModalScript script;
+    script.Then(kDialog, [&c](DialogDriver& d) {
+      for (const int field : c.typed) d.Type(field, "0");
+      d.Click(c.end);
+      if (c.end != IDOK) d.Click(IDOK);
+    });
+    EXPECT_EQ(COrvLightApp::OpenDisplay(lit.handle), 1);
+    EXPECT_TRUE(script.Problems().empty());
+    EXPECT_FLOAT_EQ(display.highlight.g, c.cleared ? 0.0f : 0.3f);
+    EXPECT_FLOAT_EQ(display.shadow.r, c.cleared ? 0.0f : 0.1f);
+    EXPECT_FLOAT_EQ(display.shadow.b, c.cleared ? 0.0f : 0.1f);
+  }
 }
 
 TEST(LgtDspDlgTest, TheAmbientRowFollowsItsCheck) {

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+
 #include "light/calc/QualityPreset.h"
 #include "light/dialogs/Compass.h"
 #include "light/dialogs/DaylightPreview.h"
@@ -26,6 +30,7 @@ constexpr char kDetail[] = "lgt::CLgtClcDtlDlg";
 TEST(LgtPrpTest, OkWithoutChangesKeepsTheSettingsAndPlacesTheSunAgain) {
   LitRoom lit;
   CLgtClc& calc = *lit.doc->clc;
+  lit.doc->state.setup.northAngle = 15.04;  // shown to its tenth
   const CLightSetup before = lit.doc->state.setup;
   const float spacing = calc.uniformSpacing;
   const int32_t stopMode = calc.stopMode;
@@ -58,7 +63,7 @@ TEST(LgtPrpTest, OkWithoutChangesKeepsTheSettingsAndPlacesTheSunAgain) {
   EXPECT_EQ(calc.stopMode, stopMode);
   EXPECT_EQ(calc.energyThreshold, threshold);
   CLamp placed;
-  PlaceDaylight(placed, nullptr, lit_room::NoonInJune(), 15.0, 1.0f);
+  PlaceDaylight(placed, nullptr, lit_room::NoonInJune(), 15.04, 1.0f);
   EXPECT_EQ(lit.doc->sunLamp->m_position, placed.m_position) << "the sun is placed again";
   EXPECT_EQ(lit.doc->state.modified, 1);
 }
@@ -155,6 +160,30 @@ TEST(LgtPrpTest, TheCompassSetsWholeDegreesFromTheDragAndTypedAnglesKeepTheirDec
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(script.Messages(), std::vector<std::string>(2, "「角度」には 0 から 360 までの数値を入力してください。"));
   EXPECT_DOUBLE_EQ(lit.doc->state.setup.northAngle, 33.25);
+}
+
+// The compass shows the work plane's red axis to the right and its green
+// axis up, and the grey needle pointing along the north angle, clockwise
+// from the green axis.
+TEST(LgtPrpTest, TheCompassDrawsItsAxesAndTheNeedleTowardsNorth) {
+  CCompassCtrl compass;
+  compass.resize(100, 100);
+  const QPoint centre(50, 50);
+  const auto at = [&compass](const QPoint& p) { return compass.grab().toImage().pixelColor(p); };
+  compass.SetNorth(0.0);
+  EXPECT_EQ(at(centre + QPoint(40, 0)), QColor(Qt::red));
+  struct Case {
+    double north;
+    QPoint towards;  // a step of the tip's direction on the screen
+  };
+  for (const Case& c : {Case{0.0, {0, -1}}, Case{90.0, {1, 0}}, Case{180.0, {0, 1}}, Case{270.0, {-1, 0}}}) {
+    SCOPED_TRACE(c.north);
+    compass.SetNorth(c.north);
+    EXPECT_EQ(at(centre + c.towards * 30), QColor(Qt::gray)) << "the needle's blade";
+    EXPECT_NE(at(centre - c.towards * 30), QColor(Qt::gray)) << "the tail is short";
+  }
+  compass.SetNorth(90.0);
+  EXPECT_EQ(at(centre + QPoint(0, -40)), QColor(Qt::green)) << "the green axis where the needle is not";
 }
 
 TEST(LgtPrpTest, TheDetailDialogEditsTheWorkingCopyAndClearingDaylightTurnsSunAndSkyOff) {
