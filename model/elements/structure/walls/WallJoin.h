@@ -41,7 +41,8 @@ class CWallJoin {
   // the column's face that the wall meets, else the neighbour's (end join)
   // or the crossing wall's (crossing) face that faces it; null when none.
   const CLine2D* GetFace(int which, const CWall* wall) const;
-  // Marks every wall (and column) of the record changed; the walls' face
+  // Marks every wall (and column) of the record changed, the covering column
+  // too, whose sides are cut around this wall; the walls' face
   // lines go back to their untrimmed place.
   void MarkChanged() const;
   // Clears the pointers and resets the direction bytes to 1.
@@ -52,6 +53,10 @@ class CWallJoin {
   double m_t = 0.0;   // parameter along the wall's centre line
   CColumn* m_pColumn = nullptr;
   CWall* m_pCross = nullptr;  // crossings only
+  // A crossing inside a column that stands in the crossing wall: this
+  // wall's faces end at the column's sides, as the column hides the
+  // crossing. Not owned.
+  CColumn* m_pCovering = nullptr;
   CWall* m_pRight = nullptr;  // end joins only
   CWall* m_pLeft = nullptr;   // end joins only
   std::array<uint8_t, kSlotCount> m_dir{1, 1, 1, 1};

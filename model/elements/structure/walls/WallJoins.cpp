@@ -1,5 +1,6 @@
 // How a wall finds what it meets at its ends and along its sides, and how
 // its faces are trimmed and cut into panels from that.
+#include <algorithm>
 #include <cmath>
 
 #include "core/geometry/primitives/Tolerance.h"
@@ -161,6 +162,11 @@ void CWall::FindCrossings(int side) {
     CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
     join.m_pCross = other;
     join.m_dir[CWallJoin::kSlotCross] = u < uFace ? 1 : 0;
+    for (CColumn* column : m_pDoc->GetColumns()) {
+      if (!column->HidesCrossing(*this, *other)) continue;
+      join.m_pCovering = column;
+      break;
+    }
     list.Add(join, true);
   }
 }
@@ -172,11 +178,7 @@ void CWall::FindColumnsInside(int side) {
     if (!column->IsAlive()) continue;
     double t = 0.0;
     if (!m_line.IsOnLine(column->m_center, &t) || t < kInsideLow || t > kInsideHigh) continue;
-    int crossed = 0;
-    for (const CClmPlt& plate : column->m_plates) {
-      if (m_right.m_line.Intersect(&plate.m_line) && m_left.m_line.Intersect(&plate.m_line)) ++crossed;
-    }
-    if (crossed != kFacesCrossedInside) return;
+    if (column->CountSidesCrossedBy(*this) != kFacesCrossedInside) return;
     CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
     join.m_pColumn = column;
     list.Add(join, false);
@@ -192,24 +194,40 @@ void CWall::FindAllCrossings() {
 
 std::vector<CSideInterval> CWall::GetSideIntervals(int side) const {
   const CLine2D& face = GetPlate(side).m_line;
-  const auto& joins = GetCrossings(side).GetJoins();
-  std::vector<CSideInterval> intervals;
-  double start = 0.0;
-  const auto cut = [&](const CWallJoin& join) {
-    const CLine2D* first = join.GetFace(kRightSide, this);
-    const CLine2D* second = join.GetFace(kLeftSide, this);
+  std::vector<CSideInterval> cuts;
+  for (const auto& join : GetCrossings(side).GetJoins()) {
+    // Inside a column the face runs from side to side of the column.
+    double from = 0.0;
+    double to = 0.0;
+    if (join->m_pCovering != nullptr && join->m_pCovering->ClipToOutline(face, from, to)) {
+      cuts.push_back({from, to});
+      continue;
+    }
+    const CLine2D* first = join->GetFace(kRightSide, this);
+    const CLine2D* second = join->GetFace(kLeftSide, this);
     double s1 = 0.0;
     double s2 = 0.0;
-    if (first == nullptr || second == nullptr) return;
-    if (!face.IntersectLine(first, nullptr, &s1) || !face.IntersectLine(second, nullptr, &s2)) return;
-    intervals.push_back({start, s1});
-    start = s2;
-  };
-  // The left face runs from the wall's end to its start.
-  if (side == kRightSide) {
-    for (const auto& join : joins) cut(*join);
-  } else {
-    for (auto it = joins.rbegin(); it != joins.rend(); ++it) cut(**it);
+    if (first == nullptr || second == nullptr) continue;
+    if (!face.IntersectLine(first, nullptr, &s1) || !face.IntersectLine(second, nullptr, &s2)) continue;
+    cuts.push_back({s1, s2});
+  }
+  // Along the face: the list runs by the centre line, which the left face
+  // runs against. A crossing hidden in a column cuts within the column's
+  // cut (or the column's within the crossing's): it adds no piece, and the
+  // next piece starts beyond both.
+  std::stable_sort(cuts.begin(), cuts.end(),
+                   [](const auto& a, const auto& b) { return std::min(a.start, a.end) < std::min(b.start, b.end); });
+  std::vector<CSideInterval> intervals;
+  double start = 0.0;
+  bool cut = false;
+  for (const CSideInterval& next : cuts) {
+    if (!cut || next.start >= start) {
+      intervals.push_back({start, next.start});
+      start = next.end;
+    } else {
+      start = std::max(start, next.end);
+    }
+    cut = true;
   }
   intervals.push_back({start, 1.0});
   return intervals;
