@@ -54,7 +54,10 @@ void CWallJoin::Merge(const CWallJoin& other) {
     m_pCross = other.m_pCross;
     m_dir[kSlotCross] = other.m_dir[kSlotCross];
   }
-  if (other.m_pCovering != nullptr) m_pCovering = other.m_pCovering;
+  if (other.m_pCovering != nullptr) {
+    m_pCovering = other.m_pCovering;
+    m_hidden = other.m_hidden;
+  }
   if (other.m_pRight != nullptr) {
     m_pRight = other.m_pRight;
     m_dir[kSlotRight] = other.m_dir[kSlotRight];
@@ -95,6 +98,7 @@ void CWallJoin::Clear() {
   m_pColumn = nullptr;
   m_pCross = nullptr;
   m_pCovering = nullptr;
+  m_hidden = 0;
   m_pRight = nullptr;
   m_pLeft = nullptr;
   m_dir.fill(1);

@@ -53,10 +53,12 @@ class CWallJoin {
   double m_t = 0.0;   // parameter along the wall's centre line
   CColumn* m_pColumn = nullptr;
   CWall* m_pCross = nullptr;  // crossings only
-  // A crossing inside a column that stands in the crossing wall: this
-  // wall's faces end at the column's sides, as the column hides the
-  // crossing. Not owned.
+  // The column that hides the crossing: it stands in one of the two walls
+  // and the other passes through it. Passing, this wall's faces end at the
+  // column's sides; hidden (1), the crossing lies within the column's own
+  // cut of this wall and cuts nothing. Not owned.
   CColumn* m_pCovering = nullptr;
+  uint8_t m_hidden = 0;
   CWall* m_pRight = nullptr;  // end joins only
   CWall* m_pLeft = nullptr;   // end joins only
   std::array<uint8_t, kSlotCount> m_dir{1, 1, 1, 1};

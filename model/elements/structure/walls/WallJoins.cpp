@@ -1,6 +1,5 @@
 // How a wall finds what it meets at its ends and along its sides, and how
 // its faces are trimmed and cut into panels from that.
-#include <algorithm>
 #include <cmath>
 
 #include "core/geometry/primitives/Tolerance.h"
@@ -163,8 +162,10 @@ void CWall::FindCrossings(int side) {
     join.m_pCross = other;
     join.m_dir[CWallJoin::kSlotCross] = u < uFace ? 1 : 0;
     for (CColumn* column : m_pDoc->GetColumns()) {
-      if (!column->HidesCrossing(*this, *other)) continue;
+      const bool passes = column->HidesCrossing(*this, *other);
+      if (!passes && !column->HidesCrossing(*other, *this)) continue;
       join.m_pCovering = column;
+      join.m_hidden = passes ? 0 : 1;
       break;
     }
     list.Add(join, true);
@@ -194,40 +195,30 @@ void CWall::FindAllCrossings() {
 
 std::vector<CSideInterval> CWall::GetSideIntervals(int side) const {
   const CLine2D& face = GetPlate(side).m_line;
-  std::vector<CSideInterval> cuts;
-  for (const auto& join : GetCrossings(side).GetJoins()) {
-    // Inside a column the face runs from side to side of the column.
-    double from = 0.0;
-    double to = 0.0;
-    if (join->m_pCovering != nullptr && join->m_pCovering->ClipToOutline(face, from, to)) {
-      cuts.push_back({from, to});
-      continue;
-    }
-    const CLine2D* first = join->GetFace(kRightSide, this);
-    const CLine2D* second = join->GetFace(kLeftSide, this);
-    double s1 = 0.0;
-    double s2 = 0.0;
-    if (first == nullptr || second == nullptr) continue;
-    if (!face.IntersectLine(first, nullptr, &s1) || !face.IntersectLine(second, nullptr, &s2)) continue;
-    cuts.push_back({s1, s2});
-  }
-  // Along the face: the list runs by the centre line, which the left face
-  // runs against. A crossing hidden in a column cuts within the column's
-  // cut (or the column's within the crossing's): it adds no piece, and the
-  // next piece starts beyond both.
-  std::stable_sort(cuts.begin(), cuts.end(),
-                   [](const auto& a, const auto& b) { return std::min(a.start, a.end) < std::min(b.start, b.end); });
+  const auto& joins = GetCrossings(side).GetJoins();
   std::vector<CSideInterval> intervals;
   double start = 0.0;
-  bool cut = false;
-  for (const CSideInterval& next : cuts) {
-    if (!cut || next.start >= start) {
-      intervals.push_back({start, next.start});
-      start = next.end;
+  const auto cut = [&](const CWallJoin& join) {
+    double s1 = 0.0;
+    double s2 = 0.0;
+    if (join.m_pCovering != nullptr) {
+      // Hidden in a column: the column's cut of this wall covers it, or this
+      // wall passes through the column and its face runs up to the sides.
+      if (join.m_hidden || !join.m_pCovering->ClipToOutline(face, s1, s2)) return;
     } else {
-      start = std::max(start, next.end);
+      const CLine2D* first = join.GetFace(kRightSide, this);
+      const CLine2D* second = join.GetFace(kLeftSide, this);
+      if (first == nullptr || second == nullptr) return;
+      if (!face.IntersectLine(first, nullptr, &s1) || !face.IntersectLine(second, nullptr, &s2)) return;
     }
-    cut = true;
+    intervals.push_back({start, s1});
+    start = s2;
+  };
+  // The left face runs from the wall's end to its start.
+  if (side == kRightSide) {
+    for (const auto& join : joins) cut(*join);
+  } else {
+    for (auto it = joins.rbegin(); it != joins.rend(); ++it) cut(**it);
   }
   intervals.push_back({start, 1.0});
   return intervals;
