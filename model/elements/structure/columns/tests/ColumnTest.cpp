@@ -59,7 +59,8 @@ TEST_F(ColumnTest, ColumnInsideAWallCutsBothAndKeepsTheCrossingRecords) {
 
 // A wall crossing the column's wall inside the column, off its centre: the
 // column hides the crossing. Each wall's faces end at the column's sides,
-// which are cut around both walls; none of it stays once the crossing wall goes.
+// which are cut around both walls; none of it stays once the column or the
+// crossing wall goes.
 TEST_F(ColumnTest, AWallCrossingTheColumnsWallInsideItEndsAtItsSides) {
   CWall* wall = AddWall(-2000, 0, 2000, 0);
   CColumn* column = AddColumn(0, 0);
@@ -84,6 +85,16 @@ TEST_F(ColumnTest, AWallCrossingTheColumnsWallInsideItEndsAtItsSides) {
   expectPanels(column->m_plates[0], {{{-400, -400}, {25, -400}}, {{175, -400}, {400, -400}}});
   expectPanels(column->m_plates[2], {{{400, 400}, {175, 400}}, {{25, 400}, {-400, 400}}});
   expectPanels(column->m_plates[1], {{{400, -400}, {400, -75}}, {{400, 75}, {400, 400}}});
+
+  // Moved off along its wall, the column leaves the walls crossing as walls do; moved back, it hides it again.
+  column->SetPos({-1000, 0}, 0.0);
+  RebuildAll({column});
+  expectPanels(crossing->m_right, {{{175, -2000}, {175, -75}}, {{175, 75}, {175, 2000}}});
+  EXPECT_EQ(LivePanels(column->m_plates[0]).size(), 1u);
+  column->SetPos({0, 0}, 0.0);
+  RebuildAll({column});
+  expectPanels(crossing->m_right, {{{175, -2000}, {175, -400}}, {{175, 400}, {175, 2000}}});
+  expectPanels(column->m_plates[0], {{{-400, -400}, {25, -400}}, {{175, -400}, {400, -400}}});
 
   crossing->m_removed = 1;
   RebuildAll({crossing});
