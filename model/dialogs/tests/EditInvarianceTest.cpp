@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,6 +282,52 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // A wall drawn across the kitchen through the side of its column, which
   // stands off the wall's line and so does not join it.
   void DrawWallIntoAColumn() { DrawWall({7675, 0}, {7675, 3000}); }
+  // The kitchen's column dragged into the corner wall, where it stands
+  // turned with the wall; then a wall drawn across the corner wall inside
+  // the column, off its centre: the new wall's faces end at the column's
+  // sides, and no room runs round in a loop that crosses itself.
+  void DrawWallAcrossAWallInsideItsColumn() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Drag(COrvModelApp::Column, {{7550, 1550, 0}, {8300, 800, 0}}, true);
+    const CColumn* column = doc->m_columns.front();
+    ASSERT_TRUE(column->m_center.IsEqual({8250, 750})) << column->m_center.x << "," << column->m_center.y;
+    ASSERT_NEAR(std::fabs(std::remainder(column->m_angle, std::numbers::pi / 2)), std::numbers::pi / 4, 1e-9)
+        << "turned with the wall";
+    DrawWall({8400, -1000}, {8400, 2500});
+    for (const CRoom* room : doc->m_rooms) {
+      if (!room->IsAlive()) continue;
+      for (int l = 0; l < room->GetLoopCount(); ++l) {
+        EXPECT_FALSE(CrossesItself(*room->GetLoop(l))) << room->GetTreeInfo()->GetName() << " loop " << l;
+      }
+    }
+    const CWall* drawn = doc->m_walls.back();
+    for (const CWalPlt* side : {&drawn->m_right, &drawn->m_left}) {
+      for (const auto& panel : side->GetPanels()) {
+        if (!panel->IsAlive()) continue;
+        for (const CVector2D& end : {panel->m_segment.start, panel->m_segment.end}) {
+          constexpr double kApart = 0.01;  // an end on a side is not inside
+          double from = 0.0;
+          double to = 0.0;
+          const bool within = column->ClipToOutline({end, end + CVector2D(1, 0)}, from, to) && from < -kApart &&
+                              to > kApart;
+          EXPECT_FALSE(within) << "a face of the new wall ends inside the column";
+        }
+      }
+    }
+  }
+  // Two sides of the loop that are not neighbours cross or touch.
+  static bool CrossesItself(const CRomLop& loop) {
+    const int n = loop.GetCount();
+    for (int i = 0; i < n; ++i) {
+      const CLine2D a(*loop.GetPoint(i), *loop.GetPoint((i + 1) % n));
+      for (int j = i + 2; j < n; ++j) {
+        if (i == 0 && j == n - 1) continue;
+        const CLine2D b(*loop.GetPoint(j), *loop.GetPoint((j + 1) % n));
+        if (a.Intersect(&b)) return true;
+      }
+    }
+    return false;
+  }
   // The thickness in the wall's dialog.
   void ThickenWall() {
     ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
@@ -1678,6 +1725,12 @@ const Edit kEdits[] = {
      {},
      {{"柱:柱-2", "2400.0,2400.0"}, {"壁:壁-", "2300.0,0.0 2300.0,3000.0"}},
      3},
+    {"WallDrawnAcrossAWallInsideItsColumn",
+     &EditInvarianceTest::DrawWallAcrossAWallInsideItsColumn,
+     {"柱:柱-1", "壁:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:"},
+     {},
+     {{"柱:柱-1", "8250.0,750.0"}, {"壁:壁-", "8400.0,-1000.0 8400.0,2500.0"}},
+     2},
     {"FinishedWallEndCovered",
      &EditInvarianceTest::CoverAFinishedWallEnd,
      {"壁:", "面:外/"},

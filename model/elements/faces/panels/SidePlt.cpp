@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/element/StructElm.h"
@@ -68,6 +69,30 @@ const CWalPnl* Predecessor(const std::vector<std::unique_ptr<CWalPnl>>& panels, 
 }
 
 }  // namespace
+
+std::vector<CSideInterval> CutOut(const std::vector<CSideInterval>& pieces, std::vector<CSideInterval> cuts) {
+  for (CSideInterval& cut : cuts) {
+    if (cut.start > cut.end) std::swap(cut.start, cut.end);
+  }
+  std::stable_sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+  std::vector<CSideInterval> left;
+  for (const CSideInterval& piece : pieces) {
+    const auto meets = [&piece](const CSideInterval& cut) { return cut.end > piece.start && cut.start < piece.end; };
+    // A piece no cut meets stays as it is.
+    if (std::none_of(cuts.begin(), cuts.end(), meets)) {
+      left.push_back(piece);
+      continue;
+    }
+    double start = piece.start;
+    for (const CSideInterval& cut : cuts) {
+      if (!meets(cut)) continue;
+      if (cut.start > start) left.push_back({start, cut.start});
+      start = std::max(start, cut.end);
+    }
+    if (start < piece.end) left.push_back({start, piece.end});
+  }
+  return left;
+}
 
 CSidePlt::CSidePlt(CStructElm* owner, uint8_t index) : m_pOwner(owner), m_index(index) {
   m_category = kCategoryPlt;

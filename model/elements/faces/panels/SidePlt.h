@@ -21,6 +21,10 @@ struct CSideInterval {
   double end = 1.0;
 };
 
+// The pieces with the cuts taken out: what is left of each piece outside
+// every cut, a cut running between its two ends whichever comes first.
+std::vector<CSideInterval> CutOut(const std::vector<CSideInterval>& pieces, std::vector<CSideInterval> cuts);
+
 // A side of a wall or column: its line and the panels it is cut into between
 // the junctions along it. The plate owns its panels; a removed panel stays in
 // the list, dead, until the undo record that holds it is discarded.

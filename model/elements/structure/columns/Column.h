@@ -69,8 +69,21 @@ class CColumn : public CStructElm, public CDspObj {
   int FindWall(int face);
   // FindWall for the faces in order, stopping at the first 0.
   int FindWalls();
-  // Cuts each side into panels around its wall.
+  // Cuts each side into panels around its wall and around the walls that
+  // pass through it across that wall (HidesCrossing).
   void BuildFaces();
+  // The number of sides that both faces of the wall cross.
+  int CountSidesCrossedBy(const CWall& wall) const;
+  // The column stands inside the wall: its centre on the centre line clear
+  // of the ends, two of its sides crossed by both of the wall's faces.
+  bool StandsIn(const CWall& wall) const;
+  // `wall` crosses `other`, a wall the column stands in, inside the column
+  // and passes right through it: its faces end at the column's sides, and
+  // the sides are cut around it, as around a wall through the centre.
+  bool HidesCrossing(const CWall& wall, const CWall& other) const;
+  // The parameters of the line between which it runs inside the outline;
+  // false when it misses it.
+  bool ClipToOutline(const CLine2D& line, double& from, double& to) const;
   // The step for a column that a tool created, moved, changed or deleted:
   // marks the walls it meets before and after changed; a removed column
   // marks its panels removed and dies. 0 for a dead column.
@@ -122,11 +135,18 @@ class CColumn : public CStructElm, public CDspObj {
   // A corner whose byte is set joins its two sides: a side is closed towards
   // a wall reached over set corners.
   std::array<uint8_t, kSideCount> m_corners{};
+  // The walls whose crossing with a wall the column stands in it hides, as
+  // its sides were last cut; not owned.
+  std::vector<CWall*> m_crossingWalls;
 
  private:
   // Walking from side i over the following (forward) or preceding sides, a
   // side with a wall comes before a corner whose byte is 0.
   bool IsClosed(int side, bool forward) const;
+  // The walls that pass through the column across a wall it stands in.
+  std::vector<CWall*> FindCrossingWalls() const;
+  // The stretches of the side line under the bodies of those walls.
+  std::vector<CSideInterval> CrossingCuts(const CLine2D& side) const;
   void BuildCap();
   // The corner of the outline that the context holds as the picked part of
   // what it highlights, or null.

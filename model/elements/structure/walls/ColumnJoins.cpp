@@ -1,5 +1,11 @@
 // How a column finds the walls that meet its sides and cuts its sides into
 // panels around them.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/geometry/primitives/Tolerance.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/walls/Wall.h"
@@ -9,6 +15,8 @@ namespace {
 // A column stands inside a wall between these centre-line parameters.
 constexpr double kInsideLow = 0.001;
 constexpr double kInsideHigh = 0.999;
+// A wall standing through a column crosses this many of its sides with both faces.
+constexpr int kSidesCrossedInside = 2;
 
 size_t Index(int i) { return static_cast<size_t>(i); }
 
@@ -52,7 +60,101 @@ bool CColumn::IsClosed(int side, bool forward) const {
   return false;
 }
 
+int CColumn::CountSidesCrossedBy(const CWall& wall) const {
+  int crossed = 0;
+  for (const CClmPlt& plate : m_plates) {
+    if (wall.m_right.m_line.Intersect(&plate.m_line) && wall.m_left.m_line.Intersect(&plate.m_line)) ++crossed;
+  }
+  return crossed;
+}
+
+bool CColumn::StandsIn(const CWall& wall) const {
+  double t = 0.0;
+  return wall.IsAlive() && wall.m_line.IsOnLine(m_center, &t) && t >= kInsideLow && t <= kInsideHigh &&
+         CountSidesCrossedBy(wall) == kSidesCrossedInside;
+}
+
+bool CColumn::ClipToOutline(const CLine2D& line, double& from, double& to) const {
+  from = -std::numeric_limits<double>::infinity();
+  to = std::numeric_limits<double>::infinity();
+  const CVector2D d = line.end - line.start;
+  // The sides run anticlockwise with the column on their left: the line is
+  // inside where it lies left of every side.
+  for (const CClmPlt& plate : m_plates) {
+    const CVector2D side = plate.m_line.end - plate.m_line.start;
+    const double offset = side.Cross(line.start - plate.m_line.start);
+    const double rate = side.Cross(d);
+    if (std::fabs(rate) < kTolerance * kTolerance) {
+      if (offset <= 0.0) return false;
+      continue;
+    }
+    const double at = -offset / rate;
+    if (rate > 0.0) {
+      from = std::max(from, at);
+    } else {
+      to = std::min(to, at);
+    }
+  }
+  return from < to;
+}
+
+bool CColumn::HidesCrossing(const CWall& wall, const CWall& other) const {
+  // A wall through the centre meets the sides as the column's own wall.
+  if (&wall == &other || !IsAlive() || !wall.IsAlive() || wall.m_line.IsOnLine(m_center) || !StandsIn(other)) {
+    return false;
+  }
+  double t = 0.0;
+  double u = 0.0;
+  if (!wall.m_line.GetIntersectParam(&other.m_line, &t, &u) || t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) return false;
+  double from = 0.0;
+  double to = 0.0;
+  // The crossing lies inside, and both faces, untrimmed, enter and leave the column.
+  if (!ClipToOutline(wall.m_line, from, to) || t <= from || t >= to) return false;
+  const CVector2D c = wall.GetRightOffset();
+  for (const CLine2D& face : {wall.m_line + c, wall.m_line - c}) {
+    if (!ClipToOutline(face, from, to) || from <= 0.0 || to >= 1.0) return false;
+  }
+  return true;
+}
+
+std::vector<CWall*> CColumn::FindCrossingWalls() const {
+  std::vector<CWall*> walls;
+  if (m_pDoc == nullptr || !IsAlive()) return walls;
+  std::vector<const CWall*> standsIn;
+  for (const CWall* wall : m_pDoc->GetWalls()) {
+    if (StandsIn(*wall)) standsIn.push_back(wall);
+  }
+  if (standsIn.empty()) return walls;
+  for (CWall* wall : m_pDoc->GetWalls()) {
+    const auto hidden = [&](const CWall* other) { return HidesCrossing(*wall, *other); };
+    if (std::any_of(standsIn.begin(), standsIn.end(), hidden)) walls.push_back(wall);
+  }
+  return walls;
+}
+
+std::vector<CSideInterval> CColumn::CrossingCuts(const CLine2D& side) const {
+  std::vector<CSideInterval> cuts;
+  for (const CWall* wall : m_crossingWalls) {
+    const CVector2D c = wall->GetRightOffset();
+    const CLine2D right = wall->m_line + c;
+    const CLine2D left = wall->m_line - c;
+    double a = 0.0;
+    double b = 0.0;
+    if (side.IntersectLine(&right, nullptr, &a) && side.IntersectLine(&left, nullptr, &b)) cuts.push_back({a, b});
+  }
+  return cuts;
+}
+
 void CColumn::BuildFaces() {
+  // Walls that came or went through the column cut their faces anew at its sides.
+  std::vector<CWall*> crossing = FindCrossingWalls();
+  for (CWall* wall : m_crossingWalls) {
+    if (std::find(crossing.begin(), crossing.end(), wall) == crossing.end()) wall->m_changed = 1;
+  }
+  for (CWall* wall : crossing) {
+    if (std::find(m_crossingWalls.begin(), m_crossingWalls.end(), wall) == m_crossingWalls.end()) wall->m_changed = 1;
+  }
+  m_crossingWalls = std::move(crossing);
   for (int i = 0; i < kSideCount; ++i) {
     CClmPlt& plate = m_plates[Index(i)];
     const CWall* wall = m_faceWalls[Index(i)];
@@ -72,7 +174,7 @@ void CColumn::BuildFaces() {
     } else if (!closedBefore || !closedAfter) {
       intervals.push_back({0.0, 1.0});
     }
-    plate.SetSegments(intervals, m_joined);
+    plate.SetSegments(CutOut(intervals, CrossingCuts(plate.m_line)), m_joined);
   }
   m_dirty = 1;
 }
@@ -82,6 +184,7 @@ int CColumn::UpdateJoins() {
     for (CWall* wall : m_faceWalls) {
       if (wall != nullptr) wall->m_changed = 1;
     }
+    for (CWall* wall : m_crossingWalls) wall->m_changed = 1;
   };
   markWalls();
   // A column that an undo took out directly still frees its walls.

@@ -54,6 +54,10 @@ void CWallJoin::Merge(const CWallJoin& other) {
     m_pCross = other.m_pCross;
     m_dir[kSlotCross] = other.m_dir[kSlotCross];
   }
+  if (other.m_pCovering != nullptr) {
+    m_pCovering = other.m_pCovering;
+    m_hidden = other.m_hidden;
+  }
   if (other.m_pRight != nullptr) {
     m_pRight = other.m_pRight;
     m_dir[kSlotRight] = other.m_dir[kSlotRight];
@@ -85,12 +89,16 @@ void CWallJoin::MarkChanged() const {
     wall->SetLine(wall->m_line);
   }
   // A column's faces are cut around the walls in it: it is rebuilt with them.
-  if (m_pColumn != nullptr) m_pColumn->m_changed = 1;
+  for (CColumn* column : {m_pColumn, m_pCovering}) {
+    if (column != nullptr) column->m_changed = 1;
+  }
 }
 
 void CWallJoin::Clear() {
   m_pColumn = nullptr;
   m_pCross = nullptr;
+  m_pCovering = nullptr;
+  m_hidden = 0;
   m_pRight = nullptr;
   m_pLeft = nullptr;
   m_dir.fill(1);

@@ -41,7 +41,8 @@ class CWallJoin {
   // the column's face that the wall meets, else the neighbour's (end join)
   // or the crossing wall's (crossing) face that faces it; null when none.
   const CLine2D* GetFace(int which, const CWall* wall) const;
-  // Marks every wall (and column) of the record changed; the walls' face
+  // Marks every wall (and column) of the record changed, the covering column
+  // too, whose sides are cut around this wall; the walls' face
   // lines go back to their untrimmed place.
   void MarkChanged() const;
   // Clears the pointers and resets the direction bytes to 1.
@@ -52,6 +53,12 @@ class CWallJoin {
   double m_t = 0.0;   // parameter along the wall's centre line
   CColumn* m_pColumn = nullptr;
   CWall* m_pCross = nullptr;  // crossings only
+  // The column that hides the crossing: it stands in one of the two walls
+  // and the other passes through it. Passing, this wall's faces end at the
+  // column's sides; hidden (1), the crossing lies within the column's own
+  // cut of this wall and cuts nothing. Not owned.
+  CColumn* m_pCovering = nullptr;
+  uint8_t m_hidden = 0;
   CWall* m_pRight = nullptr;  // end joins only
   CWall* m_pLeft = nullptr;   // end joins only
   std::array<uint8_t, kSlotCount> m_dir{1, 1, 1, 1};

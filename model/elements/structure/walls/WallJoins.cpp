@@ -161,6 +161,13 @@ void CWall::FindCrossings(int side) {
     CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
     join.m_pCross = other;
     join.m_dir[CWallJoin::kSlotCross] = u < uFace ? 1 : 0;
+    for (CColumn* column : m_pDoc->GetColumns()) {
+      const bool passes = column->HidesCrossing(*this, *other);
+      if (!passes && !column->HidesCrossing(*other, *this)) continue;
+      join.m_pCovering = column;
+      join.m_hidden = passes ? 0 : 1;
+      break;
+    }
     list.Add(join, true);
   }
 }
@@ -172,11 +179,7 @@ void CWall::FindColumnsInside(int side) {
     if (!column->IsAlive()) continue;
     double t = 0.0;
     if (!m_line.IsOnLine(column->m_center, &t) || t < kInsideLow || t > kInsideHigh) continue;
-    int crossed = 0;
-    for (const CClmPlt& plate : column->m_plates) {
-      if (m_right.m_line.Intersect(&plate.m_line) && m_left.m_line.Intersect(&plate.m_line)) ++crossed;
-    }
-    if (crossed != kFacesCrossedInside) return;
+    if (column->CountSidesCrossedBy(*this) != kFacesCrossedInside) return;
     CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
     join.m_pColumn = column;
     list.Add(join, false);
@@ -196,12 +199,18 @@ std::vector<CSideInterval> CWall::GetSideIntervals(int side) const {
   std::vector<CSideInterval> intervals;
   double start = 0.0;
   const auto cut = [&](const CWallJoin& join) {
-    const CLine2D* first = join.GetFace(kRightSide, this);
-    const CLine2D* second = join.GetFace(kLeftSide, this);
     double s1 = 0.0;
     double s2 = 0.0;
-    if (first == nullptr || second == nullptr) return;
-    if (!face.IntersectLine(first, nullptr, &s1) || !face.IntersectLine(second, nullptr, &s2)) return;
+    if (join.m_pCovering != nullptr) {
+      // Hidden in a column: the column's cut of this wall covers it, or this
+      // wall passes through the column and its face runs up to the sides.
+      if (join.m_hidden || !join.m_pCovering->ClipToOutline(face, s1, s2)) return;
+    } else {
+      const CLine2D* first = join.GetFace(kRightSide, this);
+      const CLine2D* second = join.GetFace(kLeftSide, this);
+      if (first == nullptr || second == nullptr) return;
+      if (!face.IntersectLine(first, nullptr, &s1) || !face.IntersectLine(second, nullptr, &s2)) return;
+    }
     intervals.push_back({start, s1});
     start = s2;
   };

@@ -57,6 +57,52 @@ TEST_F(ColumnTest, ColumnInsideAWallCutsBothAndKeepsTheCrossingRecords) {
   for (int side = 0; side < 4; ++side) EXPECT_EQ(LivePanels(column->m_plates[side]).size(), 1u) << side;
 }
 
+// A wall crossing the column's wall inside the column, off its centre: the
+// column hides the crossing. Each wall's faces end at the column's sides,
+// which are cut around both walls; none of it stays once the column or the
+// crossing wall goes.
+TEST_F(ColumnTest, AWallCrossingTheColumnsWallInsideItEndsAtItsSides) {
+  CWall* wall = AddWall(-2000, 0, 2000, 0);
+  CColumn* column = AddColumn(0, 0);
+  RebuildAll({wall, column});
+  CWall* crossing = AddWall(100, -2000, 100, 2000);
+  RebuildAll({crossing});
+
+  const auto expectPanels = [](const CSidePlt& side, const std::vector<CLine2D>& segments) {
+    const auto panels = LivePanels(side);
+    ASSERT_EQ(panels.size(), segments.size());
+    for (size_t i = 0; i < panels.size(); ++i) {
+      const CLine2D& s = segments[i];
+      ExpectSegment(panels[i]->m_segment, s.start.x, s.start.y, s.end.x, s.end.y);
+    }
+  };
+  // The column's wall is cut at the column alone.
+  expectPanels(wall->m_right, {{{-2000, -75}, {-400, -75}}, {{400, -75}, {2000, -75}}});
+  expectPanels(wall->m_left, {{{2000, 75}, {400, 75}}, {{-400, 75}, {-2000, 75}}});
+  // The crossing wall runs up to the column's sides A and C.
+  expectPanels(crossing->m_right, {{{175, -2000}, {175, -400}}, {{175, 400}, {175, 2000}}});
+  expectPanels(crossing->m_left, {{{25, 2000}, {25, 400}}, {{25, -400}, {25, -2000}}});
+  expectPanels(column->m_plates[0], {{{-400, -400}, {25, -400}}, {{175, -400}, {400, -400}}});
+  expectPanels(column->m_plates[2], {{{400, 400}, {175, 400}}, {{25, 400}, {-400, 400}}});
+  expectPanels(column->m_plates[1], {{{400, -400}, {400, -75}}, {{400, 75}, {400, 400}}});
+
+  // Moved off along its wall, the column leaves the walls crossing as walls do; moved back, it hides it again.
+  column->SetPos({-1000, 0}, 0.0);
+  RebuildAll({column});
+  expectPanels(crossing->m_right, {{{175, -2000}, {175, -75}}, {{175, 75}, {175, 2000}}});
+  EXPECT_EQ(LivePanels(column->m_plates[0]).size(), 1u);
+  column->SetPos({0, 0}, 0.0);
+  RebuildAll({column});
+  expectPanels(crossing->m_right, {{{175, -2000}, {175, -400}}, {{175, 400}, {175, 2000}}});
+  expectPanels(column->m_plates[0], {{{-400, -400}, {25, -400}}, {{175, -400}, {400, -400}}});
+
+  crossing->m_removed = 1;
+  RebuildAll({crossing});
+  EXPECT_EQ(LivePanels(column->m_plates[0]).size(), 1u);
+  EXPECT_EQ(LivePanels(column->m_plates[2]).size(), 1u);
+  EXPECT_EQ(LivePanels(wall->m_right).size(), 2u);
+}
+
 TEST_F(ColumnTest, TopCapHasTwoTrianglesPerCeilingSegment) {
   CColumn* column = AddColumn(0, 0);
   RebuildAll({column});
