@@ -630,6 +630,14 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_NE(Text().find("収まりません"), std::string::npos) << Text();
     ASSERT_EQ(ApplyEdited(Placed("食卓"), 1200, 0), 1);
   }
+  // The sofa's footprint made 0 wide has no area to stand on: refused, with
+  // a word (taken, it kept the old frame and its next drag, refused, moved
+  // it without an undo step); 1500 fits.
+  void ResizePartToNoFootprint() {
+    EXPECT_EQ(ApplyEdited(Placed("ソファ"), 0, 0), 0);
+    EXPECT_NE(Text().find("収まりません"), std::string::npos) << Text();
+    ASSERT_EQ(ApplyEdited(Placed("ソファ"), 1500, 0), 1);
+  }
   // The sofa scaled twice its size reaches under the south wall, where
   // reading the file would drop it: refused; half as large again it fits.
   void ScalePart() {
@@ -1868,6 +1876,11 @@ const Edit kEdits[] = {
      {"設置:食卓"},
      {"設置:食卓"},
      {{"設置:食卓", "寸法=1200.0x1200.0"}}},
+    {"PartResizedToNoFootprintIsRefused",
+     &EditInvarianceTest::ResizePartToNoFootprint,
+     {"設置:ソファ"},
+     {"設置:ソファ"},
+     {{"設置:ソファ", "寸法=1500.0x1500.0"}}},
     {"PartDeleted", &EditInvarianceTest::DeletePart, {"設置:ベッド", "個数:ベッド"}, {}, {{"設置:ベッド", ""}}},
     {"PartCopiedAndPasted",
      &EditInvarianceTest::CopyAndPastePart,
