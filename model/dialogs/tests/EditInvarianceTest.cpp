@@ -441,6 +441,29 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(COrvModelApp::Redo(doc), 1);
     EXPECT_EQ(BytesApart(thinned, Save()), "");
   }
+  // The beam hung 250 east of the middle of the kitchen column's north face,
+  // then the column made thinner in its dialog (sides 250): the face no
+  // longer holds the beam, whose place now lies on the line of the column's
+  // east face. It leaves with the change from the north face, said, and
+  // undoing the change alone hangs it back where it hung.
+  void ThinAColumnUnderABeam() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn(250));
+    const std::vector<uint8_t> hung = Save();
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
+      for (int side :
+           {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
+        d.Type(side, "250");
+      }
+    });
+    doc->m_state.ClearSelection();
+    EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
+    const std::vector<uint8_t> thinned = Save();
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(BytesApart(hung, Save()), "") << "undoing the thinner column hangs the beam back";
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(BytesApart(thinned, Save()), "");
+  }
   // The kitchen's column, carrying that beam, moved 300 west by a drag in
   // the plan and by its typed place: the beam goes along on the column's
   // face, as long as before.
@@ -1749,6 +1772,12 @@ const Edit kEdits[] = {
      {"柱:柱-1", "面:台所/", "面:書斎/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "部屋:", "床:", "天井:"},
      {"面:台所/中通り壁"},
      {{"柱:柱-1", "8000.0,3000.0"}, {"設置:梁-2", "@8200.0,3400.0,2000.0"}},
+     2},
+    {"BeamOnAColumnThinnedUnderItLeavesFromItsOwnFace",
+     &EditInvarianceTest::ThinAColumnUnderABeam,
+     kColumnUnderABeamAimed,
+     {"面:台所/柱-1"},
+     {{"柱:柱-1", "寸法=250.0/250.0/250.0/250.0"}},
      2},
     {"BeamOnAColumnTurnsWithTheColumn",
      &EditInvarianceTest::TurnColumnUnderABeam,
