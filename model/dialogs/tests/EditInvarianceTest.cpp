@@ -334,14 +334,18 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
     Send(COrvModelApp::Column, kToolCancel);
   }
-  void ResizeColumn() {
-    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
-    Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
-      for (int side :
+  // The selected column's four sides typed into its dialog, then OK.
+  void ColumnSidesInDialog(const char* side) {
+    Dialog("mdl::CColumnDlg", [side](DialogDriver& d) {
+      for (int id :
            {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
-        d.Type(side, "450");
+        d.Type(id, side);
       }
     });
+  }
+  void ResizeColumn() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    ColumnSidesInDialog("450");
   }
   void MoveColumn() {
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
@@ -426,12 +430,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NE(DropOn(extra.back().get(), face, {middle.x, middle.y, 1200}), nullptr);
     const std::vector<uint8_t> shelved = Save();
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
-    Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
-      for (int side :
-           {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
-        d.Type(side, "350");
-      }
-    });
+    ColumnSidesInDialog("350");
     doc->m_state.ClearSelection();
     const std::string told = std::string("1") + kPartsLeftOutText;
     EXPECT_TRUE(Text().ends_with(told) && Text().size() > told.size()) << Text();
@@ -450,12 +449,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn(250));
     const std::vector<uint8_t> hung = Save();
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
-    Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
-      for (int side :
-           {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
-        d.Type(side, "250");
-      }
-    });
+    ColumnSidesInDialog("250");
     doc->m_state.ClearSelection();
     EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
     const std::vector<uint8_t> thinned = Save();
