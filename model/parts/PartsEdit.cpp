@@ -128,15 +128,12 @@ int CPrtEdtRec::Redo(CModelDoc* doc) {
   return 1;
 }
 
-void ApplyPart(CModelDoc* doc, CAttach* attach, CParts* part) {
+int ApplyPart(CModelDoc* doc, CAttach* attach, CParts* part) {
   attach->DeleteLinkMeshes();
   attach->m_pElm = part;
   // A placement on a part keeps its place and only sets the new part up.
-  if (dynamic_cast<CContainer*>(attach->GetCarrier()) != nullptr) {
-    PlaceOnPanel(doc, attach);
-  } else {
-    part->SetupAttach(attach, 0);
-  }
+  if (dynamic_cast<CContainer*>(attach->GetCarrier()) != nullptr) return PlaceOnPanel(doc, attach);
+  return part->SetupAttach(attach, 0);
 }
 
 int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CParts& editedPart) {
@@ -148,7 +145,10 @@ int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CPar
   copy->m_pDoc = doc;
   copy->UpdateStretchBox();
   // Tried on every placement first, as its undo would put the old part back:
-  // a size that a panel no longer holds is refused as a scale is.
+  // a size that a panel no longer holds is refused as a scale is, and so is
+  // a part that cannot stand on its panel at all (a footprint without area),
+  // which would keep the old part's frame and be moved off it by the next
+  // drag, refused or not.
   std::vector<CAttach*> targets;
   if (attach != nullptr) {
     targets.push_back(attach);
@@ -157,8 +157,10 @@ int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CPar
   }
   bool holds = true;
   for (CAttach* target : targets) {
-    ApplyPart(doc, target, copy.get());
-    if (dynamic_cast<CContainer*>(target->GetCarrier()) != nullptr && target->CheckLinks() == 0) holds = false;
+    const int placed = ApplyPart(doc, target, copy.get());
+    if (dynamic_cast<CContainer*>(target->GetCarrier()) != nullptr && (placed == 0 || target->CheckLinks() == 0)) {
+      holds = false;
+    }
   }
   for (CAttach* target : targets) ApplyPart(doc, target, oldPart);
   if (!holds) {

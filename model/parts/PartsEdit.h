@@ -46,11 +46,13 @@ class CPrtEdtRec : public CUndoRec {
   std::unique_ptr<CParts> m_owned;
 };
 
-// Puts the part on the placement and places it again on its panel.
-void ApplyPart(CModelDoc* doc, CAttach* attach, CParts* part);
+// Puts the part on the placement and places it again on its panel; 0 when
+// the part did not take the placement there.
+int ApplyPart(CModelDoc* doc, CAttach* attach, CParts* part);
 // Applies an edited part: a copy of it, dated now and refreshed, replaces
 // the old part on the placement (null: on every placement of the old part)
 // as one undoable record; the document is redrawn. 1; 0, nothing changed and
 // the status bar saying why, when a placement's panel no longer holds the
-// edited part where it stands (reading the file would drop it there).
+// edited part where it stands (reading the file would drop it there) or the
+// part cannot stand on it at all.
 int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CParts& editedPart);

@@ -392,14 +392,18 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
     Send(COrvModelApp::Column, kToolCancel);
   }
-  void ResizeColumn() {
-    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
-    Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
-      for (int side :
+  // The selected column's four sides typed into its dialog, then OK.
+  void ColumnSidesInDialog(const char* side) {
+    Dialog("mdl::CColumnDlg", [side](DialogDriver& d) {
+      for (int id :
            {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
-        d.Type(side, "450");
+        d.Type(id, side);
       }
     });
+  }
+  void ResizeColumn() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    ColumnSidesInDialog("450");
   }
   void MoveColumn() {
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
@@ -484,18 +488,31 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NE(DropOn(extra.back().get(), face, {middle.x, middle.y, 1200}), nullptr);
     const std::vector<uint8_t> shelved = Save();
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
-    Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
-      for (int side :
-           {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
-        d.Type(side, "350");
-      }
-    });
+    ColumnSidesInDialog("350");
     doc->m_state.ClearSelection();
     const std::string told = std::string("1") + kPartsLeftOutText;
     EXPECT_TRUE(Text().ends_with(told) && Text().size() > told.size()) << Text();
     const std::vector<uint8_t> thinned = Save();
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);
     EXPECT_EQ(BytesApart(shelved, Save()), "") << "undoing the thinner column brings the shelf back";
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(BytesApart(thinned, Save()), "");
+  }
+  // The beam hung 250 east of the middle of the kitchen column's north face,
+  // then the column made thinner in its dialog (sides 250): the face no
+  // longer holds the beam, whose place now lies on the line of the column's
+  // east face. It leaves with the change from the north face, said, and
+  // undoing the change alone hangs it back where it hung.
+  void ThinAColumnUnderABeam() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn(250));
+    const std::vector<uint8_t> hung = Save();
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    ColumnSidesInDialog("250");
+    doc->m_state.ClearSelection();
+    EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
+    const std::vector<uint8_t> thinned = Save();
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(BytesApart(hung, Save()), "") << "undoing the thinner column hangs the beam back";
     ASSERT_EQ(COrvModelApp::Redo(doc), 1);
     EXPECT_EQ(BytesApart(thinned, Save()), "");
   }
@@ -687,6 +704,14 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_EQ(ApplyEdited(Placed("食卓"), 1700, 0), 0);
     EXPECT_NE(Text().find("収まりません"), std::string::npos) << Text();
     ASSERT_EQ(ApplyEdited(Placed("食卓"), 1200, 0), 1);
+  }
+  // The sofa's footprint made 0 wide has no area to stand on: refused, with
+  // a word (taken, it kept the old frame and its next drag, refused, moved
+  // it without an undo step); 1500 fits.
+  void ResizePartToNoFootprint() {
+    EXPECT_EQ(ApplyEdited(Placed("ソファ"), 0, 0), 0);
+    EXPECT_NE(Text().find("収まりません"), std::string::npos) << Text();
+    ASSERT_EQ(ApplyEdited(Placed("ソファ"), 1500, 0), 1);
   }
   // The sofa scaled twice its size reaches under the south wall, where
   // reading the file would drop it: refused; half as large again it fits.
@@ -1861,6 +1886,12 @@ const Edit kEdits[] = {
      {"面:台所/中通り壁"},
      {{"柱:柱-1", "8000.0,3000.0"}, {"設置:梁-2", "@8200.0,3400.0,2000.0"}},
      2},
+    {"BeamOnAColumnThinnedUnderItLeavesFromItsOwnFace",
+     &EditInvarianceTest::ThinAColumnUnderABeam,
+     kColumnUnderABeamAimed,
+     {"面:台所/柱-1"},
+     {{"柱:柱-1", "寸法=250.0/250.0/250.0/250.0"}},
+     2},
     {"BeamOnAColumnTurnsWithTheColumn",
      &EditInvarianceTest::TurnColumnUnderABeam,
      kColumnUnderABeamAimed,
@@ -1987,6 +2018,11 @@ const Edit kEdits[] = {
      {"設置:食卓"},
      {"設置:食卓"},
      {{"設置:食卓", "寸法=1200.0x1200.0"}}},
+    {"PartResizedToNoFootprintIsRefused",
+     &EditInvarianceTest::ResizePartToNoFootprint,
+     {"設置:ソファ"},
+     {"設置:ソファ"},
+     {{"設置:ソファ", "寸法=1500.0x1500.0"}}},
     {"PartDeleted", &EditInvarianceTest::DeletePart, {"設置:ベッド", "個数:ベッド"}, {}, {{"設置:ベッド", ""}}},
     {"PartCopiedAndPasted",
      &EditInvarianceTest::CopyAndPastePart,

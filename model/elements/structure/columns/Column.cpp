@@ -163,7 +163,7 @@ void CColumn::ClearFaceStates() {
   m_joined = 0;
 }
 
-CWalPnl* CColumn::FindFaceAt(CVector2D& place) const {
+CWalPnl* CColumn::FindFaceAt(CVector2D& place, bool nearestEnd) const {
   // A wall that now meets the side there leaves the side's nearest face,
   // the place brought onto its nearer end.
   CWalPnl* nearest = nullptr;
@@ -173,6 +173,7 @@ CWalPnl* CColumn::FindFaceAt(CVector2D& place) const {
     for (const auto& panel : plate.GetPanels()) {
       if (!panel->IsAlive() || !panel->m_segment.IsNearLine(place)) continue;
       if (panel->m_segment.IsNear(place)) return panel.get();
+      if (!nearestEnd) continue;
       const CLine2D& segment = panel->m_segment;
       const CVector2D end = (place - segment.start).GetLength() < (place - segment.end).GetLength() ? segment.start
                                                                                                     : segment.end;
@@ -204,7 +205,12 @@ void CColumn::UpdateAttachPositions() {
   // was turned under it, a move carried it round to the side facing the way
   // its side faced, or undo took away the face it went onto) goes onto that
   // face; the rest moves with its face. Of a removed face only a beam's own
-  // placement goes: the placements left there for undo stay.
+  // placement goes: the placements left there for undo stay. The nearest end
+  // of a side's face is for a placement whose face is gone: a face that
+  // stays keeps what it carries unless another face holds its place, though
+  // the place lie on the line of another side (the column made thinner by
+  // as much as a beam stood off its face's middle), as the change's undo
+  // would not take it back.
   std::vector<std::pair<CAttach*, CWalPnl*>> moving;
   for (CClmPlt& plate : m_plates) {
     for (const auto& panel : plate.GetPanels()) {
@@ -216,7 +222,7 @@ void CColumn::UpdateAttachPositions() {
         if (!panel->IsAlive() && (attach->IsNotBeam() || static_cast<CCarriedElm*>(elm)->m_pAttach != attach)) continue;
         CVector2D place(attach->m_position.x, attach->m_position.y);
         if (panel->IsAlive() && panel->m_segment.IsNearLine(place)) continue;
-        CWalPnl* face = FindFaceAt(place);
+        CWalPnl* face = FindFaceAt(place, !panel->IsAlive());
         if (face == nullptr || face == panel.get() || CarriesElement(*face, elm)) continue;
         attach->SetPosition({place.x, place.y, attach->m_position.z});
         moving.emplace_back(attach, face);

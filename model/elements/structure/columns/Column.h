@@ -99,10 +99,10 @@ class CColumn : public CStructElm, public CDspObj {
   void CollectAdded(std::vector<CTreeElm*>& added);
   // Clears the panels' states and the joined byte.
   void ClearFaceStates();
-  // The live panel of a side whose segment holds the plan place; else the
-  // nearest one whose line holds it, the place brought onto its nearer end;
-  // else null.
-  CWalPnl* FindFaceAt(CVector2D& place) const;
+  // The live panel of a side whose segment holds the plan place; else, with
+  // nearestEnd, the nearest one whose line holds it, the place brought onto
+  // its nearer end; else null.
+  CWalPnl* FindFaceAt(CVector2D& place, bool nearestEnd) const;
   // Places what the faces carry again after they were rebuilt.
   void UpdateAttachPositions();
   // Appends the live placements its live faces carry (beams standing on it).
