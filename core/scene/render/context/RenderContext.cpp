@@ -129,6 +129,7 @@ int CRC::CreateContext(int flags) {
     m_accumulation.reset();
     // Names of a former context mean nothing in the new one.
     textureCache.Forget();
+    sharedTexture = 0;
     hglrc = hdc->CreateContext();
     return hglrc ? index : kContextFailed;
   }
@@ -164,9 +165,22 @@ int CRC::InitGL(int view) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DITHER);
   glLineWidth(kLineWidth);
+  glBindTexture(GL_TEXTURE_2D, 0);
   runLineWidth = kLineWidth;
+  ForgetGlState();
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::front);
   return camera.SetView(view);
+}
+
+void CRC::ForgetGlState() {
+  drawMode = 0;
+  passMode = kPassNone;
+  inPass = false;
+  currentMaterial = nullptr;
+  currentTexture = nullptr;
+  appliedMaterial = nullptr;
+  textureBound = 0;
+  boundTexture = 0;
 }
 
 int CRC::SetViewport(int cx, int cy) {

@@ -76,8 +76,9 @@ class CRC {
   // Non-zero flag: makes the context current (1, or 0 when it cannot);
   // 0: releases it. 1 then.
   int MakeCurrent(int flag);
-  // The initial GL state, then the camera's preset view; 0 when the context
-  // cannot be made current.
+  // The initial GL state (draw mode 0, no pass, no material or texture
+  // current), then the camera's preset view; 0 when the context cannot be
+  // made current.
   int InitGL(int view);
   // The camera's size, the viewport, the projection and the view matrix; 0
   // when GL reports an error after the viewport or the projection.
@@ -204,6 +205,11 @@ class CRC {
 
  private:
   void SetDirectionalLights();
+  // The draw mode, pass, material and texture that the fields say GL holds
+  // become those of the state InitGL sets: a context made again for the same
+  // view starts from that state, and a field left from the former context
+  // would make the next setter skip GL calls the new one needs.
+  void ForgetGlState();
   // Sets the material's GL values unless, within a pass, GL holds them already.
   void ApplyMaterial(CMaterial* material);
   // The current texture, unless it is dead.
