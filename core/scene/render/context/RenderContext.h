@@ -88,11 +88,11 @@ class CRC {
   // The modelview matrix from the camera's eye, target and up, written back
   // into the camera.
   void LookAt();
-  // Starts a frame: clears (unless the frame starts from a picture the
-  // caller puts back over the whole of what it draws), then applies the
-  // three lights and answers the last one's result; -1 when the context
-  // cannot be made current. Kept textures the last frame did not use are
-  // deleted.
+  // Starts a frame with no material or texture current: clears (unless the
+  // frame starts from a picture the caller puts back over the whole of what
+  // it draws), then applies the three lights and answers the last one's
+  // result; -1 when the context cannot be made current. Kept textures the
+  // last frame did not use are deleted.
   int BeginDraw(bool clear = true);
   // Finishes a frame and shows it: 1 after a successful swap. Without
   // present the frame only goes to GL, which draws it while the caller goes
@@ -205,11 +205,11 @@ class CRC {
 
  private:
   void SetDirectionalLights();
-  // The draw mode, pass, material and texture that the fields say GL holds
-  // become those of the state InitGL sets: a context made again for the same
-  // view starts from that state, and a field left from the former context
-  // would make the next setter skip GL calls the new one needs.
-  void ForgetGlState();
+  // No material or texture is current. InitGL and BeginDraw start from
+  // here: the material and texture of an earlier frame are not owned and may
+  // be gone, and a field left from a former GL context would make the next
+  // setter skip GL calls the new one needs.
+  void ForgetCurrent();
   // Sets the material's GL values unless, within a pass, GL holds them already.
   void ApplyMaterial(CMaterial* material);
   // The current texture, unless it is dead.

@@ -347,4 +347,34 @@ TEST_F(SurfaceBindingTest, ContextMadeAgainSetsDrawModeMaterialAndTextureAfresh)
   EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), texture.GetGLName());
 }
 
+// An undo record may free the material and texture drawn last, between two
+// frames; the next frame must not touch them (the sanitizer sees it when it
+// does).
+TEST_F(SurfaceBindingTest, FrameStartsWithoutTheLastFramesMaterialAndTexture) {
+  auto texture = std::make_unique<CTexture>();
+  texture->SetPicture(CheckerPicture());
+  ASSERT_EQ(texture->CreateGL(0), 1);
+  auto material = std::make_unique<CMaterial>();
+  material->m_color = CColor(0.8f, 0.4f, 0.2f);
+  rc->EnableTexture(1);
+  rc->BeginDraw();
+  rc->SetDrawMode(kDrawFilled);
+  rc->SetMaterial(material.get());
+  rc->SetTexture(texture.get());
+  rc->EndDraw();
+  texture.reset();
+  material.reset();
+
+  rc->BeginDraw();
+  EXPECT_EQ(rc->currentMaterial, nullptr);
+  EXPECT_EQ(rc->currentTexture, nullptr);
+  EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), 0);
+  EXPECT_EQ(rc->SetTexture(nullptr), 0);
+  CMaterial next;
+  next.m_color = CColor(0.2f, 0.6f, 0.4f);
+  EXPECT_EQ(rc->SetMaterial(&next), 1);
+  ExpectColor(MaterialColor(GL_DIFFUSE), next.m_color, "material of the new frame");
+  rc->EndDraw();
+}
+
 }  // namespace
