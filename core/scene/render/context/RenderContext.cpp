@@ -129,6 +129,7 @@ int CRC::CreateContext(int flags) {
     m_accumulation.reset();
     // Names of a former context mean nothing in the new one.
     textureCache.Forget();
+    sharedTexture = 0;
     hglrc = hdc->CreateContext();
     return hglrc ? index : kContextFailed;
   }
@@ -164,9 +165,22 @@ int CRC::InitGL(int view) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DITHER);
   glLineWidth(kLineWidth);
+  glBindTexture(GL_TEXTURE_2D, 0);
   runLineWidth = kLineWidth;
+  drawMode = 0;
+  passMode = kPassNone;
+  textureBound = 0;
+  boundTexture = 0;
+  ForgetCurrent();
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::front);
   return camera.SetView(view);
+}
+
+void CRC::ForgetCurrent() {
+  currentMaterial = nullptr;
+  currentTexture = nullptr;
+  appliedMaterial = nullptr;
+  inPass = false;
 }
 
 int CRC::SetViewport(int cx, int cy) {
@@ -224,8 +238,14 @@ int CRC::BeginDraw(bool clear) {
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::back);
   textureCache.BeginFrame();
   ++framesBegun;
-  inPass = false;
-  appliedMaterial = nullptr;
+  // The texture this context bound goes with it: the next SetTexture then
+  // binds what it needs.
+  if (currentTexture != nullptr && textureBound != 0) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    textureBound = 0;
+    boundTexture = 0;
+  }
+  ForgetCurrent();
   if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   int result = 0;

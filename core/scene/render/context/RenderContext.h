@@ -76,8 +76,9 @@ class CRC {
   // Non-zero flag: makes the context current (1, or 0 when it cannot);
   // 0: releases it. 1 then.
   int MakeCurrent(int flag);
-  // The initial GL state, then the camera's preset view; 0 when the context
-  // cannot be made current.
+  // The initial GL state (draw mode 0, no pass, no material or texture
+  // current), then the camera's preset view; 0 when the context cannot be
+  // made current.
   int InitGL(int view);
   // The camera's size, the viewport, the projection and the view matrix; 0
   // when GL reports an error after the viewport or the projection.
@@ -87,11 +88,11 @@ class CRC {
   // The modelview matrix from the camera's eye, target and up, written back
   // into the camera.
   void LookAt();
-  // Starts a frame: clears (unless the frame starts from a picture the
-  // caller puts back over the whole of what it draws), then applies the
-  // three lights and answers the last one's result; -1 when the context
-  // cannot be made current. Kept textures the last frame did not use are
-  // deleted.
+  // Starts a frame with no material or texture current: clears (unless the
+  // frame starts from a picture the caller puts back over the whole of what
+  // it draws), then applies the three lights and answers the last one's
+  // result; -1 when the context cannot be made current. Kept textures the
+  // last frame did not use are deleted.
   int BeginDraw(bool clear = true);
   // Finishes a frame and shows it: 1 after a successful swap. Without
   // present the frame only goes to GL, which draws it while the caller goes
@@ -204,6 +205,11 @@ class CRC {
 
  private:
   void SetDirectionalLights();
+  // No material or texture is current. InitGL and BeginDraw start from
+  // here: the material and texture of an earlier frame are not owned and may
+  // be gone, and a field left from a former GL context would make the next
+  // setter skip GL calls the new one needs.
+  void ForgetCurrent();
   // Sets the material's GL values unless, within a pass, GL holds them already.
   void ApplyMaterial(CMaterial* material);
   // The current texture, unless it is dead.

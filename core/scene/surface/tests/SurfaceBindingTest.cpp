@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/scene/render/context/PixelFormatChoice.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "core/scene/render/context/tests/RenderContextGlFixture.h"
 #include "core/scene/surface/Bmp.h"
@@ -311,6 +312,69 @@ TEST_F(SurfaceBindingTest, ShareTextureCreatesTheSharedTextureOnce) {
   EXPECT_EQ(rc->ShareTexture(&second), 0);
   EXPECT_EQ(rc->sharedTexture, first.GetGLName());
   EXPECT_EQ(second.GetGLName(), first.GetGLName());
+}
+
+// A view whose window is made again gets a new context on the same render
+// context (the host's destroy and create of the window's GL): what the old
+// context held must be set again in the new one.
+TEST_F(SurfaceBindingTest, ContextMadeAgainSetsDrawModeMaterialAndTextureAfresh) {
+  CTexture texture;
+  texture.SetPicture(CheckerPicture());
+  CMaterial material;
+  material.m_color = CColor(0.8f, 0.4f, 0.2f);
+  constexpr int kShaded = kDrawDepthTest | kDrawFilled | kDrawLighting;
+  rc->EnableTexture(1);
+  rc->SetDrawMode(kShaded);
+  rc->SetMaterial(&material);
+  ASSERT_EQ(rc->ShareTexture(&texture), 1);
+  rc->SetTexture(&texture);
+  ASSERT_EQ(rc->textureBound, 1);
+
+  rc->hglrc.reset();
+  ASSERT_GT(rc->CreateContext(kPixelFormatBitmap), 0);
+  EXPECT_EQ(rc->sharedTexture, 0u);
+  ASSERT_EQ(rc->InitGL(kViewPerspective), 1);
+  EXPECT_EQ(rc->textureBound, 0);
+
+  rc->SetDrawMode(kShaded);
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_EQ(Integer(GL_POLYGON_MODE), GL_FILL);
+  EXPECT_EQ(rc->SetMaterial(&material), 1);
+  ExpectColor(MaterialColor(GL_DIFFUSE), material.m_color, "material in the new context");
+  EXPECT_EQ(rc->ShareTexture(&texture), 1);
+  EXPECT_EQ(rc->SetTexture(&texture), 1);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), texture.GetGLName());
+}
+
+// An undo record may free the material and texture drawn last, between two
+// frames; the next frame must not touch them (the sanitizer sees it when it
+// does).
+TEST_F(SurfaceBindingTest, FrameStartsWithoutTheLastFramesMaterialAndTexture) {
+  auto texture = std::make_unique<CTexture>();
+  texture->SetPicture(CheckerPicture());
+  ASSERT_EQ(texture->CreateGL(0), 1);
+  auto material = std::make_unique<CMaterial>();
+  material->m_color = CColor(0.8f, 0.4f, 0.2f);
+  rc->EnableTexture(1);
+  rc->BeginDraw();
+  rc->SetDrawMode(kDrawFilled);
+  rc->SetMaterial(material.get());
+  rc->SetTexture(texture.get());
+  rc->EndDraw();
+  texture.reset();
+  material.reset();
+
+  rc->BeginDraw();
+  EXPECT_EQ(rc->currentMaterial, nullptr);
+  EXPECT_EQ(rc->currentTexture, nullptr);
+  EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), 0);
+  EXPECT_EQ(rc->SetTexture(nullptr), 0);
+  CMaterial next;
+  next.m_color = CColor(0.2f, 0.6f, 0.4f);
+  EXPECT_EQ(rc->SetMaterial(&next), 1);
+  ExpectColor(MaterialColor(GL_DIFFUSE), next.m_color, "material of the new frame");
+  rc->EndDraw();
 }
 
 }  // namespace
