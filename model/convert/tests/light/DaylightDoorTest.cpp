@@ -174,7 +174,8 @@ class DaylightDoorTest : public ModelTest {
         const auto check = [&](const CRecvPoint& p) {
           if (p.light[0] + p.light[1] + p.light[2] <= 0.0f) return;
           if (count++ == 0)
-            first = "(" + std::to_string(p.pos.x) + ", " + std::to_string(p.pos.y) + ", " + std::to_string(p.pos.z) + ")";
+            first = "(" + std::to_string(p.pos.x) + ", " + std::to_string(p.pos.y) + ", " + std::to_string(p.pos.z) +
+                    ")";
         };
         for (const auto* list : {&records->pats, &records->pgns})
           for (const CElmClc& rec : *list)
