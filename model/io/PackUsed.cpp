@@ -13,7 +13,9 @@ namespace {
 
 // The panels the file writes: those of every live room, and the faces of
 // every live beam that stands on one of them. A beam whose carrier belongs to
-// no live room is not written, so what its faces carry is not in use.
+// no live room is not written, so what its faces carry is not in use. A beam
+// writes all four faces, a dead one too (a side against a wall keeps its
+// finish for when the wall moves away), so all four are in use.
 std::vector<CContainer*> WrittenPanels(const CModelDoc& doc) {
   std::vector<CContainer*> panels;
   for (const CRoom* room : doc.m_rooms) {
@@ -22,7 +24,8 @@ std::vector<CContainer*> WrittenPanels(const CModelDoc& doc) {
   const std::unordered_set<const CTreeElm*> roomPanels(panels.begin(), panels.end());
   for (const CBeam* beam : doc.m_beams) {
     const CAttach* placement = beam->m_pAttach;
-    if (beam->IsAlive() && placement != nullptr && roomPanels.contains(placement->GetCarrier())) beam->GetFaces(panels);
+    if (!beam->IsAlive() || placement == nullptr || !roomPanels.contains(placement->GetCarrier())) continue;
+    for (int i = 0; i < CBeam::kFaceCount; ++i) panels.push_back(beam->GetFace(i));
   }
   return panels;
 }

@@ -335,6 +335,17 @@ TEST_F(ModelFileTest, BeamStandsOnItsRebuiltFaceAfterReading) {
   own->SetName("梁の色");
   stored->GetFace(CBeam::kFaceBottom)->m_pMaterial = doc->m_materials.Add(own);
   EXPECT_EQ(Read(Write(doc))->m_materials.GetSize(), CModelDoc::kDefaultMaterialCount + 1);
+  // A side standing against a wall is dead but written with its finish: its
+  // pattern stays in use, so the face reads back with it.
+  doc->m_textures.Append(std::make_unique<CTexture>());
+  CTexture* pattern = doc->m_textures.GetAt(doc->m_textures.GetSize() - 1);
+  pattern->SetName("梁の柄");
+  CRomPnl* side = stored->GetFace(CBeam::kFaceSideB);
+  side->m_pTexture = pattern;
+  side->SetAlive(false);
+  const CTexture* patternRead = Read(Write(doc))->m_beams[0]->GetFace(CBeam::kFaceSideB)->m_pTexture;
+  ASSERT_NE(patternRead, nullptr);
+  EXPECT_EQ(patternRead->GetName(), "梁の柄");
   FindRoom(*doc, false)->SetAlive(false);
   const std::vector<uint8_t> roomless = Write(doc);
   CModelDoc* readRoomless = Read(roomless);
