@@ -174,14 +174,15 @@ TEST_F(WallTest, MovingAJunctionKeepsThePanelsAndMovesTheirEnds) {
   EXPECT_EQ(after[0]->m_state, CPanelBase::kStateCleared);
 }
 
-// A column standing in the wall and a wall crossing through it west of its
-// centre: on the wall's north side the piece between the column's face and
-// the crossing wall's runs backwards, starting after the piece beyond it.
-// Rebuilt again, every panel keeps its piece.
+// A column standing in the wall and a wall crossing it just beyond the
+// column's east side, its west face inside the column: on the wall's north
+// side the piece between the crossing wall's face and the column's side runs
+// backwards, starting after the piece beyond it. Rebuilt again, every panel
+// keeps its piece.
 TEST_F(WallTest, APieceRunningBackwardsKeepsItsPanelWhenTheWallIsRebuilt) {
   CWall* w1 = AddWall(0, 0, 4000, 0);
   CColumn* column = AddColumn(2000, 0);
-  CWall* w3 = AddWall(1900, -1500, 1900, 1500);
+  CWall* w3 = AddWall(2450, -1500, 2450, 1500);
   RebuildAll({w1, column, w3});
   const auto north = LivePanels(w1->m_left);
   ASSERT_EQ(north.size(), 3u);
