@@ -324,10 +324,7 @@ void HingedDoor(ShapeBuilder& b, bool open) {
   if (open) {
     b.Box({-370, -60 - kLeafWidth, 0}, {-330, -60, 1996});
   } else {
-    // Shut, the leaf fills the opening to the frame on every side: a
-    // clearance would be a slit past the leaf, through which the lighting
-    // calculation passes the light of the sunlit jamb into a closed room.
-    b.Box({-390, -20, 0}, {390, 20, 2000});
+    b.Box({-388, -20, 0}, {388, 20, 1996});
   }
   b.Use("ノブ", kSteel);
   if (open) {

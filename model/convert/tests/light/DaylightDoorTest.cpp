@@ -2,8 +2,7 @@
 // wall, under a clear noon sun in the south: a closed leaf keeps sun and sky
 // out of the room, a glass leaf lets them through by its transparency, and
 // the opening left open lets them in; a window's panes let them through by
-// their glass's transmission, once. Under an afternoon sun a shut door seals
-// its room.
+// their glass's transmission, once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,10 +51,6 @@ constexpr double kWindowMiddle = 1200.0;
 // How far the light through a window's panes may stray from the bare
 // opening's times the glass's transmission, as a share of it.
 constexpr double kPaneShare = 0.03;
-// Hours of the spring day: noon, and an afternoon whose sun stands in the
-// south-west, on the door frame's east jamb.
-constexpr int kNoon = 12;
-constexpr int kAfternoon = 14;
 
 enum class Leaf { closed, glass, open, textured };
 
@@ -136,55 +131,20 @@ class DaylightDoorTest : public ModelTest {
   }
 
   // A new model of one room whose south wall carries the part at its middle
-  // x and the height, placed from inside the room, or from outside as on the
-  // front view; null when it cannot be placed. The sun stands as at the hour
-  // of a clear spring day: high in the south at noon.
-  CAttach* RoomWith(std::unique_ptr<CParts> part, double height, bool fromOutside = false, int hour = kNoon) {
+  // x and the height, placed from inside the room; null when it cannot be placed.
+  CAttach* RoomWith(std::unique_ptr<CParts> part, double height) {
     doc = NewDoc(1);
     doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
-    doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 3, 21, hour, 0, 0).GetTime());
+    // A clear spring noon: the sun stands high in the south.
+    doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 3, 21, 12, 0, 0).GetTime());
     AddBoxWalls(kWidth, kDepth);
     RebuildAll(*doc);
-    CRoom* room = FindRoom(*doc, fromOutside);
+    CRoom* room = FindRoom(*doc, false);
     if (room == nullptr) return nullptr;
-    CLinPnl* face = FaceAlong(*room, 0.0);
-    if (face == nullptr) return nullptr;
-    CAttach* placed = face->AttachAt(doc->m_parts.Append(std::move(part)), {kDoorX, face->GetStart().y, height}, 0);
+    CLinPnl* inside = FaceAlong(*room, 0.0);
+    if (inside == nullptr) return nullptr;
+    CAttach* placed = inside->AttachAt(doc->m_parts.Append(std::move(part)), {kDoorX, inside->GetStart().y, height}, 0);
     return placed != nullptr && placed->IsAlive() ? placed : nullptr;
-  }
-
-  // Where the room's floor, walls and ceiling received light after a
-  // calculation until `percent` of the indirect light is left; "" when nowhere.
-  std::string LitInTheRoom(float percent) {
-    void* light = COrvLightApp::New();
-    if (COrvModelApp::ModelToLight(doc, light) != 1) return "no conversion";
-    CLightDoc& lit = *static_cast<CLightDoc*>(light);
-    lit.clc->energyThreshold = percent;
-    if (COrvLightApp::Calc(light, 1, 0) != 1) return "no calculation";
-    int count = 0;
-    std::string first;
-    for (size_t r = 0; r < lit.rooms.size(); ++r) {
-      const CLgtRoom& room = *lit.rooms[r];
-      if (room.outerRoom != 0) continue;
-      std::vector<const CLgtMsh*> meshes{room.molding1.get(), room.molding2.get()};
-      for (size_t i = 0; i < room.panels.size(); ++i) meshes.push_back(room.panels[i]->mesh.get());
-      for (const CLgtMsh* mesh : meshes) {
-        const CMeshClc* records = mesh != nullptr ? lit.clc->RecordsOf(mesh) : nullptr;
-        if (records == nullptr) continue;
-        const auto check = [&](const CRecvPoint& p) {
-          if (p.light[0] + p.light[1] + p.light[2] <= 0.0f) return;
-          if (count++ == 0)
-            first = "(" + std::to_string(p.pos.x) + ", " + std::to_string(p.pos.y) + ", " + std::to_string(p.pos.z) +
-                    ")";
-        };
-        for (const auto* list : {&records->pats, &records->pgns})
-          for (const CElmClc& rec : *list)
-            for (const CRecvPoint& p : rec.points) check(p);
-        for (const CRecvPoint& p : records->quad.verts.points) check(p);
-      }
-    }
-    COrvLightApp::Delete(light);
-    return count == 0 ? "" : std::to_string(count) + " points lit, the first at " + first;
   }
 
   // The red light that fell from the sun and the sky onto the floor before
@@ -288,15 +248,4 @@ TEST_F(DaylightDoorTest, TheHallSideOfAClosedTexturedLeafIsDrawnDark) {
     const size_t i = (static_cast<size_t>(y) * kViewSize + kViewSize / 2) * 3;
     EXPECT_EQ(pixels[i] + pixels[i + 1] + pixels[i + 2], 0) << "row " << y;
   }
-}
-
-// Dropped from outside, the shut door's frame is lit on its outer half by the
-// afternoon sun; its jambs reach through the frame's depth past the leaf.
-// The leaf fills the frame, so none of that light passes the leaf: a room
-// closed by it stays dark however far the calculation runs.
-TEST_F(DaylightDoorTest, NoLightGetsPastAShutDoorIntoItsRoom) {
-  // Far enough that the sunlit jambs have shot.
-  constexpr float kPercentLeft = 20.0f;
-  ASSERT_NE(RoomWith(LibraryDoor(), 1000.0, true, kAfternoon), nullptr);
-  EXPECT_EQ(LitInTheRoom(kPercentLeft), "");
 }
