@@ -133,8 +133,9 @@ class CModelDoc : public CModelContext {
   // through its Redo when apply is set) and marks it done.
   int PushUndo(std::unique_ptr<CUndoRec> rec, int apply);
   // Pushes the record without applying it and runs its Do: the commit of a
-  // tool's record.
-  void Commit(std::unique_ptr<CUndoRec> rec);
+  // tool's record. Returns what it said of the rooms, faces and parts the
+  // change took out, which it appended to the tool's status text.
+  std::string Commit(std::unique_ptr<CUndoRec> rec);
   int Undo();
   int Redo();
   // Deletes the records above rec, and rec unless keep; 1 when rec was found.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
@@ -67,8 +68,9 @@ struct CarriedBefore {
   std::vector<CAttach*> attaches;
 };
 std::vector<CarriedBefore> CarriedByStayingFaces(const std::vector<CTreeElm*>& added) {
-  const auto isAdded = [&added](const CTreeElm* element) {
-    return element != nullptr && std::find(added.begin(), added.end(), element) != added.end();
+  const std::unordered_set<const CTreeElm*> addedSet(added.begin(), added.end());
+  const auto isAdded = [&addedSet](const CTreeElm* element) {
+    return element != nullptr && addedSet.count(element) != 0;
   };
   std::vector<CarriedBefore> carried;
   for (CTreeElm* element : added) {
@@ -90,11 +92,12 @@ std::vector<CarriedBefore> CarriedByStayingFaces(const std::vector<CTreeElm*>& a
 // listed with what it added, the change's undo takes it off again and its
 // redo puts it back, as for one handed over onto a new panel.
 void ListHandedOntoStayingFaces(const std::vector<CarriedBefore>& carried, std::vector<CTreeElm*>& added) {
+  std::unordered_set<const CTreeElm*> listed(added.begin(), added.end());
   for (const CarriedBefore& before : carried) {
     for (CAttach* attach : before.panel->GetAttaches()) {
       if (attach->GetCarrier() != before.panel || !attach->CElement::IsAlive()) continue;
       if (std::find(before.attaches.begin(), before.attaches.end(), attach) != before.attaches.end()) continue;
-      if (std::find(added.begin(), added.end(), attach) == added.end()) added.push_back(attach);
+      if (listed.insert(attach).second) added.push_back(attach);
     }
   }
 }

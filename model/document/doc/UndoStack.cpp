@@ -113,7 +113,7 @@ int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
   return 1;
 }
 
-void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
+std::string CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
   // Taken first: a record may give itself up to the one before it on Do.
   std::string rooms = RoomChangeText(*this, *rec);
   for (const std::string& faces : {JoinedFacesText(*rec), CoveredEndsText(m_finishedEnds)}) {
@@ -124,6 +124,7 @@ void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
   committed->Do(this);
   // Said after what the tool wrote, a blank between.
   if (!rooms.empty()) m_state.AppendStatusText(rooms);
+  return rooms;
 }
 
 int CModelDoc::Undo() {

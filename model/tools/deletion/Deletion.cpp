@@ -179,10 +179,8 @@ int DeleteElements(CModelDoc* doc, const std::vector<CElement*>& elements) {
   if (type != kTypeSlpEdg) state.ClearSelection();
   const std::string heading = std::string("【") + operation + "】";
   state.SetStatusText(heading);
-  doc->Commit(std::move(rec));
   // What the deletion took out, said after the heading.
-  const std::string& said = state.m_statusText;
-  const std::string told = said.size() > heading.size() + 1 ? said.substr(heading.size() + 1) : std::string();
+  const std::string told = doc->Commit(std::move(rec));
   doc->UpdateActive(1);
   // The section of a deleted edit line stays chosen and the selection
   // update writes its text: what left is still said after it.

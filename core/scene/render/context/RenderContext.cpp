@@ -165,15 +165,19 @@ int CRC::InitGL(int view) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DITHER);
   glLineWidth(kLineWidth);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  UnbindTexture();
   runLineWidth = kLineWidth;
   drawMode = 0;
   passMode = kPassNone;
-  textureBound = 0;
-  boundTexture = 0;
   ForgetCurrent();
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::front);
   return camera.SetView(view);
+}
+
+void CRC::UnbindTexture() {
+  glBindTexture(GL_TEXTURE_2D, 0);
+  textureBound = 0;
+  boundTexture = 0;
 }
 
 void CRC::ForgetCurrent() {
@@ -240,11 +244,7 @@ int CRC::BeginDraw(bool clear) {
   ++framesBegun;
   // The texture this context bound goes with it: the next SetTexture then
   // binds what it needs.
-  if (currentTexture != nullptr && textureBound != 0) {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    textureBound = 0;
-    boundTexture = 0;
-  }
+  if (currentTexture != nullptr && textureBound != 0) UnbindTexture();
   ForgetCurrent();
   if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);

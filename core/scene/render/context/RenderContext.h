@@ -210,6 +210,8 @@ class CRC {
   // be gone, and a field left from a former GL context would make the next
   // setter skip GL calls the new one needs.
   void ForgetCurrent();
+  // Unbinds the GL texture and forgets which one SetTexture bound.
+  void UnbindTexture();
   // Sets the material's GL values unless, within a pass, GL holds them already.
   void ApplyMaterial(CMaterial* material);
   // The current texture, unless it is dead.

@@ -12,12 +12,6 @@
 
 namespace {
 
-// A column stands inside a wall between these centre-line parameters.
-constexpr double kInsideLow = 0.001;
-constexpr double kInsideHigh = 0.999;
-// A wall standing through a column crosses this many of its sides with both faces.
-constexpr int kSidesCrossedInside = 2;
-
 size_t Index(int i) { return static_cast<size_t>(i); }
 
 }  // namespace

@@ -13,11 +13,6 @@ namespace {
 constexpr double kNoAngle = 1e10;
 // Crossing parameters may lie this far outside [0, 1].
 constexpr double kCrossSlack = 1e-10;
-// A column stands inside a wall strictly between these centre-line parameters.
-constexpr double kInsideLow = 0.001;
-constexpr double kInsideHigh = 0.999;
-// The faces of a wall through a column cross this many of its faces.
-constexpr int kFacesCrossedInside = 2;
 
 bool InCrossRange(double t) { return t >= -kCrossSlack && t <= 1.0 + kCrossSlack; }
 
@@ -178,8 +173,9 @@ void CWall::FindColumnsInside(int side) {
   for (CColumn* column : m_pDoc->GetColumns()) {
     if (!column->IsAlive()) continue;
     double t = 0.0;
-    if (!m_line.IsOnLine(column->m_center, &t) || t < kInsideLow || t > kInsideHigh) continue;
-    if (column->CountSidesCrossedBy(*this) != kFacesCrossedInside) return;
+    if (!m_line.IsOnLine(column->m_center, &t) || t < CColumn::kInsideLow || t > CColumn::kInsideHigh) continue;
+    // A column on the line that the wall does not pass through ends the search.
+    if (column->CountSidesCrossedBy(*this) != CColumn::kSidesCrossedInside) return;
     CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
     join.m_pColumn = column;
     list.Add(join, false);
