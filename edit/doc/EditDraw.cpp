@@ -147,10 +147,17 @@ void CEditMng::DrawHighlights(CRC* rc, bool selection) {
         static_cast<CAtcPnl*>(element)->Draw(rc);
         break;
       case kTypePrj: {
+        // The projection shows the handle, edge or outline that the pick
+        // named (the one under the pointer, or the one being dragged) in
+        // the highlight colour.
+        int handle = sub;
+        int* const previousHandle = rc->handleState;
+        rc->handleState = &handle;
         // Pulled towards the eye so that a projection lying on a face shows over it.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(selection ? kSelectionOffset : kHoverOffset, kOffsetUnits);
         static_cast<CProjection*>(element)->Draw(rc);
+        rc->handleState = previousHandle;
         glPolygonOffset(0.0f, 0.0f);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_BLEND);

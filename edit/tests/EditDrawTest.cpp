@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
@@ -112,6 +113,43 @@ TEST_F(EditDrawTest, ASelectedProjectionShowsOverTheFaceItLiesOn) {
   const TopViewPixel outside = AtWorld(600, 600);
   EXPECT_EQ(outside[2], face[2]) << "beside the projection the face is as it was";
   EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+}
+
+// The handle that the pick named for a hovered projection shows in the
+// highlight colour: an edge, the centre marker or an axis line of its frame;
+// the word leaves the render context with the drawing.
+TEST_F(EditDrawTest, AHoveredProjectionShowsTheHandleUnderThePointer) {
+  auto part = std::make_unique<CParts>();
+  CTexture* texture = parts_test::AddTexture(*part, "grain");
+  CProjection* projection = parts_test::AddProjection(*part, kPrjKindPlane, texture);
+  projection->SetParams(1200, 1200);
+  auto* doc = static_cast<CEditMng*>(COrvEditApp::New(std::move(part)));
+  // The pixel at (x, y) with the projection hovered under the handle word sub.
+  const auto hoveredPixel = [&](int sub, double x, double y) {
+    Clear();
+    doc->m_state.m_hoverKind = kTypePrj;
+    doc->m_state.m_hoverSub = sub;
+    doc->m_state.m_hoverList = {projection};
+    COrvEditApp::Draw(doc, rc.get());
+    Capture();
+    EXPECT_EQ(rc->handleState, nullptr);
+    const TopViewPixel pixel = AtWorld(x, y);
+    return std::vector<int>{pixel[0], pixel[1], pixel[2]};
+  };
+  const struct {
+    const char* name;
+    int sub;
+    double x, y;  // a point of what the word names
+  } cases[] = {
+      {"edge 2, from corner 2 to corner 3", 0x803, 0, 600},
+      {"centre marker", 0x400, 0, 0},
+      {"axis line 1", 0x121, 60, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(hoveredPixel(c.sub, c.x, c.y), hoveredPixel(0, c.x, c.y));
+  }
+  EXPECT_EQ(hoveredPixel(0x803, 0, -600), hoveredPixel(0, 0, -600)) << "the opposite edge stays as it was";
 }
 
 }  // namespace
