@@ -337,13 +337,14 @@ bool CPrjPrmPag::OnSetActive() {
 
 bool CPrjPrmPag::OnKillActive() {
   if (!UpdateData(true)) return false;
-  Store(m_sheet.m_kind);
+  Store(m_shownKind);
   return true;
 }
 
 void CPrjPrmPag::Layout() {
   const int kind = m_sheet.m_kind;
   Load(kind);
+  m_shownKind = kind;
   // Which control of each row shows: the angle (slider, edit, unit) or the length.
   struct Shown {
     const char* labels[3];
@@ -397,7 +398,7 @@ void CPrjPrmPag::DoDataExchange(CDataExchange& dx) {
 }
 
 bool CPrjPrmPag::OnApply() {
-  Store(m_sheet.m_kind);
+  Store(m_shownKind);
   m_sheet.PageApplied(kParamBit);
   return true;
 }
