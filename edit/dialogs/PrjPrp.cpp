@@ -678,7 +678,9 @@ std::unique_ptr<CProjection> CPrjPrp::BuildProjection() const {
   if (made == nullptr || m_kind == kPrjKindFixed) return nullptr;
   CTexture* texture = m_projection.GetTexture();
   made->SetTexture(texture);
-  made->GetTreeInfo()->SetName(texture != nullptr ? texture->GetName() : m_projection.GetTreeInfo()->GetName());
+  // The new projection takes the old one's place under its name, which the
+  // user may have given it in the element tree.
+  made->GetTreeInfo()->SetName(m_projection.GetTreeInfo()->GetName());
   made->m_angle = m_projection.m_angle;
   const PrjParams& p = m_paramPage.m_params;
   switch (kind) {
