@@ -7,6 +7,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/camera/Camera.h"
 #include "core/scene/render/pick/PickContext.h"
@@ -84,8 +85,12 @@ TEST_F(EditAppTest, ARingTurnsTheProjectionInStepsAndABackDragLeavesNothing) {
   EXPECT_EQ(COrvEditApp::FindDoc(square.doc)->GetUndoSize(), 0);
 }
 
+// Undo gives back the size and also the depth typed for the plane, which
+// its size setter makes follow the size.
 TEST_F(EditAppTest, ASideHandleResizesTheProjection) {
   ProjectedSquare square(edt::kPrjHandleSize | 1);
+  auto* plane = static_cast<CPrjPlane*>(square.prj);
+  plane->m_depth = 30.0;
   square.pc.hitPoint = CVector3D(0, 100, 0);
   square.pc.hitNormal = CVector3D(0, 1, 0);
   COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventBegin);
@@ -96,9 +101,13 @@ TEST_F(EditAppTest, ASideHandleResizesTheProjection) {
   EXPECT_NEAR(width, 400.0, kPrjTol);
   EXPECT_NEAR(height, 250.0, kPrjTol);
   EXPECT_EQ(COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventCommit), 1);
+  const double dragged = plane->m_depth;
   ASSERT_EQ(COrvEditApp::Undo(square.doc), 1);
   square.prj->GetParams(width, height);
   EXPECT_NEAR(height, 200.0, kPrjTol);
+  EXPECT_EQ(plane->m_depth, 30.0);
+  ASSERT_EQ(COrvEditApp::Redo(square.doc), 1);
+  EXPECT_EQ(plane->m_depth, dragged);
 }
 
 // A side handle of a sphere turns the pointer's way into an angle on the
