@@ -53,6 +53,13 @@ struct ProjectedSquare {
     Point(x, y);
     return COrvEditApp::MultiTxt(doc, &pc, edt::kEventMove);
   }
+  // The side handle grabbed at (0, 100) and dragged to (0, y).
+  int ResizeTo(double y) {
+    pc.hitPoint = CVector3D(0, 100, 0);
+    pc.hitNormal = CVector3D(0, 1, 0);
+    COrvEditApp::MultiTxt(doc, &pc, edt::kEventBegin);
+    return MoveTo(0, y);
+  }
 
   void* doc;
   CProjection* prj;
@@ -91,10 +98,7 @@ TEST_F(EditAppTest, ASideHandleResizesTheProjection) {
   ProjectedSquare square(edt::kPrjHandleSize | 1);
   auto* plane = static_cast<CPrjPlane*>(square.prj);
   plane->m_depth = 30.0;
-  square.pc.hitPoint = CVector3D(0, 100, 0);
-  square.pc.hitNormal = CVector3D(0, 1, 0);
-  COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventBegin);
-  ASSERT_EQ(square.MoveTo(0, 125), 1);
+  ASSERT_EQ(square.ResizeTo(125), 1);
   double width = 0.0;
   double height = 0.0;
   square.prj->GetParams(width, height);
@@ -134,10 +138,7 @@ TEST_F(EditAppTest, ASideHandleOfASphereOrCylinderResizesInAngleUnits) {
     ProjectedSquare square(edt::kPrjHandleSize | c.side, c.kind);
     square.prj->SetParams(c.kind == kPrjKindSphere ? M_PI / 2 : M_PI, c.kind == kPrjKindSphere ? M_PI / 2 : 300.0);
     square.prj->m_size = kRadius;
-    square.pc.hitPoint = CVector3D(0, 100, 0);
-    square.pc.hitNormal = CVector3D(0, 1, 0);
-    COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventBegin);
-    ASSERT_EQ(square.MoveTo(0, 125), 1);
+    ASSERT_EQ(square.ResizeTo(125), 1);
     double first = 0.0;
     double second = 0.0;
     square.prj->GetParams(first, second);
