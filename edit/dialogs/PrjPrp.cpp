@@ -337,13 +337,14 @@ bool CPrjPrmPag::OnSetActive() {
 
 bool CPrjPrmPag::OnKillActive() {
   if (!UpdateData(true)) return false;
-  Store(m_sheet.m_kind);
+  Store(m_shownKind);
   return true;
 }
 
 void CPrjPrmPag::Layout() {
   const int kind = m_sheet.m_kind;
   Load(kind);
+  m_shownKind = kind;
   // Which control of each row shows: the angle (slider, edit, unit) or the length.
   struct Shown {
     const char* labels[3];
@@ -397,7 +398,7 @@ void CPrjPrmPag::DoDataExchange(CDataExchange& dx) {
 }
 
 bool CPrjPrmPag::OnApply() {
-  Store(m_sheet.m_kind);
+  Store(m_shownKind);
   m_sheet.PageApplied(kParamBit);
   return true;
 }
@@ -677,7 +678,9 @@ std::unique_ptr<CProjection> CPrjPrp::BuildProjection() const {
   if (made == nullptr || m_kind == kPrjKindFixed) return nullptr;
   CTexture* texture = m_projection.GetTexture();
   made->SetTexture(texture);
-  made->GetTreeInfo()->SetName(texture != nullptr ? texture->GetName() : m_projection.GetTreeInfo()->GetName());
+  // The new projection takes the old one's place under its name, which the
+  // user may have given it in the element tree.
+  made->GetTreeInfo()->SetName(m_projection.GetTreeInfo()->GetName());
   made->m_angle = m_projection.m_angle;
   const PrjParams& p = m_paramPage.m_params;
   switch (kind) {

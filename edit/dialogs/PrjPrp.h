@@ -69,6 +69,9 @@ class CPrjPrmPag : public CPropertyPage {
   double m_angle3 = 0.0;
   double m_distance = 0.0;
   PrjParams m_params;
+  // The kind whose values the shown fields hold: the type page may change
+  // the sheet's kind after this page was last laid out.
+  int m_shownKind = 0;
 
   // Loads the shown fields from the stored set for the kind, and back.
   void Load(int kind);

@@ -12,6 +12,7 @@
 #include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/camera/Camera.h"
 #include "core/scene/render/pick/PickContext.h"
@@ -30,6 +31,15 @@ CVector3D UnitAxis(const CMatrix3D& m, int number) {
   return number >= 1 && number <= 3 ? m.GetAxis(number - 1).GetUnit() : CVector3D();
 }
 
+CPrjPlane* PlaneOf(CProjection* prj) {
+  return prj->GetKind() == kPrjKindPlane ? static_cast<CPrjPlane*>(prj) : nullptr;
+}
+
+double DepthOf(CProjection* prj) {
+  const CPrjPlane* plane = PlaneOf(prj);
+  return plane != nullptr ? plane->m_depth : 0.0;
+}
+
 }  // namespace
 
 CPrjDragCmd::CPrjDragCmd(Kind kind, CEditMng* doc, CProjection* prj)
@@ -37,6 +47,8 @@ CPrjDragCmd::CPrjDragCmd(Kind kind, CEditMng* doc, CProjection* prj)
   prj->GetParams(m_oldWidth, m_oldHeight);
   m_newWidth = m_oldWidth;
   m_newHeight = m_oldHeight;
+  m_oldDepth = DepthOf(prj);
+  m_newDepth = m_oldDepth;
   std::vector<CPolygon*> shapes;
   if (doc->GetParts() != nullptr) doc->GetParts()->GetAllShapes(&shapes);
   for (CPolygon* shape : shapes) {
@@ -62,6 +74,7 @@ CVector3D CPrjDragCmd::RingNormal(const CMatrix3D& m, int ring) {
 void CPrjDragCmd::TakeNew() {
   m_newMatrix = m_prj->GetMatrix();
   m_prj->GetParams(m_newWidth, m_newHeight);
+  m_newDepth = DepthOf(m_prj);
   UpdateLayers();
 }
 
@@ -150,9 +163,10 @@ std::unique_ptr<CPrjDragCmd> CPrjDragCmd::MakeResize(CEditMng* doc, CProjection*
   return cmd;
 }
 
-void CPrjDragCmd::Apply(CEditMng* doc, const CMatrix3D& matrix, double width, double height) {
+void CPrjDragCmd::Apply(CEditMng* doc, const CMatrix3D& matrix, double width, double height, double depth) {
   if (m_kind == kSize) {
     m_prj->SetParams(width, height);
+    if (CPrjPlane* plane = PlaneOf(m_prj)) plane->m_depth = depth;
   } else {
     m_prj->SetMatrix(matrix);
   }
@@ -162,12 +176,12 @@ void CPrjDragCmd::Apply(CEditMng* doc, const CMatrix3D& matrix, double width, do
 
 int CPrjDragCmd::Undo(CEditMng* doc) {
   if (CEditCmd::Undo(doc) == 0) return 0;
-  Apply(doc, m_oldMatrix, m_oldWidth, m_oldHeight);
+  Apply(doc, m_oldMatrix, m_oldWidth, m_oldHeight, m_oldDepth);
   return 1;
 }
 
 int CPrjDragCmd::Redo(CEditMng* doc) {
   if (CEditCmd::Redo(doc) == 0) return 0;
-  Apply(doc, m_newMatrix, m_newWidth, m_newHeight);
+  Apply(doc, m_newMatrix, m_newWidth, m_newHeight, m_newDepth);
   return 1;
 }

@@ -41,7 +41,7 @@ class CPrjDragCmd : public CEditCmd {
 
  private:
   void TakeNew();
-  void Apply(CEditMng* doc, const CMatrix3D& matrix, double width, double height);
+  void Apply(CEditMng* doc, const CMatrix3D& matrix, double width, double height, double depth);
   void UpdateLayers();
 
   Kind m_kind;
@@ -53,6 +53,10 @@ class CPrjDragCmd : public CEditCmd {
   double m_oldHeight = 0.0;
   double m_newWidth = 0.0;
   double m_newHeight = 0.0;
+  // A planar projection's depth, which its size setter makes follow the
+  // size: kept so that undo gives back a depth typed in its sheet.
+  double m_oldDepth = 0.0;
+  double m_newDepth = 0.0;
 };
 
 namespace edt {

@@ -56,6 +56,15 @@ TEST_F(EditAppTest, SnapFramesThePartOrShowsOnlyTheSelectedGroup) {
   EXPECT_TRUE(part.m_groups[1]->IsHidden());
   EXPECT_EQ(doc->m_state.m_selKind, 0);
   EXPECT_TRUE(rc.camera.m_target.IsEqual(CVector3D(1150, 150, 500)));
+
+  // Animated over the whole part: the path ends on the fitted camera, with
+  // the hidden groups shown again.
+  CCamera fitted(rc.camera);
+  fitted.Fit(part.GetBox());
+  EXPECT_EQ(COrvEditApp::Snap(doc, &rc, 0, 1), 1);
+  EXPECT_TRUE(rc.camera.m_target.IsEqual(fitted.m_target, 1e-6));
+  EXPECT_TRUE(rc.camera.m_eye.IsEqual(fitted.m_eye, 1e-6));
+  for (int i = 0; i < part.m_groups.GetSize(); ++i) EXPECT_FALSE(part.m_groups[i]->IsHidden()) << i;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,11 @@ class PrjPrpTest : public edit_test::EditAppTest {
     script.Then("edt::CPrjPrp", std::move(step));
     const int result = edt::OpenPrjPrp(*doc, *projection, [this](CProjection& old, std::unique_ptr<CProjection> fresh) {
       made.push_back(fresh->GetKind());
+      names.push_back(fresh->GetTreeInfo()->GetName());
+      double first = 0.0;
+      double second = 0.0;
+      fresh->GetParams(first, second);
+      sizes.push_back({first, second, fresh->m_size});
       return std::make_unique<FrameChange>(old, std::move(fresh));
     });
     EXPECT_TRUE(script.Problems().empty()) << testing::PrintToString(script.Problems());
@@ -100,6 +107,8 @@ class PrjPrpTest : public edit_test::EditAppTest {
   CEditMng* doc = nullptr;
   CProjection* projection = nullptr;
   std::vector<int> made;
+  std::vector<std::string> names;
+  std::vector<std::array<double, 3>> sizes;  // of each made projection: its two sizes and its distance
   std::vector<std::string> messages;
 };
 
@@ -197,6 +206,34 @@ TEST_F(PrjPrpTest, OnlyTheTypePageVisitedBuildsTheNewKindOnOk) {
             }),
             1);
   EXPECT_EQ(made, std::vector<int>{kPrjKindSphere});
+}
+
+// The parameter page shows the plane's values; the kind chosen afterwards
+// must not take them for its own.
+TEST_F(PrjPrpTest, AKindChosenAfterTheParametersWereShownKeepsItsOwnValues) {
+  EXPECT_EQ(Run([](DialogDriver& d) {
+              d.ChoosePage(kParamPage);
+              d.ChoosePage(kTypePage);
+              d.Click(kSphere);
+              d.Click(IDOK);
+            }),
+            1);
+  ASSERT_EQ(made, std::vector<int>{kPrjKindSphere});
+  EXPECT_NEAR(sizes[0][0], std::numbers::pi / 2, 1e-9) << "horizontal angle 90";
+  EXPECT_NEAR(sizes[0][1], std::numbers::pi / 2, 1e-9) << "vertical angle 90";
+  EXPECT_DOUBLE_EQ(sizes[0][2], 400.0) << "0.4 of the box's largest extent";
+}
+
+TEST_F(PrjPrpTest, TheChangedProjectionKeepsTheNameGivenInTheTree) {
+  projection->GetTreeInfo()->SetName("floor pattern");
+  EXPECT_EQ(Run([](DialogDriver& d) {
+              EXPECT_EQ(d.Window().windowTitle().toStdString(), "投影の設定 ( floor pattern )");
+              d.ChoosePage(kPositionPage);
+              d.Type(kX, "100");
+              d.Click(IDOK);
+            }),
+            1);
+  EXPECT_EQ(names, std::vector<std::string>{"floor pattern"});
 }
 
 TEST_F(PrjPrpTest, AFixedProjectionKeepsItsKindAndOkChangesNothing) {
