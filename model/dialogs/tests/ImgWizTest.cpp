@@ -260,6 +260,8 @@ TEST_F(ImgWizTest, AnAreaInTatamiScalesThePictureAndAnOutlineWithoutAreaIsRefuse
     d.Click(ID_WIZNEXT);
     ASSERT_EQ(Title(d), "面積による画像の寸法設定");
     EXPECT_EQ(d.Checked(IDC_IMG_AREA_TOOL), 1);
+    // The pane opens with the area tool's drawing cursor.
+    EXPECT_EQ(dynamic_cast<CImgPanePag&>(*wizard.GetActivePage()).Pane()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(d.IsEnabled(IDC_IMG_TATAMI_NOTE));
     d.Click(ID_WIZFINISH);  // no outline
     for (const CVector2D& p : {CVector2D(-100, 0), CVector2D(0, 0), CVector2D(100, 0), CVector2D(-100, 0)}) {

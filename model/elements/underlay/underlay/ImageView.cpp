@@ -39,6 +39,9 @@ void CImageView::Reset() {
 
 void CImageView::OnCreate(orv::GlWindow& window) {
   COpenGLWnd::OnCreate(window);
+  // A page begins its tool before it makes the window: the new window shows
+  // that tool's cursor.
+  SetCursor(m_cursor);
   CRC* rc = CreateGL(kTopView);
   if (rc == nullptr) {
     return;

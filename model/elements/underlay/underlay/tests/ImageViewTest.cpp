@@ -111,6 +111,12 @@ TEST_F(ImageViewTest, TheViewSurvivesItsWindow) {
   EXPECT_DOUBLE_EQ(view.m_pRC->camera.m_halfHeight, moved.m_halfHeight);
   // The texture was made again for the new context.
   EXPECT_NE(view.m_picture.GetGLName(), 0u);
+
+  // A tool begun while there is no window gives its cursor to the next one.
+  window.Destroy();
+  view.AreaTool(CImageView::kToolBegin, {});
+  window.Create();
+  EXPECT_EQ(window.Cursor(), orv::CursorShape::drawArea);
 }
 
 TEST_F(ImageViewTest, ZoomStaysWithinItsLimits) {
