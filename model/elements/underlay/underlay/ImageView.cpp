@@ -154,6 +154,8 @@ CVector2D CImageView::ToPicture(CPoint point) const {
 void CImageView::ClearArea() {
   m_area.points.clear();
   m_areaClosed = 0;
+  // The area tool draws a new outline from here on, and shows it.
+  if (m_tool == kToolArea) SetCursor(orv::CursorShape::drawArea);
   Draw();
 }
 

@@ -299,6 +299,8 @@ TEST_F(ImageViewTest, AreaOutlineClosesOnItsFirstPointOnlyWithThreePoints) {
   EXPECT_EQ(view.m_tool, CImageView::kToolNone);
   view.AreaTool(CImageView::kToolBegin, {});
   EXPECT_EQ(view.GetCursor(), orv::CursorShape::arrow);
+  view.ClearArea();  // the tool draws again
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::drawArea);
 }
 
 // A window whose surface the test chooses.
