@@ -19,40 +19,12 @@ namespace mdl {
 namespace {
 
 constexpr float kMaxEmission = 10000.0f;
-constexpr int kFirstRowTop = 60;
-constexpr int kGlossLabelX = 25;
 
-// One property row at its top y: switch, slider, field and unit, where the
-// view controls' build of this dialog has them.
-constexpr RowCell kPropertyCells[] = {
-    {ControlKind::kCheckBox, 18, 1, 46, 10},
-    {ControlKind::kSlider, 66, 0, 59, 13},
-    {ControlKind::kEdit, 126, 0, 29, 13, kRightAlign},
-    {ControlKind::kLabel, 158, 3, 30, 8},
-};
-
-using C = CMtlDlg;
 const auto kPropertyRows = MaterialPropertyRows<CMtlDlg>(kMaxEmission);
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 217, .height = 140, .fontName = "ＭＳ ゴシック"};
-  t.controls = {
-      {ControlKind::kPicture, C::kPreview, "", 5, 5, 57, 50, kFrame | kCentre},
-      {ControlKind::kLabel, IDC_STATIC, "名前：", 68, 7, 38, 8},
-      {ControlKind::kEdit, C::kName, "", 108, 5, 47, 13},
-      {ControlKind::kLabel, IDC_STATIC, "色：", 68, 25, 38, 8},
-      {ControlKind::kColorButton, C::kColor, "", 108, 23, 47, 13},
-      {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
-      {ControlKind::kComboBox, C::kTemplate, "", 108, 41, 47, 68},
-  };
-  AddMaterialPropertyRows<CMtlDlg>(t, kPropertyCells, kFirstRowTop, kGlossLabelX);
-  t.controls.insert(t.controls.end(),
-                    {
-                        {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 45, 14},
-                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 165, 23, 45, 14},
-                        {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 165, 41, 45, 14},
-                        {ControlKind::kButton, C::kUpdate, "更新", 165, 60, 45, 14, kHidden | kDisabled},
-                    });
+  AddMaterialControls<CMtlDlg>(t);
   return t;
 }
 
