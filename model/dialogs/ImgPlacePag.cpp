@@ -27,11 +27,15 @@ CImgTrmPag::CImgTrmPag(CImgWiz& wizard)
 
 int CImgTrmPag::OnWizardNext() {
   CImageView& view = m_wizard.m_view;
-  if (!view.m_trimOn) {
+  const CQuad2D trim = NormalizeRect(view.m_trim);
+  // A click without a drag leaves a rectangle without area, which would lay
+  // an invisible picture on the plane.
+  const CVector2D size = trim.corners[2] - trim.corners[0];
+  if (!view.m_trimOn || size.x * size.y < kMinReference) {
     MessageBox(kNoTrim);
     return kWizardStay;
   }
-  view.m_trim = NormalizeRect(view.m_trim);
+  view.m_trim = trim;
   return kWizardDefaultPage;
 }
 

@@ -28,8 +28,6 @@ using F = mdl::MaterialFields;
 
 constexpr float kMaxPercent = 100.0f;
 constexpr float kMaxEmission = 100000.0f;
-constexpr int kFirstRowTop = 60;
-constexpr int kGlossLabelX = 25;
 constexpr int kReflectionTop = 136;  // the reflection row, kept out of sight
 constexpr float kPercentToFactor = 0.01f;
 constexpr float kFactorToPercent = 100.0f;
@@ -37,36 +35,12 @@ constexpr float kFactorToPercent = 100.0f;
 constexpr int kListSampleWidth = 73;
 constexpr int kListSampleHeight = 60;
 
-// One property row at its top y: switch, slider, field and unit.
-constexpr RowCell kPropertyCells[] = {
-    {ControlKind::kCheckBox, 18, 1, 46, 10},
-    {ControlKind::kSlider, 66, 0, 59, 13},
-    {ControlKind::kEdit, 126, 0, 29, 13, kRightAlign},
-    {ControlKind::kLabel, 158, 3, 30, 8},
-};
-
 DialogTemplate MakeTemplate() {
   DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 217, .height = 155, .fontName = "ＭＳ ゴシック"};
-  t.controls = {
-      {ControlKind::kPicture, C::kPreview, "", 5, 5, 57, 50, kFrame | kCentre},
-      {ControlKind::kLabel, IDC_STATIC, "名前：", 68, 7, 38, 8},
-      {ControlKind::kEdit, C::kName, "", 108, 5, 47, 13},
-      {ControlKind::kLabel, IDC_STATIC, "色：", 68, 25, 38, 8},
-      {ControlKind::kColorButton, C::kColor, "", 108, 23, 47, 13},
-      {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
-      {ControlKind::kComboBox, C::kTemplate, "", 108, 41, 47, 68},
-  };
-  mdl::AddMaterialPropertyRows<CMtlDlg>(t, kPropertyCells, kFirstRowTop, kGlossLabelX);
-  AddRow(t, kPropertyCells, kReflectionTop,
+  mdl::AddMaterialControls<CMtlDlg>(t);
+  AddRow(t, mdl::kMaterialRowCells, kReflectionTop,
          {{C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ："}, {C::kReflectionSlider}, {C::kReflection}, {C::kReflectionUnit, "%"}});
-  t.controls.insert(t.controls.end(),
-                    {
-                        {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 45, 14},
-                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 165, 23, 45, 14},
-                        {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 165, 41, 45, 14},
-                        {ControlKind::kButton, C::kUpdate, "更新", 165, 60, 45, 14, kHidden | kDisabled},
-                        {ControlKind::kButton, C::kShortEnd, "", 165, 80, 45, 62, kHidden},
-                    });
+  t.controls.push_back({ControlKind::kButton, C::kShortEnd, "", 165, 80, 45, 62, kHidden});
   return t;
 }
 

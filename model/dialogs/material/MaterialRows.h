@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <span>
+#include <iterator>
 
 #include "model/dialogs/material/MaterialFields.h"
 #include "model/dialogs/sliders/MaterialScale.h"
@@ -35,26 +35,56 @@ std::array<orv::SliderRow<MaterialFields>, 5> MaterialPropertyRows(float maxEmis
   }};
 }
 
-// The five property rows into a template, from the top y of the first, in
-// the cells of the dialog's own rows. The gloss switch follows the highlight
-// switch: it is hidden, and a label of its text at `glossLabelX` stands in
-// its place.
+// Where both material dialogs place a property row's switch, slider, field
+// and unit, from the row's top: dialog units.
+inline constexpr orv::RowCell kMaterialRowCells[] = {
+    {orv::ControlKind::kCheckBox, 18, 1, 46, 10},
+    {orv::ControlKind::kSlider, 66, 0, 59, 13},
+    {orv::ControlKind::kEdit, 126, 0, 29, 13, orv::kRightAlign},
+    {orv::ControlKind::kLabel, 158, 3, 30, 8},
+};
+
+// The controls that both material dialogs have at the same places: the
+// preview, the name, colour and template fields with their labels, the five
+// property rows and the buttons. The gloss switch follows the highlight
+// switch: it is hidden, and a label of its text stands in its place.
 template <class Dialog>
-void AddMaterialPropertyRows(orv::DialogTemplate& t, std::span<const orv::RowCell> cells, int top, int glossLabelX) {
+void AddMaterialControls(orv::DialogTemplate& t) {
   using D = Dialog;
+  using orv::ControlKind;
+  constexpr int kFirstRowTop = 60;
   constexpr int kRowHeight = 15;
+  constexpr int kGlossLabelX = 25;
   constexpr char kGloss[] = "光沢   ：";
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kPicture, D::kPreview, "", 5, 5, 57, 50, orv::kFrame | orv::kCentre},
+                        {ControlKind::kLabel, orv::IDC_STATIC, "名前：", 68, 7, 38, 8},
+                        {ControlKind::kEdit, D::kName, "", 108, 5, 47, 13},
+                        {ControlKind::kLabel, orv::IDC_STATIC, "色：", 68, 25, 38, 8},
+                        {ControlKind::kColorButton, D::kColor, "", 108, 23, 47, 13},
+                        {ControlKind::kLabel, orv::IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
+                        {ControlKind::kComboBox, D::kTemplate, "", 108, 41, 47, 68},
+                    });
   const auto add = [&](int row, int check, const char* text, int slider, int field, const char* unit) {
-    orv::AddRow(t, cells, top + kRowHeight * row, {{check, text}, {slider}, {field}, {orv::IDC_STATIC, unit}});
+    orv::AddRow(t, kMaterialRowCells, kFirstRowTop + kRowHeight * row,
+                {{check, text}, {slider}, {field}, {orv::IDC_STATIC, unit}});
   };
   add(0, D::kReflectanceOn, "反射率 ：", D::kReflectanceSlider, D::kReflectance, "%");
   add(1, D::kHighlightOn, "ﾊｲﾗｲﾄ  ：", D::kHighlightSlider, D::kHighlight, "%");
   add(2, D::kGlossOn, kGloss, D::kGlossSlider, D::kGloss, "%");
-  t.controls[t.controls.size() - cells.size()].style = orv::kHidden;
+  t.controls[t.controls.size() - std::size(kMaterialRowCells)].style = orv::kHidden;
   t.controls.push_back(
-      {orv::ControlKind::kLabel, orv::IDC_STATIC, kGloss, glossLabelX, top + 2 * kRowHeight + 2, 38, 8});
+      {ControlKind::kLabel, orv::IDC_STATIC, kGloss, kGlossLabelX, kFirstRowTop + 2 * kRowHeight + 2, 38, 8});
   add(3, D::kTransparencyOn, "透明度 ：", D::kTransparencySlider, D::kTransparency, "%");
   add(4, D::kEmissionOn, "発光   ：", D::kEmissionSlider, D::kEmission, "lm/㎡");
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kDefaultButton, orv::IDOK, "OK", 165, 5, 45, 14},
+                        {ControlKind::kButton, orv::IDCANCEL, "ｷｬﾝｾﾙ", 165, 23, 45, 14},
+                        {ControlKind::kButton, D::kSaveToList, "ﾘｽﾄに保存", 165, 41, 45, 14},
+                        {ControlKind::kButton, D::kUpdate, "更新", 165, 60, 45, 14, orv::kHidden | orv::kDisabled},
+                    });
 }
 
 }  // namespace mdl

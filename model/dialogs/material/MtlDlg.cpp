@@ -19,39 +19,12 @@ namespace mdl {
 namespace {
 
 constexpr float kMaxEmission = 10000.0f;
-constexpr int kFirstRowTop = 60;
-constexpr int kGlossLabelX = 17;
 
-// One property row at its top y: switch, slider, field and unit.
-constexpr RowCell kPropertyCells[] = {
-    {ControlKind::kCheckBox, 5, 1, 50, 10},
-    {ControlKind::kSlider, 57, 0, 58, 13},
-    {ControlKind::kEdit, 117, 0, 30, 13, kRightAlign},
-    {ControlKind::kLabel, 150, 3, 26, 8},
-};
-
-using C = CMtlDlg;
 const auto kPropertyRows = MaterialPropertyRows<CMtlDlg>(kMaxEmission);
 
 DialogTemplate MakeTemplate() {
-  DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 222, .height = 140, .fontName = "ＭＳ ゴシック"};
-  t.controls = {
-      {ControlKind::kPicture, C::kPreview, "", 5, 5, 57, 50, kFrame | kCentre},
-      {ControlKind::kLabel, IDC_STATIC, "名前：", 65, 7, 36, 8},
-      {ControlKind::kEdit, C::kName, "", 102, 5, 57, 13},
-      {ControlKind::kLabel, IDC_STATIC, "色：", 65, 25, 36, 8},
-      {ControlKind::kColorButton, C::kColor, "", 102, 23, 57, 13},
-      {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 65, 43, 36, 8},
-      {ControlKind::kComboBox, C::kTemplate, "", 102, 41, 57, 68},
-  };
-  AddMaterialPropertyRows<CMtlDlg>(t, kPropertyCells, kFirstRowTop, kGlossLabelX);
-  t.controls.insert(t.controls.end(),
-                    {
-                        {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 50, 14},
-                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 165, 23, 50, 14},
-                        {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 165, 41, 50, 14},
-                        {ControlKind::kButton, C::kUpdate, "更新", 165, 60, 50, 14, kHidden | kDisabled},
-                    });
+  DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 217, .height = 140, .fontName = "ＭＳ ゴシック"};
+  AddMaterialControls<CMtlDlg>(t);
   return t;
 }
 

@@ -76,12 +76,15 @@ TEST_F(ImgWizTest, AScriptedRunByLengthPutsThePictureOnTheMainPlane) {
     EXPECT_EQ(d.Checked(IDC_IMG_TOOL), 1);
     d.Click(ID_WIZNEXT);  // nothing marked
     EXPECT_EQ(wizard.GetActiveIndex(), 1);
+    Click(wizard, {150, 120});
+    d.Click(ID_WIZNEXT);  // a click marks a rectangle without area
+    EXPECT_EQ(wizard.GetActiveIndex(), 1);
     d.Click(IDC_IMG_ZOOM);
     EXPECT_EQ(wizard.m_view.m_tool, CImageView::kToolZoom);
     d.Click(IDC_IMG_FIT);
     EXPECT_EQ(d.Checked(IDC_IMG_ZOOM), 1);
     d.Click(IDC_IMG_TOOL);
-    Drag(wizard, {150, 120}, {-180, -140});
+    Drag(wizard, {150, 120}, {-180, -140});  // pulls the point out into a rectangle
     d.Click(ID_WIZNEXT);
 
     ASSERT_EQ(wizard.GetActiveIndex(), 2);
@@ -121,8 +124,8 @@ TEST_F(ImgWizTest, AScriptedRunByLengthPutsThePictureOnTheMainPlane) {
   CModelDoc* doc = NewDoc();
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(script.Problems().empty());
-  const std::vector<std::string> messages = {kNoPath, kNoOutline, kNoLine, kNoLine,
-                                             FieldRangeMessage("長さ", 1, 1000000, kDoubleDigits)};
+  const std::string badLength = FieldRangeMessage("長さ", 1, 1000000, kDoubleDigits);
+  const std::vector<std::string> messages = {kNoPath, kNoOutline, kNoOutline, kNoLine, kNoLine, badLength};
   EXPECT_EQ(script.Messages(), messages);
 
   EXPECT_EQ(doc->m_state.m_pDoc, doc);
@@ -257,6 +260,8 @@ TEST_F(ImgWizTest, AnAreaInTatamiScalesThePictureAndAnOutlineWithoutAreaIsRefuse
     d.Click(ID_WIZNEXT);
     ASSERT_EQ(Title(d), "面積による画像の寸法設定");
     EXPECT_EQ(d.Checked(IDC_IMG_AREA_TOOL), 1);
+    // The pane opens with the area tool's drawing cursor.
+    EXPECT_EQ(dynamic_cast<CImgPanePag&>(*wizard.GetActivePage()).Pane()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(d.IsEnabled(IDC_IMG_TATAMI_NOTE));
     d.Click(ID_WIZFINISH);  // no outline
     for (const CVector2D& p : {CVector2D(-100, 0), CVector2D(0, 0), CVector2D(100, 0), CVector2D(-100, 0)}) {

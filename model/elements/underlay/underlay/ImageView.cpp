@@ -39,6 +39,9 @@ void CImageView::Reset() {
 
 void CImageView::OnCreate(orv::GlWindow& window) {
   COpenGLWnd::OnCreate(window);
+  // A page begins its tool before it makes the window: the new window shows
+  // that tool's cursor.
+  SetCursor(m_cursor);
   CRC* rc = CreateGL(kTopView);
   if (rc == nullptr) {
     return;
@@ -151,6 +154,8 @@ CVector2D CImageView::ToPicture(CPoint point) const {
 void CImageView::ClearArea() {
   m_area.points.clear();
   m_areaClosed = 0;
+  // The area tool draws a new outline from here on, and shows it.
+  if (m_tool == kToolArea) SetCursor(orv::CursorShape::drawArea);
   Draw();
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/geometry/primitives/SnapGrid.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "model/elements/underlay/underlay/ImageFigures.h"
 #include "model/elements/underlay/underlay/ImageView.h"
 
@@ -44,6 +45,10 @@ CursorShape TrimCursor(int grip) {
   if (grip < kTrimEdgeFirst) return CursorShape::grab;
   return IsHorizontalEdge(grip) ? CursorShape::sizeUpDown : CursorShape::sizeLeftRight;
 }
+
+// A turning grip let go on its centre gives no direction: the line keeps its
+// own, rather than shrinking to a point that no head can turn again.
+bool GivesDirection(const CVector2D& centre, const CVector2D& p) { return (p - centre).GetLength() >= kTolerance; }
 
 CVector2D Snapped(CVector2D p) {
   CSnapGrid(kAreaSnap).Snap(p);
@@ -224,7 +229,7 @@ void CImageView::AxisTool(int event, CPoint point) {
       const CVector2D origin = m_axis.start;
       if (m_grip == kAxisBody) {
         m_axis.Move(p - m_lastPos);
-      } else {
+      } else if (GivesDirection(origin, p)) {
         CVector2D direction = (p - origin).GetNormalized();
         // The Y arrow follows the pointer: x lies a quarter turn to its right.
         if (m_grip == kAxisYHead) direction.RotateQuarter(kQuarterRight);
@@ -269,10 +274,10 @@ void CImageView::NorthTool(int event, CPoint point) {
       break;
     case kToolDrag:
       if (m_grip == kNoGrip) break;
-      if (m_grip == kNorthTip) {
-        m_north.end = m_north.start + (p - m_north.start).GetNormalized();
-      } else {
+      if (m_grip == kNorthBody) {
         m_north.Move(p - m_lastPos);
+      } else if (GivesDirection(m_north.start, p)) {
+        m_north.end = m_north.start + (p - m_north.start).GetNormalized();
       }
       Draw();
       break;

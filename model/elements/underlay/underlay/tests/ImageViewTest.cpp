@@ -111,6 +111,12 @@ TEST_F(ImageViewTest, TheViewSurvivesItsWindow) {
   EXPECT_DOUBLE_EQ(view.m_pRC->camera.m_halfHeight, moved.m_halfHeight);
   // The texture was made again for the new context.
   EXPECT_NE(view.m_picture.GetGLName(), 0u);
+
+  // A tool begun while there is no window gives its cursor to the next one.
+  window.Destroy();
+  view.AreaTool(CImageView::kToolBegin, {});
+  window.Create();
+  EXPECT_EQ(window.Cursor(), orv::CursorShape::drawArea);
 }
 
 TEST_F(ImageViewTest, ZoomStaysWithinItsLimits) {
@@ -192,6 +198,9 @@ TEST_F(ImageViewTest, AxesTurnByTheirHeadsAndMoveByTheirLines) {
   Drag({-80, 0});  // the Y arrow points left: x points up
   ExpectNear(view.m_axis.end, {0, 1}, 1e-9);
   EXPECT_EQ(view.m_axis.start, CVector2D(0, 0));
+  Drag({0, 0});  // let go on the origin: no direction to take
+  Up({0, 0});
+  ExpectNear(view.m_axis.end, {0, 1}, 1e-9);
 
   // The X axis now runs up the picture; take its line and move it.
   Hover({0, 3 * s});
@@ -221,6 +230,9 @@ TEST_F(ImageViewTest, NorthTurnsByItsTipAndMovesByItsCircle) {
   EXPECT_EQ(view.GetCursor(), orv::CursorShape::turn);
   Drag({60, 0});
   ExpectNear(view.m_north.end, {1, 0}, 1e-9);
+  Drag({0, 0});  // on the centre the north keeps its direction
+  ExpectNear(view.m_north.end, {1, 0}, 1e-9);
+  Up({0, 0});
 
   Down({-0.3 * s, 0.2 * s});
   EXPECT_EQ(view.m_grip, 1);
@@ -287,6 +299,8 @@ TEST_F(ImageViewTest, AreaOutlineClosesOnItsFirstPointOnlyWithThreePoints) {
   EXPECT_EQ(view.m_tool, CImageView::kToolNone);
   view.AreaTool(CImageView::kToolBegin, {});
   EXPECT_EQ(view.GetCursor(), orv::CursorShape::arrow);
+  view.ClearArea();  // the tool draws again
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::drawArea);
 }
 
 // A window whose surface the test chooses.
