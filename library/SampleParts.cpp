@@ -21,12 +21,12 @@ using Placement = SamplePart::Placement;
 
 // 2020-04-01 00:00:00 UTC: with the name, the identity of a library part.
 constexpr uint32_t kLibraryTime = 1585699200;
-constexpr int kRound = 24;          // segments of a round shape
-constexpr int kFine = 12;           // of a thin rod
-constexpr double kLeafWidth = 780;  // of the hinged door's leaf
+constexpr int kRound = 24;             // segments of a round shape
+constexpr int kFine = 12;              // of a thin rod
+constexpr double kLeafWidth = 780;     // of the hinged door's leaf
 constexpr double kLeafHalfDepth = 20;  // of the hinged door's leaf, each side of its middle
-constexpr double kKnobReach = 70;   // of the shut hinged door's knobs from its middle
-constexpr double kThreshold = 5;    // the height of a door's threshold above the floor
+constexpr double kKnobReach = 70;      // of the shut hinged door's knobs from its middle
+constexpr double kThreshold = 5;       // the height of a door's threshold above the floor
 
 // The parts' finishes, those of the library's own materials.
 const Finish& kOak = SampleFinish("オーク");

@@ -170,8 +170,8 @@ class DaylightDoorTest : public ModelTest {
     std::vector<std::string> found;
     const auto check = [&](const char* where, const CRecvPoint& p, double fromY) {
       if (p.pos.y < fromY || p.light[0] + p.light[1] + p.light[2] <= 0.0f) return;
-      found.push_back(std::string(where) + " at (" + std::to_string(p.pos.x) + ", " + std::to_string(p.pos.y) +
-                      ", " + std::to_string(p.pos.z) + ")");
+      found.push_back(std::string(where) + " at (" + std::to_string(p.pos.x) + ", " + std::to_string(p.pos.y) + ", " +
+                      std::to_string(p.pos.z) + ")");
     };
     const auto checkMesh = [&](const char* where, const CLgtMsh* mesh, double fromY) {
       const CMeshClc* records = mesh != nullptr ? lit.clc->RecordsOf(mesh) : nullptr;
