@@ -168,6 +168,7 @@ class DaylightDoorTest : public ModelTest {
     lit.clc->energyThreshold = percent;
     if (COrvLightApp::Calc(light, 1, 0) != 1) return "no calculation";
     std::vector<std::string> found;
+    int doors = 0;
     const auto check = [&](const char* where, const CRecvPoint& p, double fromY) {
       if (p.pos.y < fromY || p.light[0] + p.light[1] + p.light[2] <= 0.0f) return;
       found.push_back(std::string(where) + " at (" + std::to_string(p.pos.x) + ", " + std::to_string(p.pos.y) + ", " +
@@ -194,16 +195,21 @@ class DaylightDoorTest : public ModelTest {
           const CLgtMsh* part = panel.parts[k]->mesh.get();
           // The leaf's face towards the room (the room lies towards +y).
           double roomFace = -1e10;
-          for (const CLgtPat& patch : part->patches) {
-            const CMaterial* material = patch.GetMtl();
-            if (material == nullptr || material->GetName() != leaf) continue;
-            for (const CLgtVtx& v : patch.vtx) roomFace = std::max(roomFace, static_cast<double>(v.pos.y));
-          }
-          if (roomFace > -1e10) checkMesh("door", part, roomFace - kOnTheFace);
+          const auto reach = [&](const CLgtElement& element, const auto& vertices) {
+            const CMaterial* material = element.GetMtl();
+            if (material == nullptr || material->GetName() != leaf) return;
+            for (const CLgtVtx& v : vertices) roomFace = std::max(roomFace, static_cast<double>(v.pos.y));
+          };
+          for (const CLgtPat& patch : part->patches) reach(patch, patch.vtx);
+          for (const CLgtPgn& record : part->pgns) reach(record, record.vtx);
+          if (roomFace <= -1e10) continue;
+          ++doors;
+          checkMesh("door", part, roomFace - kOnTheFace);
         }
       }
     }
     COrvLightApp::Delete(light);
+    if (doors == 0) return "no part with the leaf";
     if (found.empty()) return "";
     return std::to_string(found.size()) + " points lit, the first " + found.front();
   }
