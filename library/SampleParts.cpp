@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/lamp/Lamp.h"
@@ -20,11 +21,12 @@ using Placement = SamplePart::Placement;
 
 // 2020-04-01 00:00:00 UTC: with the name, the identity of a library part.
 constexpr uint32_t kLibraryTime = 1585699200;
-constexpr int kRound = 24;          // segments of a round shape
-constexpr int kFine = 12;           // of a thin rod
-constexpr double kLeafWidth = 780;  // of the hinged door's leaf
-constexpr double kKnobReach = 70;   // of the shut hinged door's knobs from its middle
-constexpr double kThreshold = 5;    // the height of a door's threshold above the floor
+constexpr int kRound = 24;             // segments of a round shape
+constexpr int kFine = 12;              // of a thin rod
+constexpr double kLeafWidth = 780;     // of the hinged door's leaf
+constexpr double kLeafHalfDepth = 20;  // of the hinged door's leaf, each side of its middle
+constexpr double kKnobReach = 70;      // of the shut hinged door's knobs from its middle
+constexpr double kThreshold = 5;       // the height of a door's threshold above the floor
 
 // The parts' finishes, those of the library's own materials.
 const Finish& kOak = SampleFinish("オーク");
@@ -295,13 +297,16 @@ void Toilet(ShapeBuilder& b) {
   b.Box({-200, 190, 720}, {-140, 200, 740});
 }
 
-// A leaf in a frame: the frame's opening w x h, frame width fw, set `depth` deep.
-void Frame(ShapeBuilder& b, double w, double h, double z0, double fw, double depth) {
+// A leaf in a frame: the frame's opening w x h, frame width fw, set `depth`
+// deep; its faces end at the planes y = c of `leafFaces`, where the faces of
+// the leaves it holds stand against them.
+void Frame(ShapeBuilder& b, double w, double h, double z0, double fw, double depth,
+           const std::vector<double>& leafFaces = {}) {
   const double x = w / 2;
   const double y = depth / 2;
-  b.Box({-x - fw, -y, z0}, {-x, y, z0 + h + fw});
-  b.Box({x, -y, z0}, {x + fw, y, z0 + h + fw});
-  b.Box({-x, -y, z0 + h}, {x, y, z0 + h + fw});
+  b.Box({-x - fw, -y, z0}, {-x, y, z0 + h + fw}, leafFaces);
+  b.Box({x, -y, z0}, {x + fw, y, z0 + h + fw}, leafFaces);
+  b.Box({-x, -y, z0 + h}, {x, y, z0 + h + fw}, leafFaces);
 }
 
 // A door's frame: the frame of the opening w x h standing on the floor, and
@@ -309,22 +314,27 @@ void Frame(ShapeBuilder& b, double w, double h, double z0, double fw, double dep
 // the wall's middle, as far as the door reaches (what is fitted to the
 // wall's thickness). The wall is cut down to the floor there and the rooms'
 // floors end at the wall's faces, so without it the wall's footprint under
-// the opening would show as a hole.
-void DoorFrame(ShapeBuilder& b, double w, double h, double fw, double depth, double reach) {
-  Frame(b, w, h, 0, fw, depth);
-  b.Box({-w / 2, -reach, 0}, {w / 2, reach, kThreshold});
+// the opening would show as a hole. Jambs, head and threshold end their
+// faces at the leaves' faces `leafFaces`: the part outside a shut leaf takes
+// the daylight, the part inside it stays as dark as the room.
+void DoorFrame(ShapeBuilder& b, double w, double h, double fw, double depth, double reach,
+               const std::vector<double>& leafFaces = {}) {
+  Frame(b, w, h, 0, fw, depth, leafFaces);
+  b.Box({-w / 2, -reach, 0}, {w / 2, reach, kThreshold}, leafFaces);
 }
 
 // The hinged door in its frame: the leaf, its knobs on both faces, hung at
 // the left jamb, shut or swung 90° out to the front.
 void HingedDoor(ShapeBuilder& b, bool open) {
   b.Use("枠", kWhite);
-  DoorFrame(b, 780, 2000, 30, 120, kKnobReach);
+  DoorFrame(b, kLeafWidth, 2000, 30, 120, kKnobReach, {-kLeafHalfDepth, kLeafHalfDepth});
   b.Use("扉", kOak);
   if (open) {
     b.Box({-370, -60 - kLeafWidth, 0}, {-330, -60, 1996});
   } else {
-    b.Box({-388, -20, 0}, {388, 20, 1996});
+    // Shut, the leaf closes the opening from the threshold to the head and
+    // jamb to jamb: no slit is left for the light of the sunlit frame.
+    b.Box({-kLeafWidth / 2, -kLeafHalfDepth, kThreshold}, {kLeafWidth / 2, kLeafHalfDepth, 2000});
   }
   b.Use("ノブ", kSteel);
   if (open) {
@@ -341,16 +351,18 @@ void ShutHingedDoor(ShapeBuilder& b) { HingedDoor(b, false); }
 // Drawn open, the opening stands free for people and light.
 void OpenHingedDoor(ShapeBuilder& b) { HingedDoor(b, true); }
 
-// The two-leaf sliding door in its frame, the leaves on their tracks; open,
-// the right leaf slides behind the left one and the right half of the
-// opening stands free.
+// The two-leaf sliding door in its frame, the leaves on their tracks each
+// side of the wall's middle; open, the right leaf slides behind the left one
+// and the right half of the opening stands free. Each leaf runs from the
+// threshold to the head, and shut, the two meet where they overlap: no
+// channel is left between them for light to pass from one side to the other.
 void SlidingDoor(ShapeBuilder& b, bool open) {
   const double shift = open ? -790 : 0;
   b.Use("枠", kWalnut);
-  DoorFrame(b, 1600, 2000, 30, 120, 60);
+  DoorFrame(b, 1600, 2000, 30, 120, 60, {-40, 0, 40});
   b.Use("戸", kPine);
-  b.Box({-800, -40, 0}, {10, -5, 1995});
-  b.Box({-10 + shift, 5, 0}, {800 + shift, 40, 1995});
+  b.Box({-800, -40, kThreshold}, {10, 0, 2000});
+  b.Box({-10 + shift, 0, kThreshold}, {800 + shift, 40, 2000});
   b.Use("引手", kBlack);
   b.Box({-720, -46, 900}, {-690, -40, 1100});
   b.Box({690 + shift, 40, 900}, {720 + shift, 46, 1100});

@@ -61,15 +61,31 @@ CMaterial* ShapeBuilder::Use(const std::string& name, const Finish& finish) {
   return m_material;
 }
 
-void ShapeBuilder::Box(const CVector3D& min, const CVector3D& max) {
+void ShapeBuilder::Box(const CVector3D& min, const CVector3D& max, const std::vector<double>& cutsY) {
+  // The strips along y between the cuts inside the box, from min.y to max.y.
+  std::vector<double> ys{min.y};
+  std::vector<double> inside;
+  for (const double c : cutsY) {
+    if (c > min.y + kMinRadius && c < max.y - kMinRadius) inside.push_back(c);
+  }
+  std::sort(inside.begin(), inside.end());
+  inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+  ys.insert(ys.end(), inside.begin(), inside.end());
+  ys.push_back(max.y);
   Mesh mesh;
   for (const BoxFace& face : kBoxFaces) {
-    std::vector<CVector3D> corners;
-    for (int bits : face.corners) {
-      corners.emplace_back((bits & kBitX) ? max.x : min.x, (bits & kBitY) ? max.y : min.y,
-                           (bits & kBitZ) ? max.z : min.z);
+    // A face across y (its outward along y) is not cut.
+    const bool acrossY = face.outward.y != 0.0;
+    for (size_t s = 0; s + 1 < ys.size(); ++s) {
+      const double y0 = acrossY ? min.y : ys[s];
+      const double y1 = acrossY ? max.y : ys[s + 1];
+      std::vector<CVector3D> corners;
+      for (int bits : face.corners) {
+        corners.emplace_back((bits & kBitX) ? max.x : min.x, (bits & kBitY) ? y1 : y0, (bits & kBitZ) ? max.z : min.z);
+      }
+      AddFace(mesh, corners, face.outward);
+      if (acrossY) break;
     }
-    AddFace(mesh, corners, face.outward);
   }
   AddShape(mesh);
 }

@@ -24,7 +24,13 @@ class ShapeBuilder {
   void Use(CMaterial* material) { m_material = material; }
 
   // The axis-aligned box between two corners.
-  void Box(const CVector3D& min, const CVector3D& max);
+  void Box(const CVector3D& min, const CVector3D& max) { Box(min, max, {}); }
+  // The same box with each face along y split at the planes y = c of `cutsY`
+  // that cross it. The lighting calculation lights a face as a whole where it
+  // is small, so a face that reaches past something standing against it (a
+  // door frame's jamb past the leaf) must end there, or the light one side
+  // takes shows and shoots on the other.
+  void Box(const CVector3D& min, const CVector3D& max, const std::vector<double>& cutsY);
   // A truncated cone from `from` (radius r0) to `to` (radius r1), its ends
   // closed; a radius of 0 makes a point.
   void Cone(const CVector3D& from, const CVector3D& to, double r0, double r1, int segments);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
@@ -286,14 +287,16 @@ std::vector<CVector3D> StretchedCorners(CParts& part) {
   return corners;
 }
 
-// Whether the part as placed has a face turned up at most kStep above the
-// floor across the
-// middle of its opening (at `along` on the wall), from one face of the wall
-// to the other (y0 .. y1): what covers the wall's footprint under a door,
-// where the wall is cut down to the floor.
+// Whether the part as placed has faces turned up at most kStep above the
+// floor across the middle of its opening (at `along` on the wall) that
+// together reach from one face of the wall to the other (y0 .. y1): what
+// covers the wall's footprint under a door, where the wall is cut down to
+// the floor. A threshold may be cut in strips where the leaves stand on it.
 bool CoversTheFootOfItsOpening(CParts& part, const CAttach& placed, double along, double y0, double y1) {
   constexpr double kStep = 50.0;
   CStretchMap* map = part.FitStretchBox();
+  // The spans across the wall of the faces that cover the foot there.
+  std::vector<std::pair<double, double>> spans;
   for (int i = 0; i < part.m_shapes.GetSize(); ++i) {
     const CPolygon& shape = *part.m_shapes[i];
     size_t at = 0;
@@ -311,13 +314,16 @@ bool CoversTheFootOfItsOpening(CParts& part, const CAttach& placed, double along
       if (points.size() < 3) continue;
       const CVector3D normal = (points[1] - points[0]).Cross(points[2] - points[0]);
       if (normal.z <= 0.0 || face.min.z < -kOnFace || face.max.z > kStep) continue;
-      if (face.min.x < along && face.max.x > along && face.min.y <= std::min(y0, y1) + kOnFace &&
-          face.max.y >= std::max(y0, y1) - kOnFace) {
-        return true;
-      }
+      if (face.min.x < along && face.max.x > along) spans.emplace_back(face.min.y, face.max.y);
     }
   }
-  return false;
+  std::sort(spans.begin(), spans.end());
+  double reached = std::min(y0, y1);
+  for (const auto& [from, to] : spans) {
+    if (from > reached + kOnFace) break;
+    reached = std::max(reached, to);
+  }
+  return reached >= std::max(y0, y1) - kOnFace;
 }
 
 // A new model holding the room of kRoomWidth x kRoomDepth; null when none opens.

@@ -28,6 +28,11 @@ TEST(ShapeBuilderTest, FacesAreWholeAndFaceOutwards) {
          b.Box({-100, -50, 0}, {100, 50, 30});
        },
        6},
+      {"box cut at the planes across it, one outside it left out",
+       [](ShapeBuilder& b) {
+         b.Box({-100, -50, 0}, {100, 50, 30}, {20, -20, 80});
+       },
+       14},
       {"cylinder along x",
        [](ShapeBuilder& b) {
          b.Cylinder({0, 0, 0}, {300, 0, 0}, 20, 12);

@@ -2,7 +2,8 @@
 // wall, under a clear noon sun in the south: a closed leaf keeps sun and sky
 // out of the room, a glass leaf lets them through by its transparency, and
 // the opening left open lets them in; a window's panes let them through by
-// their glass's transmission, once.
+// their glass's transmission, once. Under an afternoon sun a shut door seals
+// its room and the room's side of its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,8 +43,10 @@ constexpr double kDoorX = 2000.0;
 // The floor before the door where the noon sun and the sky fall through it.
 constexpr double kBeforeHalfWidth = 700.0;
 constexpr double kBeforeDepth = 2000.0;
-// Name of the door leaf's material in the library's door, and of the panes' in its windows.
+// Name of the leaf's material in the library's hinged door and of the
+// leaves' in its sliding door, and of the panes' in its windows.
 constexpr char kLeaf[] = "扉";
+constexpr char kSlidingLeaf[] = "戸";
 constexpr char kPane[] = "ガラス";
 constexpr float kGlassTransparency = 0.5f;
 // The height of a window's middle.
@@ -51,6 +54,12 @@ constexpr double kWindowMiddle = 1200.0;
 // How far the light through a window's panes may stray from the bare
 // opening's times the glass's transmission, as a share of it.
 constexpr double kPaneShare = 0.03;
+// Hours of the spring day: noon, and an afternoon whose sun stands in the
+// south-west, on the door frame's east jamb.
+constexpr int kNoon = 12;
+constexpr int kAfternoon = 14;
+// How far before a face a point still counts as on it, in millimetres.
+constexpr double kOnTheFace = 0.5;
 
 enum class Leaf { closed, glass, open, textured };
 
@@ -131,20 +140,78 @@ class DaylightDoorTest : public ModelTest {
   }
 
   // A new model of one room whose south wall carries the part at its middle
-  // x and the height, placed from inside the room; null when it cannot be placed.
-  CAttach* RoomWith(std::unique_ptr<CParts> part, double height) {
+  // x and the height, placed from inside the room, or from outside as on the
+  // front view; null when it cannot be placed. The sun stands as at the hour
+  // of a clear spring day: high in the south at noon.
+  CAttach* RoomWith(std::unique_ptr<CParts> part, double height, bool fromOutside = false, int hour = kNoon) {
     doc = NewDoc(1);
     doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
-    // A clear spring noon: the sun stands high in the south.
-    doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 3, 21, 12, 0, 0).GetTime());
+    doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 3, 21, hour, 0, 0).GetTime());
     AddBoxWalls(kWidth, kDepth);
     RebuildAll(*doc);
-    CRoom* room = FindRoom(*doc, false);
+    CRoom* room = FindRoom(*doc, fromOutside);
     if (room == nullptr) return nullptr;
-    CLinPnl* inside = FaceAlong(*room, 0.0);
-    if (inside == nullptr) return nullptr;
-    CAttach* placed = inside->AttachAt(doc->m_parts.Append(std::move(part)), {kDoorX, inside->GetStart().y, height}, 0);
+    CLinPnl* face = FaceAlong(*room, 0.0);
+    if (face == nullptr) return nullptr;
+    CAttach* placed = face->AttachAt(doc->m_parts.Append(std::move(part)), {kDoorX, face->GetStart().y, height}, 0);
     return placed != nullptr && placed->IsAlive() ? placed : nullptr;
+  }
+
+  // Where light fell after a calculation until `percent` of the indirect
+  // light is left: on the room's floor, walls and ceiling, and on the faces
+  // of the part whose leaf is of the material `leaf` that lie on the room's
+  // side of the leaf (behind its face towards the room); "" when nowhere.
+  std::string LitBehindTheLeaf(float percent, const std::string& leaf) {
+    void* light = COrvLightApp::New();
+    if (COrvModelApp::ModelToLight(doc, light) != 1) return "no conversion";
+    CLightDoc& lit = *static_cast<CLightDoc*>(light);
+    lit.clc->energyThreshold = percent;
+    if (COrvLightApp::Calc(light, 1, 0) != 1) return "no calculation";
+    std::vector<std::string> found;
+    int doors = 0;
+    const auto check = [&](const char* where, const CRecvPoint& p, double fromY) {
+      if (p.pos.y < fromY || p.light[0] + p.light[1] + p.light[2] <= 0.0f) return;
+      found.push_back(std::string(where) + " at (" + std::to_string(p.pos.x) + ", " + std::to_string(p.pos.y) + ", " +
+                      std::to_string(p.pos.z) + ")");
+    };
+    const auto checkMesh = [&](const char* where, const CLgtMsh* mesh, double fromY) {
+      const CMeshClc* records = mesh != nullptr ? lit.clc->RecordsOf(mesh) : nullptr;
+      if (records == nullptr) return;
+      for (const auto* list : {&records->pats, &records->pgns})
+        for (const CElmClc& rec : *list)
+          for (const CRecvPoint& p : rec.points) check(where, p, fromY);
+      for (const CRecvPoint& p : records->quad.verts.points) check(where, p, fromY);
+    };
+    for (size_t r = 0; r < lit.rooms.size(); ++r) {
+      const CLgtRoom& room = *lit.rooms[r];
+      if (room.outerRoom == 0) {
+        checkMesh("room", room.molding1.get(), -1e10);
+        checkMesh("room", room.molding2.get(), -1e10);
+      }
+      for (size_t i = 0; i < room.panels.size(); ++i) {
+        const CLgtPanel& panel = *room.panels[i];
+        if (room.outerRoom == 0) checkMesh("room", panel.mesh.get(), -1e10);
+        for (size_t k = 0; k < panel.parts.size(); ++k) {
+          const CLgtMsh* part = panel.parts[k]->mesh.get();
+          // The leaf's face towards the room (the room lies towards +y).
+          double roomFace = -1e10;
+          const auto reach = [&](const CLgtElement& element, const auto& vertices) {
+            const CMaterial* material = element.GetMtl();
+            if (material == nullptr || material->GetName() != leaf) return;
+            for (const CLgtVtx& v : vertices) roomFace = std::max(roomFace, static_cast<double>(v.pos.y));
+          };
+          for (const CLgtPat& patch : part->patches) reach(patch, patch.vtx);
+          for (const CLgtPgn& record : part->pgns) reach(record, record.vtx);
+          if (roomFace <= -1e10) continue;
+          ++doors;
+          checkMesh("door", part, roomFace - kOnTheFace);
+        }
+      }
+    }
+    COrvLightApp::Delete(light);
+    if (doors == 0) return "no part with the leaf";
+    if (found.empty()) return "";
+    return std::to_string(found.size()) + " points lit, the first " + found.front();
   }
 
   // The red light that fell from the sun and the sky onto the floor before
@@ -247,5 +314,24 @@ TEST_F(DaylightDoorTest, TheHallSideOfAClosedTexturedLeafIsDrawnDark) {
   for (const int y : {kViewSize / 4, kViewSize / 2, kViewSize * 3 / 4}) {
     const size_t i = (static_cast<size_t>(y) * kViewSize + kViewSize / 2) * 3;
     EXPECT_EQ(pixels[i] + pixels[i + 1] + pixels[i + 2], 0) << "row " << y;
+  }
+}
+
+// Dropped from outside, a shut door's frame is lit on its outer half by the
+// afternoon sun; its jambs, head and threshold reach through the frame's
+// depth past the leaves. None of that light passes the leaves: a room closed
+// by the door stays dark however far the calculation runs, and so do the
+// frame's faces on the room's side.
+TEST_F(DaylightDoorTest, NoLightGetsPastAShutDoorIntoItsRoom) {
+  // Far enough that the sunlit jambs have shot.
+  constexpr float kPercentLeft = 20.0f;
+  const struct {
+    const char* door;
+    const char* leaf;
+  } doors[] = {{"片開きドア", kLeaf}, {"引き戸", kSlidingLeaf}};
+  for (const auto& shut : doors) {
+    SCOPED_TRACE(shut.door);
+    ASSERT_NE(RoomWith(LibraryPart(shut.door), 1000.0, true, kAfternoon), nullptr);
+    EXPECT_EQ(LitBehindTheLeaf(kPercentLeft, shut.leaf), "");
   }
 }
