@@ -74,6 +74,22 @@ bool BuildNet(const SRF_PAT& pat, const PatSegs& segs, PatNet& net) {
 // At least two vertices along a side divided `div` times.
 int32_t Steps(int div) { return std::max(div, 1) + 1; }
 
+// The most vertices a patch grid holds. Finer divisions, up to 127 a side,
+// would give a grid of 16,384 vertices for every patch, and patches sharing
+// their sides cost a file a hundred bytes each: the grid is made coarser, in
+// proportion along both ways, until it fits.
+constexpr int32_t kGridVerticesMax = 999;
+
+void FitGrid(PatGrid& g) {
+  while (g.rows * g.cols > kGridVerticesMax) {
+    if (g.rows >= g.cols) {
+      --g.rows;
+    } else {
+      --g.cols;
+    }
+  }
+}
+
 double Param(int i, int n) { return n > 1 ? static_cast<double>(i) / (n - 1) : 0.0; }
 
 SRF_VTX Vertex(const CVector3D& p, const CVector3D& normal) {
@@ -151,6 +167,7 @@ void BuildFlat(const PatNet& net, PatGrid& g) {
 void BuildRuledRows(const PatNet& net, const PatSegs& segs, PatGrid& g) {
   g.rows = 2;
   g.cols = Steps(std::max(DivCount(*segs.s[0]), DivCount(*segs.s[1])));
+  FitGrid(g);
   g.vtx.resize(static_cast<size_t>(2 * g.cols));
   for (int32_t j = 0; j < g.cols; ++j) {
     const double t = Param(j, g.cols);
@@ -172,6 +189,7 @@ void BuildRuledRows(const PatNet& net, const PatSegs& segs, PatGrid& g) {
 void BuildRuledColumns(const PatNet& net, const PatSegs& segs, PatGrid& g) {
   g.rows = Steps(std::max(DivCount(*segs.s[2]), DivCount(*segs.s[3])));
   g.cols = 2;
+  FitGrid(g);
   g.vtx.resize(static_cast<size_t>(2 * g.rows));
   for (int32_t i = 0; i < g.rows; ++i) {
     const double s = Param(i, g.rows);
@@ -192,6 +210,7 @@ void BuildRuledColumns(const PatNet& net, const PatSegs& segs, PatGrid& g) {
 void BuildBicubic(const PatNet& net, const PatSegs& segs, PatGrid& g) {
   g.rows = Steps(std::max(DivCount(*segs.s[2]), DivCount(*segs.s[3])));
   g.cols = Steps(std::max(DivCount(*segs.s[0]), DivCount(*segs.s[1])));
+  FitGrid(g);
   g.vtx.resize(static_cast<size_t>(g.rows * g.cols));
   for (int32_t i = 0; i < g.rows; ++i) {
     for (int32_t j = 0; j < g.cols; ++j) {
