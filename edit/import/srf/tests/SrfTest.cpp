@@ -77,6 +77,8 @@ TEST_F(SrfTest, VersionGatedPieces) {
   EXPECT_EQ(mesh->msh->trees[1].size(), 21u);  // cell code 4
   EXPECT_EQ(mesh->msh->trees[3].size(), 1u);
   EXPECT_EQ(mesh->msh->words, (std::vector<int32_t>{7}));
+  EXPECT_EQ(mesh->mode, kRSMesh);
+  EXPECT_EQ(mesh->u * mesh->v, 4);  // the grid the cell codes cover
 
   Clear();
   ASSERT_EQ(ReadSrfFile(Fixture("1_7")), 0);
