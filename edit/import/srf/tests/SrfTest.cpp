@@ -184,6 +184,18 @@ TEST_F(SrfTest, FinelyDividedPatchesGetBoundedGrids) {
   EXPECT_EQ(static_cast<size_t>(group->m_polygons[0]->m_nVertex), vertices);  // one polygon of all the grids
 }
 
+TEST_F(SrfTest, AFileAskingForTooManyGridVerticesIsRefused) {
+  // 4,100 patches of about a thousand vertices each, from half a megabyte.
+  TempFolder folder;
+  const auto path = folder.Path() / "huge.srf";
+  WriteFile(path, SharedSidesSurface(4100, 127).bytes);
+  EXPECT_EQ(ReadSrfFile(path.string()), -1);
+  for (const auto& slot : Gom().TblSrf) {
+    if (slot == nullptr) continue;
+    for (const SRF_PAT& pat : slot->prm[0].pat) EXPECT_EQ(pat.dl_pgn, nullptr);  // refused before building
+  }
+}
+
 TEST(SrfStreamTest, CleaningTurnsExtremeValuesIntoZero) {
   TempFolder folder;
   const auto path = folder.Path() / "values";
