@@ -126,8 +126,10 @@ int COrvEditApp::Serialize(void* handle, CArchive& ar) {
 }
 
 CParts* COrvEditApp::LoadLib(void* doc, const std::string& base) {
-  return RunImport(doc, base, [&](CEditMng&, bool& unshare) {
-    ReadSrfFile(base + ".srf");
+  return RunImport(doc, base, [&](CEditMng&, bool& unshare) -> std::unique_ptr<CParts> {
+    // A surface file that breaks off or contradicts itself is refused whole:
+    // a part of what it held would open as if it were the part.
+    if (ReadSrfFile(base + ".srf") != 0) return nullptr;
     ReadMtl(base + ".mtl");
     std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
     // The picture becomes the thumbnail whether it reads or not: a part file

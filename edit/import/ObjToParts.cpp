@@ -63,6 +63,27 @@ std::unique_ptr<CPolygon> Vertices(const std::vector<SRF_VTX>& vtx, const CMatri
   return polygon;
 }
 
+// The items appended one after another into the first, as merging them in
+// turn would give, but merged in pairs: each merge copies both polygons, so
+// merging in turn would copy the growing polygon once per item.
+std::unique_ptr<CPolygon> MergeInOrder(std::vector<std::unique_ptr<CPolygon>> items) {
+  if (items.empty()) return nullptr;
+  // A later item without faces adds nothing to a merge; only the first is
+  // kept whatever it holds.
+  items.erase(std::remove_if(items.begin() + 1, items.end(), [](const auto& p) { return p->m_nFace <= 0; }),
+              items.end());
+  while (items.size() > 1) {
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); i += 2) {
+      if (i + 1 < items.size()) items[i]->Merge(std::move(items[i + 1]));
+      if (kept != i) items[kept] = std::move(items[i]);
+      ++kept;
+    }
+    items.resize(kept);
+  }
+  return std::move(items.front());
+}
+
 }  // namespace
 
 std::unique_ptr<CPolygon> CvtPatToPgn(const SRF_PAT& pat, const SRF& srf) {
@@ -85,22 +106,16 @@ std::unique_ptr<CPolygon> CvtPgnToPgn(const SRF_PGN& set, const SRF& srf) {
 void CvtSrfToGrp(CShapeGrp& group, const SRF& srf, const CParts& part) {
   group.GetTreeInfo()->SetName(srf.nam);
   group.m_polygons.DeleteAll();
-  std::unique_ptr<CPolygon> polygon;
-  auto add = [&](std::unique_ptr<CPolygon> item) {
-    if (polygon == nullptr) {
-      polygon = std::move(item);
-    } else {
-      polygon->Merge(std::move(item));
-    }
-  };
+  std::vector<std::unique_ptr<CPolygon>> items;
   // The surface's form decides which items count, whatever a group says.
   for (const SRF_PRM& prm : srf.prm) {
     if (srf.IsPolygonForm()) {
-      for (const SRF_PGN& set : prm.pgn) add(CvtPgnToPgn(set, srf));
+      for (const SRF_PGN& set : prm.pgn) items.push_back(CvtPgnToPgn(set, srf));
     } else {
-      for (const SRF_PAT& pat : prm.pat) add(CvtPatToPgn(pat, srf));
+      for (const SRF_PAT& pat : prm.pat) items.push_back(CvtPatToPgn(pat, srf));
     }
   }
+  std::unique_ptr<CPolygon> polygon = MergeInOrder(std::move(items));
   if (polygon == nullptr) return;
   const MtlTable& table = ImportTables().PrmMtl;
   const int d = std::clamp(srf.mtl, 0, std::max(table.used - 1, 0));

@@ -245,6 +245,21 @@ TEST_F(EditAppTest, ImportsWithoutAPictureStoreAnEmptyThumbnail) {
   }
 }
 
+TEST_F(EditAppTest, ALibraryPartWhoseSurfaceFileBreaksOffIsRefused) {
+  // The surfaces read before the cut would open as if they were the part.
+  TempFolder folder;
+  const std::vector<uint8_t> whole = ReadFile(kImportData + "/srf/tests/data/v2_10.srf");
+  WriteFile(folder.Path() / "item.srf", std::vector<uint8_t>(whole.begin(), whole.end() - 40));
+  fs::copy_file(kImportData + "/mtl/tests/data/v12.mtl", folder.Path() / "item.mtl");
+  auto* doc = static_cast<CEditMng*>(COrvEditApp::New("Glimra", "", 0));
+  EXPECT_EQ(COrvEditApp::LoadLib(doc, (folder.Path() / "item").string()), nullptr);
+  EXPECT_EQ(doc->GetParts(), nullptr);
+  EXPECT_EQ(doc->m_importing, 0);
+  // The tables are left empty for the next import, which reads the whole file.
+  WriteFile(folder.Path() / "item.srf", whole);
+  EXPECT_NE(COrvEditApp::LoadLib(doc, (folder.Path() / "item").string()), nullptr);
+}
+
 TEST_F(EditAppTest, AnImportIsRefusedWhileAnotherHoldsTheTables) {
   auto* doc = static_cast<CEditMng*>(COrvEditApp::New("SGA", "", 0));
   const std::string path = kImportData + "/sga/tests/data/table.sga";

@@ -201,6 +201,13 @@ bool ReadSrf(SrfStream& in, SRF* srf) {
     if (!ReadSrfPrm(in, prm)) return false;
   }
   if (in.Ver(1, 1) && !ReadProjection(in, srf->prj, in.Ver(2, 5))) return false;
+  // Counted before any grid is built, so that a file asking too much is
+  // refused before it takes the memory.
+  long long grid = 0;
+  for (const SRF_PRM& prm : srf->prm) {
+    for (const SRF_PAT& pat : prm.pat) grid += GetPatGridSize(pat);
+  }
+  if (!srf->IsPolygonForm() && !in.SpendGrid(grid)) return false;
   GetSrfDL(srf);
   return true;
 }

@@ -53,8 +53,11 @@ bool ReadSet(SrfStream& in, RSSet& set, size_t n, uint8_t flags) {
   return !(flags & kHasThird) || Vecs(in, set.emt[2], n);
 }
 
-int ReadMesh(SrfStream& in, SRF_PAT* pat, size_t cells) {
+int ReadMesh(SrfStream& in, SRF_PAT* pat, uint8_t u, uint8_t v) {
   IniMshRS(pat);
+  pat->rs->u = u;
+  pat->rs->v = v;
+  const size_t cells = static_cast<size_t>(u) * v;
   MshRS& m = *pat->rs->msh;
   int32_t k = 0;
   if (!in.VecF(m.v0) || !in.VecF(m.v1) || !in.Float(m.f) || !in.Count(k, 4 + 3 * kVecBytes)) return 0;
@@ -158,7 +161,7 @@ int ReadPatRS(SrfStream& in, SRF_PAT* pat) {
   uint8_t v = 0;
   if (!in.Byte(u) || !in.Byte(v)) return 0;
   const size_t g = static_cast<size_t>(u) * v;
-  if (in.Ver(2, 7) && (flags & kMeshForm)) return ReadMesh(in, pat, g);
+  if (in.Ver(2, 7) && (flags & kMeshForm)) return ReadMesh(in, pat, u, v);
   bool a = false;
   bool b = false;
   Sets(in, flags, a, b);

@@ -60,6 +60,11 @@ bool SrfStream::Name(std::string& name) {
   return true;
 }
 
+bool SrfStream::SpendGrid(long long vertices) {
+  m_gridVertices += vertices;
+  return m_gridVertices <= kSrfGridVerticesMax;
+}
+
 bool SrfStream::Count(int32_t& n, long long bytes) { return Int(n) && Fits(n, bytes); }
 
 bool SrfStream::Fits(long long n, long long bytes) {

@@ -17,6 +17,11 @@ size_t ReadBin(void* buffer, size_t elemSize, size_t swapWidth, size_t count, st
 // The same without cleaning.
 size_t ReadSwp(void* buffer, size_t elemSize, size_t swapWidth, size_t count, std::FILE* file);
 
+// The most patch-grid vertices one surface file may ask for: some 128 MB of
+// grids, many times what a library part holds, while patches sharing finely
+// divided sides could otherwise ask a thousand vertices for a hundred bytes.
+inline constexpr long long kSrfGridVerticesMax = 4'000'000;
+
 // A surface file being read: its version and typed reads. Every read
 // returns false at the end of the file.
 class SrfStream {
@@ -40,10 +45,15 @@ class SrfStream {
   bool Count(int32_t& n, long long bytes);
   bool Fits(long long n, long long bytes);
 
+  // Takes the patch-grid vertices of a surface from what the file may ask
+  // for; false once the file asks for more than kSrfGridVerticesMax.
+  bool SpendGrid(long long vertices);
+
   std::FILE* File() const { return m_file; }
 
  private:
   std::FILE* m_file;
   int m_version = 0;
   long long m_size = 0;  // the file's length
+  long long m_gridVertices = 0;
 };

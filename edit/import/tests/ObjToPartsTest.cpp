@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -109,6 +110,26 @@ TEST_F(ObjToPartsTest, FacesByPolygonKind) {
   const CPolygon* p = part->m_groups[2]->m_polygons[0];
   EXPECT_EQ(p->m_nFace, 2);
   EXPECT_EQ(p->m_corners, (std::vector<int8_t>{3, 4}));
+}
+
+TEST_F(ObjToPartsTest, ItemsOfASurfaceJoinInTheirOrder) {
+  // Five fans; the third has two vertices and no face, so it adds nothing.
+  SRF* s = PolygonSurface("fans", kPgnFan, 3, 0);
+  for (int n : {4, 2, 3, 5}) {
+    SRF_PGN* set = CreSrfPgn(&s->prm[0], 1);
+    set->kind = kPgnFan;
+    set->n = std::max(n - 2, 0);
+    set->vtx.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) set->vtx[static_cast<size_t>(i)].x = static_cast<float>(10 * n + i);
+  }
+  std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
+  const CPolygon* p = part->m_groups[0]->m_polygons[0];
+  EXPECT_EQ(p->m_nVertex, 15);
+  EXPECT_EQ(p->m_indices,
+            (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 3, 5, 6, 7, 8, 9, 10, 11, 12, 10, 12, 13, 10, 13, 14}));
+  EXPECT_EQ(p->m_positions[3].x, 40.0f);
+  EXPECT_EQ(p->m_positions[7].x, 30.0f);
+  EXPECT_EQ(p->m_positions[14].x, 54.0f);
 }
 
 TEST_F(ObjToPartsTest, PatchGridsShareTheirVertices) {

@@ -274,7 +274,7 @@ TEST_F(ProgramPartsEditScreenshotTest, ARefusedTypedSizeIsNotAppliedAndAResizedD
 // on two layers, CRLF with a header section and LF with the entities alone,
 // a library part (.lib beside its .srf and .mtl) and a scene. Each opens a
 // parts-editor window on its part; a file that cannot be read says so and
-// opens nothing.
+// opens nothing, nor does a library part whose surface file breaks off.
 TEST_F(ProgramPartsEditScreenshotTest, APartImportedByEitherRouteOpensInThePartsEditor) {
   SaveSettingNumber("Settings", "MainWidth", 18900.0f);
   SaveSettingNumber("Settings", "MainHeight", 14850.0f);
@@ -321,6 +321,22 @@ TEST_F(ProgramPartsEditScreenshotTest, APartImportedByEitherRouteOpensInTheParts
   EXPECT_EQ(state["windows"].toArray().size(), opened);
   EXPECT_EQ(state["messages"].toArray(),
             QJsonArray({QString::fromUtf8(missing) + QString::fromUtf8(" は読み込めませんでした。")}));
+
+  // A library part whose surface file breaks off opens nothing of what it held.
+  const fs::path broken = m_folder.Path() / "broken.lib";
+  fs::copy_file(fs::path(data.toStdString()) / "chair.lib", broken);
+  fs::copy_file(fs::path(data.toStdString()) / "chair.mtl", m_folder.Path() / "broken.mtl");
+  const fs::path whole = fs::path(data.toStdString()) / "chair.srf";
+  fs::copy_file(whole, m_folder.Path() / "broken.srf");
+  fs::resize_file(m_folder.Path() / "broken.srf", fs::file_size(whole) - 40);
+  Send("file " + QByteArray::fromStdString(broken.string()));
+  const QJsonObject refused = Send("press CMainWindow DirNew");
+  EXPECT_EQ(refused["windows"].toArray().size(), opened);
+  // The messages so far: the missing drawing's, then this one.
+  const QJsonArray messages = refused["messages"].toArray();
+  ASSERT_EQ(messages.size(), 2) << QJsonDocument(refused).toJson().constData();
+  EXPECT_EQ(messages[1].toString(),
+            QString::fromStdString(broken.string()) + QString::fromUtf8(" は読み込めませんでした。"));
 }
 
 // A drawing of a line, a light-weight polyline and a face: the face becomes

@@ -74,6 +74,54 @@ bool BuildNet(const SRF_PAT& pat, const PatSegs& segs, PatNet& net) {
 // At least two vertices along a side divided `div` times.
 int32_t Steps(int div) { return std::max(div, 1) + 1; }
 
+// The most vertices a patch grid holds. Finer divisions, up to 127 a side,
+// would give a grid of 16,384 vertices for every patch, and patches sharing
+// their sides cost a file a hundred bytes each: the grid is made coarser, in
+// proportion along both ways, until it fits.
+constexpr int32_t kGridVerticesMax = 999;
+
+void FitGrid(PatGrid& g) {
+  while (g.rows * g.cols > kGridVerticesMax) {
+    if (g.rows >= g.cols) {
+      --g.rows;
+    } else {
+      --g.cols;
+    }
+  }
+}
+
+// The rows and columns of the grid of a patch of the class: rows along s2
+// and s3, columns along s0 and s1.
+void ShapeGrid(const PatSegs& segs, int patClass, PatGrid& g) {
+  const int32_t rows = Steps(std::max(DivCount(*segs.s[2]), DivCount(*segs.s[3])));
+  const int32_t cols = Steps(std::max(DivCount(*segs.s[0]), DivCount(*segs.s[1])));
+  switch (patClass) {
+    case kPatPoint:
+    case kPatPoint2:
+      g.rows = g.cols = 1;
+      break;
+    case kPatFlat:
+    case kPatFlatCollapsed:
+      g.rows = g.cols = 2;
+      break;
+    case kPatRuledRows:
+    case kPatRuledRowsCollapsed:
+      g.rows = 2;
+      g.cols = cols;
+      break;
+    case kPatRuledColumns:
+    case kPatRuledColumnsCollapsed:
+      g.rows = rows;
+      g.cols = 2;
+      break;
+    default:
+      g.rows = rows;
+      g.cols = cols;
+      break;
+  }
+  FitGrid(g);
+}
+
 double Param(int i, int n) { return n > 1 ? static_cast<double>(i) / (n - 1) : 0.0; }
 
 SRF_VTX Vertex(const CVector3D& p, const CVector3D& normal) {
@@ -120,13 +168,9 @@ void FixCollapsed(PatGrid& g, Fallback fallback) {
   }
 }
 
-void BuildPoint(const PatNet& net, PatGrid& g) {
-  g.rows = g.cols = 1;
-  g.vtx.assign(1, Vertex(net.side[0][0], CVector3D()));
-}
+void BuildPoint(const PatNet& net, PatGrid& g) { g.vtx.assign(1, Vertex(net.side[0][0], CVector3D())); }
 
 void BuildFlat(const PatNet& net, PatGrid& g) {
-  g.rows = g.cols = 2;
   const CVector3D v00 = net.side[0][0];
   const CVector3D v01 = net.side[0][3];
   const CVector3D v10 = net.side[1][0];
@@ -149,8 +193,6 @@ void BuildFlat(const PatNet& net, PatGrid& g) {
 
 // Ruled between s0 (row 0) and s1 (row 1).
 void BuildRuledRows(const PatNet& net, const PatSegs& segs, PatGrid& g) {
-  g.rows = 2;
-  g.cols = Steps(std::max(DivCount(*segs.s[0]), DivCount(*segs.s[1])));
   g.vtx.resize(static_cast<size_t>(2 * g.cols));
   for (int32_t j = 0; j < g.cols; ++j) {
     const double t = Param(j, g.cols);
@@ -170,8 +212,6 @@ void BuildRuledRows(const PatNet& net, const PatSegs& segs, PatGrid& g) {
 
 // Ruled between s2 (column 0) and s3 (column 1).
 void BuildRuledColumns(const PatNet& net, const PatSegs& segs, PatGrid& g) {
-  g.rows = Steps(std::max(DivCount(*segs.s[2]), DivCount(*segs.s[3])));
-  g.cols = 2;
   g.vtx.resize(static_cast<size_t>(2 * g.rows));
   for (int32_t i = 0; i < g.rows; ++i) {
     const double s = Param(i, g.rows);
@@ -189,9 +229,7 @@ void BuildRuledColumns(const PatNet& net, const PatSegs& segs, PatGrid& g) {
   });
 }
 
-void BuildBicubic(const PatNet& net, const PatSegs& segs, PatGrid& g) {
-  g.rows = Steps(std::max(DivCount(*segs.s[2]), DivCount(*segs.s[3])));
-  g.cols = Steps(std::max(DivCount(*segs.s[0]), DivCount(*segs.s[1])));
+void BuildBicubic(const PatNet& net, PatGrid& g) {
   g.vtx.resize(static_cast<size_t>(g.rows * g.cols));
   for (int32_t i = 0; i < g.rows; ++i) {
     for (int32_t j = 0; j < g.cols; ++j) {
@@ -271,7 +309,9 @@ PatGrid GetSrfPatPgnDL(const SRF_PAT& pat) {
   PatSegs segs;
   PatNet net;
   if (!GetPatSegs(pat, segs) || !BuildNet(pat, segs, net)) return g;
-  switch (ChkPat(pat)) {
+  const int patClass = ChkPat(pat);
+  ShapeGrid(segs, patClass, g);
+  switch (patClass) {
     case kPatPoint:
     case kPatPoint2:
       BuildPoint(net, g);
@@ -289,11 +329,20 @@ PatGrid GetSrfPatPgnDL(const SRF_PAT& pat) {
       BuildRuledColumns(net, segs, g);
       break;
     default:
-      BuildBicubic(net, segs, g);
+      BuildBicubic(net, g);
       break;
   }
   SetGridCoords(g);
   return g;
+}
+
+int GetPatGridSize(const SRF_PAT& pat) {
+  PatSegs segs;
+  PatNet net;
+  if (!GetPatSegs(pat, segs) || !BuildNet(pat, segs, net)) return 0;
+  PatGrid g;
+  ShapeGrid(segs, ChkPat(pat), g);
+  return g.rows * g.cols;
 }
 
 void GetPatLin(const SRF_PAT& pat, DispList& buffer) {

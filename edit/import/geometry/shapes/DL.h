@@ -26,6 +26,8 @@ void GetSrfSegDL(SRF* srf, SRF_SEG* seg);
 int ChkPat(const SRF_PAT& pat);
 // The patch's grid; rows and cols 0 when the patch cannot be built.
 PatGrid GetSrfPatPgnDL(const SRF_PAT& pat);
+// The number of vertices the patch's grid will hold, without building it.
+int GetPatGridSize(const SRF_PAT& pat);
 // Appends the patch's outline records and the end word to `buffer`.
 void GetPatLin(const SRF_PAT& pat, DispList& buffer);
 // Builds the outline (outline flag) and the grid (grid flag); without the

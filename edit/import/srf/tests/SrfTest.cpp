@@ -11,6 +11,7 @@
 #include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/srf/Srf.h"
 #include "edit/import/srf/SrfStream.h"
+#include "edit/import/srf/tests/SrfFixture.h"
 #include "edit/import/tests/ImportFixture.h"
 #include "testing/FileBytes.h"
 #include "testing/TempFolder.h"
@@ -76,6 +77,8 @@ TEST_F(SrfTest, VersionGatedPieces) {
   EXPECT_EQ(mesh->msh->trees[1].size(), 21u);  // cell code 4
   EXPECT_EQ(mesh->msh->trees[3].size(), 1u);
   EXPECT_EQ(mesh->msh->words, (std::vector<int32_t>{7}));
+  EXPECT_EQ(mesh->mode, kRSMesh);
+  EXPECT_EQ(mesh->u * mesh->v, 4);  // the grid the cell codes cover
 
   Clear();
   ASSERT_EQ(ReadSrfFile(Fixture("1_7")), 0);
@@ -149,6 +152,48 @@ TEST_F(SrfTest, DamagedFilesFail) {
     EXPECT_EQ(ReadSrfFile(path.string()), -1) << cut;
   }
   EXPECT_EQ(ReadSrfFile((folder.Path() / "missing.srf").string()), -1);
+}
+
+TEST_F(SrfTest, FinelyDividedPatchesGetBoundedGrids) {
+  // Every patch shares four sides divided 127 times: a grid of 128 x 128
+  // vertices each would take half a megabyte for a hundred bytes of file.
+  TempFolder folder;
+  const auto path = folder.Path() / "fine.srf";
+  WriteFile(path, SharedSidesSurface(20, 127).bytes);
+  ASSERT_EQ(ReadSrfFile(path.string()), 0);
+  const OBJ* holder = SchObjFmNam(nullptr, kDefaultObjName);
+  ASSERT_NE(holder, nullptr);
+  const SRF* srf = holder->srf[0];
+  ASSERT_EQ(srf->prm[0].pat.size(), 20u);
+  size_t vertices = 0;
+  for (const SRF_PAT& pat : srf->prm[0].pat) {
+    const PatGrid& grid = *pat.dl_pgn;
+    EXPECT_LE(grid.rows * grid.cols, 999);
+    EXPECT_GT(grid.rows, 16);  // still finer than the divisions of ordinary parts
+    EXPECT_GT(grid.cols, 16);
+    // The coarser grid still spans the patch from corner to corner.
+    EXPECT_EQ(grid.vtx.front().x, 0.0f);
+    EXPECT_EQ(grid.vtx.back().x, 1.0f);
+    EXPECT_EQ(grid.vtx.back().y, 1.0f);
+    vertices += grid.vtx.size();
+  }
+  std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
+  ASSERT_EQ(part->m_groups.GetSize(), 1);
+  const CShapeGrp* group = part->m_groups[0]->m_children[0];
+  ASSERT_EQ(group->m_polygons.GetSize(), 1);
+  EXPECT_EQ(static_cast<size_t>(group->m_polygons[0]->m_nVertex), vertices);  // one polygon of all the grids
+}
+
+TEST_F(SrfTest, AFileAskingForTooManyGridVerticesIsRefused) {
+  // 4,100 patches of about a thousand vertices each, from half a megabyte.
+  TempFolder folder;
+  const auto path = folder.Path() / "huge.srf";
+  WriteFile(path, SharedSidesSurface(4100, 127).bytes);
+  EXPECT_EQ(ReadSrfFile(path.string()), -1);
+  for (const auto& slot : Gom().TblSrf) {
+    if (slot == nullptr) continue;
+    for (const SRF_PAT& pat : slot->prm[0].pat) EXPECT_EQ(pat.dl_pgn, nullptr);  // refused before building
+  }
 }
 
 TEST(SrfStreamTest, CleaningTurnsExtremeValuesIntoZero) {
