@@ -297,8 +297,13 @@ void CAttach::ClearLinks() {
   // is half gone.
   std::vector<std::unique_ptr<CAtcLink>> links = std::move(m_links);
   m_links.clear();
+  // The carrier lists what it carries whether a link reaches it or not, and
+  // its list is the order the file stores: a placement set up again in
+  // place (its floor moved, its carrier re-placing what it carries) keeps
+  // its turn there, so that undoing the edit gives the saved bytes back.
   for (const auto& link : links) {
-    if (link->GetTargetHolder() != nullptr) link->GetTargetHolder()->Remove(this);
+    CAttachHolder* holder = link->GetTargetHolder();
+    if (holder != nullptr && holder != m_pCarrierHolder) holder->Remove(this);
   }
 }
 

@@ -559,6 +559,14 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
   }
+  // The living room's south window deleted, then its ceiling raised: the
+  // rebuild sets up again the beam listed before the window on that face,
+  // and undoing both gives the face its list back in the saved order.
+  void DeleteWindowBesideABeamThenRaiseTheCeiling() {
+    SelectElement(kTypePnlAtc, PlacedOn("窓", "居間", "南壁"));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    ASSERT_NO_FATAL_FAILURE(CeilingFlatToRaised());
+  }
 
   // Sections: a room's own section changed in shape by the toolbar's
   // section command, its edit lines moved, added and deleted, its frames
@@ -1862,6 +1870,12 @@ const Edit kEdits[] = {
      {"梁:梁-1", "梁面:梁-1", "設置:梁-1", "個数:梁-1"},
      {},
      {{"梁:梁-1", ""}, {"設置:梁-1", ""}}},
+    {"WindowBesideABeamDeletedThenItsRoomsCeilingRaised",
+     &EditInvarianceTest::DeleteWindowBesideABeamThenRaiseTheCeiling,
+     {"設置:窓 面:居間/南壁", "個数:窓", "部屋:居間", "天井:居間", "面:居間/", "面:外/南壁", "設置:照明-居間"},
+     {"面:居間/", "面:外/南壁", "設置:照明-居間"},
+     {{"設置:窓 面:居間/南壁", ""}, {"部屋:居間", "天井断面=種類=28"}},
+     2},
     {"BeamOnAColumnLeavesWithTheRoomItSpanned",
      &EditInvarianceTest::DeleteWallUnderABeamOnAColumn,
      {"梁:", "梁面:", "設置:", "個数:", "壁:斜め壁", "部屋:台所", "床:台所", "天井:台所", "面:"},

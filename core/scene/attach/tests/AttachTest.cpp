@@ -320,6 +320,22 @@ TEST(AttachTest, MeasurePointIsTheOutlinePointNearestTheLine) {
   }
 }
 
+// Set up again where it stands (its floor moved under it), a placement keeps
+// its turn on its carrier's list, which is the order the file stores.
+TEST(AttachTest, APlacementSetUpAgainKeepsItsTurnOnItsCarrier) {
+  TestPanel floor;
+  HolderPart first(1);
+  HolderPart second(1);
+  CAttach* a = PlaceOnCarrier(first, floor, kUp, {0, 0, 0});
+  CAttach* b = PlaceOnCarrier(second, floor, kUp, {100, 0, 0});
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(floor.GetAttaches(), (std::vector<CAttach*>{a, b}));
+  ASSERT_EQ(first.SetupAttach(a, 1), 1);
+  EXPECT_EQ(floor.GetAttaches(), (std::vector<CAttach*>{a, b}));
+  EXPECT_EQ(a->GetLinks().size(), 1u);
+}
+
 TEST(AttachTest, DeletedAttachmentLeavesEveryListThatHeldIt) {
   TestPanel floor;
   TestPanel ceiling;
