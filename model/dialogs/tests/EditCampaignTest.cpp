@@ -538,7 +538,10 @@ class EditCampaignTest : public EditRoutesTest {
   }
   // A beam typed on the middle of a column's face, then the column dragged
   // in the plan along that face's line: the beam goes with the column, by as
-  // much, still on the column's face.
+  // much, still on the column's face. A drag into a wall turns the column to
+  // the wall: the beam then turns with it, but for whole quarter turns, to
+  // the same spot of the side facing the way its side faced, or, where the
+  // wall meets that side there, onto the side's face beside the wall.
   void DragColumnUnderABeam(Rng& rng, Step& step) {
     std::vector<CLinPnl*> faces;
     for (CRoom* room : InnerRooms()) {
@@ -565,6 +568,9 @@ class EditCampaignTest : public EditRoutesTest {
       if (std::find(before.begin(), before.end(), made) == before.end()) beam = made;
     }
     const CVector3D beamFrom = beam != nullptr ? beam->m_pAttach->GetPosition() : CVector3D();
+    const double angleFrom = column->m_angle;
+    const auto* typedOn = beam != nullptr ? dynamic_cast<CLinPnl*>(beam->m_pAttach->GetCarrier()) : nullptr;
+    const CVector2D along = typedOn != nullptr ? typedOn->m_segment.GetDirection() : d;
     if (PressSelect(kFilterColumns, {from.x, from.y, 0}) == 1 && !doc->m_state.m_selection.empty() &&
         doc->m_state.m_selection.front() == column) {
       const CVector2D half = from + d * (by / 2);
@@ -574,7 +580,7 @@ class EditCampaignTest : public EditRoutesTest {
     // A beam that cannot stand where the column went may go when the status
     // bar says so.
     const std::string told = doc->m_state.m_statusText;
-    step.check = [beam, column, from, beamFrom, told]() -> std::string {
+    step.check = [beam, column, from, beamFrom, angleFrom, along, told]() -> std::string {
       if (!beam->IsAlive() || beam->m_pAttach == nullptr) {
         if (home::Names(told, Name(beam)) || home::TellsPartsTakenOut(told)) return "";
         return "the beam on column " + Name(column) + " is gone without a word (status \"" + told + "\")";
@@ -585,11 +591,40 @@ class EditCampaignTest : public EditRoutesTest {
       }
       const CVector2D moved = column->m_center - from;
       const CVector3D went = beam->m_pAttach->GetPosition() - beamFrom;
-      if (std::hypot(went.x - moved.x, went.y - moved.y) > 0.5 || std::fabs(went.z) > 0.5) {
-        return "the beam " + Name(beam) + " went by " + At(went.x, went.y) + ", its column by " + At(moved.x, moved.y);
+      const CVector2D at(beam->m_pAttach->GetPosition().x, beam->m_pAttach->GetPosition().y);
+      const CVector2D expected = CarriedOnColumn(*column, from, angleFrom, along, {beamFrom.x, beamFrom.y});
+      const CLine2D& standsOn = static_cast<CLinPnl*>(carrier)->m_segment;
+      const bool besideAWall = !ColumnFaceHolds(*column, expected) && standsOn.IsNearLine(expected, 0.5);
+      if ((std::hypot(at.x - expected.x, at.y - expected.y) > 0.5 && !besideAWall) || std::fabs(went.z) > 0.5) {
+        return "the beam " + Name(beam) + " went by " + At(went.x, went.y) + ", its column by " + At(moved.x, moved.y) +
+               " (to " + At(expected.x, expected.y) + " on its side)";
       }
       return "";
     };
+  }
+  // Where a plan place on a column's face, `along` the face, goes when the
+  // column moves from `from` turned by `angleFrom` to where it stands now:
+  // turned with the column but for whole quarter turns, at the same distance
+  // along from the centre, on the line of the side that then runs that way.
+  static CVector2D CarriedOnColumn(const CColumn& column, const CVector2D& from, double angleFrom,
+                                   const CVector2D& along, const CVector2D& place) {
+    constexpr double kQuarter = 1.5707963267948966;
+    const double turn = column.m_angle - angleFrom;
+    CVector2D direction = along;
+    direction.Rotate(turn - kQuarter * std::round(turn / kQuarter));
+    const CVector2D onAxis = column.m_center + direction * (place - from).Dot(along);
+    for (const CClmPlt& plate : column.m_plates) {
+      if (plate.m_line.GetDirection().Dot(direction) > 0.999) return plate.m_line.GetFoot(onAxis);
+    }
+    return onAxis;
+  }
+  static bool ColumnFaceHolds(const CColumn& column, const CVector2D& place) {
+    for (const CClmPlt& plate : column.m_plates) {
+      for (const auto& panel : plate.GetPanels()) {
+        if (panel->IsAlive() && panel->m_segment.IsNear(place, 0.5)) return true;
+      }
+    }
+    return false;
   }
   CBeam* PickBeam(Rng& rng, Step& step) {
     CBeam* beam = OneOf(rng, LiveBeams());

@@ -539,6 +539,19 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Type(COrvModelApp::Column, kTypedPoints,
          {Coordinate(&CModelState::m_start, 0, 8000), Coordinate(&CModelState::m_start, 1, 3000)}, true);
   }
+  // The column, carrying the beam 50 west of its face's middle, typed onto
+  // the children's room's east wall: standing in it the column turns a
+  // quarter, and the wall meets the side now facing north where the beam's
+  // place went. The beam goes onto that side's face in the children's room,
+  // in from its end by the wall by half its width so that it stands whole
+  // on the face, and spans that room northwards; it does not go round with
+  // its old side to face the yard.
+  void MoveColumnUnderABeamIntoAWallAcrossItsFace() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn(-50));
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 3000), Coordinate(&CModelState::m_start, 1, 4500)}, true);
+  }
   // The column carrying that beam turned 30 degrees by its typed angle: the
   // beam turns along, from the same spot of the same face.
   void TurnColumnUnderABeam() {
@@ -1899,6 +1912,13 @@ const Edit kEdits[] = {
      {"柱:柱-1", "面:台所/", "面:書斎/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "部屋:", "床:", "天井:"},
      {"面:台所/中通り壁"},
      {{"柱:柱-1", "8000.0,3000.0"}, {"設置:梁-2", "@8200.0,3400.0,2000.0"}},
+     2},
+    {"BeamOnAColumnMovedIntoAWallAcrossItsPlaceStandsWholeOnTheSideFacingNorth",
+     &EditInvarianceTest::MoveColumnUnderABeamIntoAWallAcrossItsFace,
+     {"柱:柱-1", "面:台所/", "面:子供部屋/", "面:外/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2",
+      "部屋:", "床:", "天井:"},
+     {"面:台所/中通り壁"},
+     {{"柱:柱-1", "3000.0,4500.0"}, {"設置:梁-2", "@2775.0,4900.0,2000.0"}},
      2},
     {"BeamOnAColumnThinnedUnderItLeavesFromItsOwnFace",
      &EditInvarianceTest::ThinAColumnUnderABeam,

@@ -28,6 +28,9 @@ class CCarriedElm : public CAttachElm {
   // a damaged record throws CArchiveException.
   virtual void Write(CArchive& ar, const CModelContext& doc) const = 0;
   virtual void Read(CArchive& ar, CModelContext& doc) = 0;
+  // How far its body reaches along its panel to either side of its place
+  // (mm); 0 for a body that runs along the whole panel.
+  virtual double GetReachAlongPanel() const { return 0.0; }
 
   CAttach* m_pAttach = nullptr;      // its placement on the carrier; held by the carrier
   CContainer* m_pCarrier = nullptr;  // the wall-surface panel it stands on

@@ -80,6 +80,16 @@ void CBeam::GetExtents(double& left, double& right, double& up, double& down) co
   }
 }
 
+double CBeam::GetReachAlongPanel() const {
+  if (m_kind == kHorizontal) return 0.0;
+  double left = 0.0;
+  double right = 0.0;
+  double up = 0.0;
+  double down = 0.0;
+  GetExtents(left, right, up, down);
+  return std::max(left, right);
+}
+
 void CBeam::Clamp(CVector2D& point) const {
   const auto* panel = dynamic_cast<const CPanelBase*>(m_pCarrier);
   const CPln* plane = GetCarrierPlane();

@@ -107,6 +107,8 @@ class CBeam : public CCarriedElm, public CPanelHolder {
   // the document's beam list; a damaged record throws CArchiveException.
   void Write(CArchive& ar, const CModelContext& doc) const override;
   void Read(CArchive& ar, CModelContext& doc) override;
+  // A beam across from its panel: the farther of its two sides.
+  double GetReachAlongPanel() const override;
 
   // The holder of its faces.
   CTreeElm* GetHolderElement() override { return this; }

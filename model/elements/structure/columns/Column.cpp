@@ -163,17 +163,27 @@ void CColumn::ClearFaceStates() {
   m_joined = 0;
 }
 
-CWalPnl* CColumn::FindFaceAt(CVector2D& place, bool nearestEnd) const {
-  // A wall that now meets the side there leaves the side's nearest face,
-  // the place brought onto its nearer end.
+CWalPnl* CColumn::FindFaceAt(CVector2D& place, int side, NearestEnd nearestEnd, double reach) const {
+  // The placement's own side comes first: a corner lies on the panels of
+  // both its sides, and on a turned column the carried place is one.
+  std::array<const CClmPlt*, kSideCount> sides{};
+  for (int i = 0; i < kSideCount; ++i) {
+    sides[static_cast<size_t>(i)] = &m_plates[static_cast<size_t>((side + i) % kSideCount)];
+  }
+  for (const CClmPlt* plate : sides) {
+    for (const auto& panel : plate->GetPanels()) {
+      if (panel->IsAlive() && panel->m_segment.IsNear(place)) return panel.get();
+    }
+  }
+  if (nearestEnd == NearestEnd::kNone) return nullptr;
   CWalPnl* nearest = nullptr;
   CVector2D onNearest;
   double shortest = 0.0;
-  for (const CClmPlt& plate : m_plates) {
-    for (const auto& panel : plate.GetPanels()) {
-      if (!panel->IsAlive() || !panel->m_segment.IsNearLine(place)) continue;
-      if (panel->m_segment.IsNear(place)) return panel.get();
-      if (!nearestEnd) continue;
+  for (const CClmPlt* plate : sides) {
+    const bool alongLine = nearestEnd == NearestEnd::kAlongLine;
+    if (!(alongLine ? plate->m_line.IsNearLine(place) : plate->m_line.IsNear(place))) continue;
+    for (const auto& panel : plate->GetPanels()) {
+      if (!panel->IsAlive()) continue;
       const CLine2D& segment = panel->m_segment;
       const CVector2D end = (place - segment.start).GetLength() < (place - segment.end).GetLength() ? segment.start
                                                                                                     : segment.end;
@@ -184,7 +194,10 @@ CWalPnl* CColumn::FindFaceAt(CVector2D& place, bool nearestEnd) const {
       }
     }
   }
-  if (nearest != nullptr) place = onNearest;
+  if (nearest == nullptr) return nullptr;
+  const CLine2D& segment = nearest->m_segment;
+  const CVector2D inward = onNearest == segment.start ? segment.GetDirection() : segment.GetDirection() * -1.0;
+  place = onNearest + inward * std::min(reach, segment.GetLength() / 2.0);
   return nearest;
 }
 
@@ -205,12 +218,16 @@ void CColumn::UpdateAttachPositions() {
   // was turned under it, a move carried it round to the side facing the way
   // its side faced, or undo took away the face it went onto) goes onto that
   // face; the rest moves with its face. Of a removed face only a beam's own
-  // placement goes: the placements left there for undo stay. The nearest end
-  // of a side's face is for a placement whose face is gone: a face that
-  // stays keeps what it carries unless another face holds its place, though
-  // the place lie on the line of another side (the column made thinner by
-  // as much as a beam stood off its face's middle), as the change's undo
-  // would not take it back.
+  // placement goes: the placements left there for undo stay. Where a wall
+  // meets the side that holds a beam's place, the beam goes beside the wall
+  // onto the nearest face of that side. Beyond a side's corners only a beam
+  // whose face is gone looks for the nearest end: a face that stays keeps
+  // what it carries though the place lie on the line of another side (the
+  // column made thinner by as much as a beam stood off its face's middle),
+  // as the change's undo would not take it back. A part keeps to its face
+  // unless another face holds its place: brought onto the end of a face it
+  // does not fit, it would be taken out under the record that dropped it,
+  // whose undo then reaches a freed placement.
   std::vector<std::pair<CAttach*, CWalPnl*>> moving;
   for (CClmPlt& plate : m_plates) {
     for (const auto& panel : plate.GetPanels()) {
@@ -222,7 +239,11 @@ void CColumn::UpdateAttachPositions() {
         if (!panel->IsAlive() && (attach->IsNotBeam() || static_cast<CCarriedElm*>(elm)->m_pAttach != attach)) continue;
         CVector2D place(attach->m_position.x, attach->m_position.y);
         if (panel->IsAlive() && panel->m_segment.IsNearLine(place)) continue;
-        CWalPnl* face = FindFaceAt(place, !panel->IsAlive());
+        const NearestEnd nearest = !panel->IsAlive()     ? NearestEnd::kAlongLine
+                                   : attach->IsNotBeam() ? NearestEnd::kNone
+                                                         : NearestEnd::kBetweenCorners;
+        const double reach = attach->IsNotBeam() ? 0.0 : static_cast<CCarriedElm*>(elm)->GetReachAlongPanel();
+        CWalPnl* face = FindFaceAt(place, plate.m_index, nearest, reach);
         if (face == nullptr || face == panel.get() || CarriesElement(*face, elm)) continue;
         attach->SetPosition({place.x, place.y, attach->m_position.z});
         moving.emplace_back(attach, face);

@@ -104,10 +104,16 @@ class CColumn : public CStructElm, public CDspObj {
   void CollectAdded(std::vector<CTreeElm*>& added);
   // Clears the panels' states and the joined byte.
   void ClearFaceStates();
-  // The live panel of a side whose segment holds the plan place; else, with
-  // nearestEnd, the nearest one whose line holds it, the place brought onto
-  // its nearer end; else null.
-  CWalPnl* FindFaceAt(CVector2D& place, bool nearestEnd) const;
+  // Which sides FindFaceAt looks along for the nearest panel end.
+  enum class NearestEnd { kNone, kBetweenCorners, kAlongLine };
+  // The live panel whose segment holds the plan place, one of `side` (the
+  // side the placement stood on) first. Where none holds it a wall meets a
+  // side there: the side whose line holds the place (between its corners,
+  // or anywhere along it, as `nearest` says) gives its panel nearest the
+  // place, the place brought onto that panel's nearer end and in from it
+  // by `reach` (the placement's half width, so that it stands whole on the
+  // panel) as far as the panel's middle; else null.
+  CWalPnl* FindFaceAt(CVector2D& place, int side, NearestEnd nearest, double reach = 0.0) const;
   // Places what the faces carry again after they were rebuilt.
   void UpdateAttachPositions();
   // Appends the live placements its live faces carry (beams standing on it).
