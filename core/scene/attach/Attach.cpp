@@ -298,7 +298,11 @@ void CAttach::ClearLinks() {
   std::vector<std::unique_ptr<CAtcLink>> links = std::move(m_links);
   m_links.clear();
   for (const auto& link : links) {
-    if (link->GetTargetHolder() != nullptr) link->GetTargetHolder()->Remove(this);
+    CAttachHolder* holder = link->GetTargetHolder();
+    // The carrier keeps it where it stands in its list: that order is the
+    // order its record writes, and a placement set up anew there would
+    // otherwise move behind the others, which no undo puts back.
+    if (holder != nullptr && holder != m_pCarrierHolder) holder->Remove(this);
   }
 }
 

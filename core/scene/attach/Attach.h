@@ -104,7 +104,8 @@ class CAttach : public CTreeElm {
   // the carrier.
   CVector2D GetMeasurePoint(const CLine2D& line, const CMatrix3D* matrix, int flag) const;
 
-  // Deletes the links, taking the attachment off their targets' lists.
+  // Deletes the links, taking the attachment off their targets' lists but
+  // for its carrier's, where it keeps its place.
   void ClearLinks();
   void DeleteLinkMeshes();
   CAtcLink* AddLink(std::unique_ptr<CAtcLink> link);
