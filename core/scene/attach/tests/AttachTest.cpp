@@ -320,20 +320,24 @@ TEST(AttachTest, MeasurePointIsTheOutlinePointNearestTheLine) {
   }
 }
 
-// Set up again where it stands (its floor moved under it), a placement keeps
-// its turn on its carrier's list, which is the order the file stores.
-TEST(AttachTest, APlacementSetUpAgainKeepsItsTurnOnItsCarrier) {
+// Set up anew (its carrier changed shape), a placement keeps its place in
+// its carrier's list, which is the order the carrier's record writes; only
+// the other panels it cuts take it off and list it again.
+TEST(AttachTest, PlacementSetUpAnewKeepsItsPlaceInItsCarriersList) {
   TestPanel floor;
-  HolderPart first(1);
-  HolderPart second(1);
-  CAttach* a = PlaceOnCarrier(first, floor, kUp, {0, 0, 0});
-  CAttach* b = PlaceOnCarrier(second, floor, kUp, {100, 0, 0});
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
-  ASSERT_EQ(floor.GetAttaches(), (std::vector<CAttach*>{a, b}));
-  ASSERT_EQ(first.SetupAttach(a, 1), 1);
-  EXPECT_EQ(floor.GetAttaches(), (std::vector<CAttach*>{a, b}));
-  EXPECT_EQ(a->GetLinks().size(), 1u);
+  TestPanel ceiling;
+  HolderPart door(1);
+  door.second = &ceiling;
+  HolderPart frame(1);
+  CAttach* first = PlaceOnCarrier(door, floor, kUp, {-100, 0, 0});
+  CAttach* second = PlaceOnCarrier(frame, floor, kUp, {100, 0, 0});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+
+  ASSERT_EQ(door.SetupAttach(first, 1), 1);
+  EXPECT_EQ(floor.GetAttaches(), (std::vector<CAttach*>{first, second}));
+  EXPECT_EQ(ceiling.GetAttaches(), std::vector<CAttach*>{first});
+  ASSERT_EQ(first->GetLinks().size(), 2u);
 }
 
 TEST(AttachTest, DeletedAttachmentLeavesEveryListThatHeldIt) {

@@ -65,11 +65,15 @@ CVector2D CWall::GetRightOffset() const {
   return c;
 }
 
+CLine2D CWall::GetUntrimmedFace(int side) const {
+  const CVector2D c = GetRightOffset();
+  return side == kRightSide ? CLine2D(m_line.start + c, m_line.end + c) : CLine2D(m_line.end - c, m_line.start - c);
+}
+
 void CWall::SetLine(const CLine2D& line) {
   m_line = line;
-  const CVector2D c = GetRightOffset();
-  m_right.m_line = {m_line.start + c, m_line.end + c};
-  m_left.m_line = {m_line.end - c, m_line.start - c};
+  m_right.m_line = GetUntrimmedFace(kRightSide);
+  m_left.m_line = GetUntrimmedFace(kLeftSide);
   m_dirty = 1;
 }
 

@@ -64,6 +64,9 @@ class CWall : public CStructElm, public CDspObj {
   CBox3D GetFaceBox() const;
   // The half-thickness vector from the centre line to the right face.
   CVector2D GetRightOffset() const;
+  // The face line of the side (1 right, 0 left) at half the thickness from
+  // the centre line, before any join trims it.
+  CLine2D GetUntrimmedFace(int side) const;
 
   CWalPlt& GetPlate(int side) { return side == kRightSide ? m_right : m_left; }
   const CWalPlt& GetPlate(int side) const { return side == kRightSide ? m_right : m_left; }

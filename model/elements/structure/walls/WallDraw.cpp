@@ -97,7 +97,7 @@ void CWall::BuildCap() {
   const auto centrePoints = [this](int side) {
     std::vector<CVector2D> points{m_line.start};
     for (const auto& join : GetCrossings(side).GetJoins()) {
-      if (join->GetFace(kRightSide, this) != nullptr && join->GetFace(kLeftSide, this) != nullptr) {
+      if (join->GetFace(kRightSide, this) && join->GetFace(kLeftSide, this)) {
         points.push_back(m_line.GetPoint(join->m_t));
       }
     }

@@ -68,18 +68,18 @@ void CWallJoin::Merge(const CWallJoin& other) {
   }
 }
 
-const CLine2D* CWallJoin::GetFace(int which, const CWall* wall) const {
+std::optional<CLine2D> CWallJoin::GetFace(int which, const CWall* wall) const {
   if (m_pColumn != nullptr) {
-    if (const CLine2D* face = m_pColumn->GetFaceForWall(wall, *this, which)) return face;
+    if (const CLine2D* face = m_pColumn->GetFaceForWall(wall, *this, which)) return *face;
   }
   if (m_kind == kEndJoin) {
     const CWall* neighbour = which == CWall::kRightSide ? m_pRight : m_pLeft;
-    if (neighbour == nullptr) return nullptr;
+    if (neighbour == nullptr) return std::nullopt;
     const uint8_t direction = m_dir[which == CWall::kRightSide ? kSlotRight : kSlotLeft];
-    return direction ? &neighbour->m_right.m_line : &neighbour->m_left.m_line;
+    return neighbour->GetUntrimmedFace(direction ? CWall::kRightSide : CWall::kLeftSide);
   }
-  if (m_pCross == nullptr) return nullptr;
-  return m_dir[kSlotCross] == which ? &m_pCross->m_right.m_line : &m_pCross->m_left.m_line;
+  if (m_pCross == nullptr) return std::nullopt;
+  return m_pCross->GetUntrimmedFace(m_dir[kSlotCross] == which ? CWall::kRightSide : CWall::kLeftSide);
 }
 
 void CWallJoin::MarkChanged() const {

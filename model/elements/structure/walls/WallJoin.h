@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/geometry/primitives/Line.h"
+
 class CColumn;
-class CLine2D;
 class CWall;
 
 // What a wall meets at one of its ends (an end join) or along one of its
@@ -39,8 +41,12 @@ class CWallJoin {
   void Merge(const CWallJoin& other);
   // The face line that meets `wall`'s face `which` (1 right, 0 left) here:
   // the column's face that the wall meets, else the neighbour's (end join)
-  // or the crossing wall's (crossing) face that faces it; null when none.
-  const CLine2D* GetFace(int which, const CWall* wall) const;
+  // or the crossing wall's (crossing) face that faces it; none when none.
+  // A wall's face is given untrimmed: whether the other wall was already
+  // trimmed in this rebuild depends on the order of the walls, and a
+  // trimmed line, the same line with other ends, would move the crossing
+  // by a rounding from one rebuild to the next.
+  std::optional<CLine2D> GetFace(int which, const CWall* wall) const;
   // Marks every wall (and column) of the record changed, the covering column
   // too, whose sides are cut around this wall; the walls' face
   // lines go back to their untrimmed place.

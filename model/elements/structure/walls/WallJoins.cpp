@@ -202,10 +202,10 @@ std::vector<CSideInterval> CWall::GetSideIntervals(int side) const {
       // wall passes through the column and its face runs up to the sides.
       if (join.m_hidden || !join.m_pCovering->ClipToOutline(face, s1, s2)) return;
     } else {
-      const CLine2D* first = join.GetFace(kRightSide, this);
-      const CLine2D* second = join.GetFace(kLeftSide, this);
-      if (first == nullptr || second == nullptr) return;
-      if (!face.IntersectLine(first, nullptr, &s1) || !face.IntersectLine(second, nullptr, &s2)) return;
+      const std::optional<CLine2D> first = join.GetFace(kRightSide, this);
+      const std::optional<CLine2D> second = join.GetFace(kLeftSide, this);
+      if (!first || !second) return;
+      if (!face.IntersectLine(&*first, nullptr, &s1) || !face.IntersectLine(&*second, nullptr, &s2)) return;
     }
     intervals.push_back({start, s1});
     start = s2;
@@ -222,9 +222,9 @@ std::vector<CSideInterval> CWall::GetSideIntervals(int side) const {
 
 void CWall::BuildFaces() {
   const auto trim = [this](CVector2D& end, const CLine2D& line, const CWallJoin& join, int which) {
-    const CLine2D* face = join.GetFace(which, this);
+    const std::optional<CLine2D> face = join.GetFace(which, this);
     CVector2D at;
-    if (face != nullptr && line.IntersectLine(face, &at)) end = at;
+    if (face && line.IntersectLine(&*face, &at)) end = at;
   };
   CLine2D right = m_right.m_line;
   trim(right.start, m_right.m_line, m_startJoin, kRightSide);

@@ -200,6 +200,38 @@ TEST_F(WallTest, APieceRunningBackwardsKeepsItsPanelWhenTheWallIsRebuilt) {
   }
 }
 
+// A wall that a rebuild takes up for a wall ending on it trims its faces at
+// a corner whose other wall the rebuild leaves alone, trimmed as it was: the
+// faces end where they ended when both walls were rebuilt, to the last bit,
+// or a beam reaching to such a face would move by a rounding from one
+// rebuild (an edit and its undo) to the next.
+TEST_F(WallTest, FacesEndOnTheSamePointWhicheverWallsTheRebuildTakesUp) {
+  CWall* wall = AddWall(0, 0, 4000, 0);
+  CWall* corner = AddWall(0, 0, -1300, 2900);
+  CWall* tee = AddWall(2000, 0, 2000, 3000);
+  RebuildAll({wall, corner, tee});
+  const auto pieces = [](const CWall* w) {
+    std::vector<CLine2D> lines = {w->m_right.m_line, w->m_left.m_line};
+    for (const CSidePlt* plate : {&w->m_right, &w->m_left}) {
+      for (const CWalPnl* panel : LivePanels(*plate)) lines.push_back(panel->m_segment);
+    }
+    return lines;
+  };
+  const std::vector<CLine2D> built = pieces(wall);
+  ASSERT_EQ(built.size(), 5u);
+
+  RebuildAll({tee});
+  const std::vector<CLine2D> rebuilt = pieces(wall);
+  ASSERT_EQ(rebuilt.size(), built.size());
+  for (size_t i = 0; i < built.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rebuilt[i].start.x, built[i].start.x);
+    EXPECT_EQ(rebuilt[i].start.y, built[i].start.y);
+    EXPECT_EQ(rebuilt[i].end.x, built[i].end.x);
+    EXPECT_EQ(rebuilt[i].end.y, built[i].end.y);
+  }
+}
+
 TEST_F(WallTest, RemovingTheJoiningWallReplacesThePiecesByOnePanel) {
   CWall* w1 = AddWall(0, 0, 4000, 0);
   CWall* w3 = AddWall(2000, 0, 2000, 3000);
