@@ -339,9 +339,13 @@ int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC
     point.Set(PointInside(*outline));
   }
   CAttach* attach = point.IsSet() ? AttachToPanel(doc, panel, part.get(), point.point) : nullptr;
-  // Given no point, the part steps off the parts that stand at the middle.
-  if (pc == nullptr && attach != nullptr && attach->CElement::IsAlive()) {
-    MoveClearOfParts(doc, attach);
+  // Given no point, the part steps off the parts that stand at the middle;
+  // where no spot of the panel holds it clear of them it is refused, not set
+  // inside another part.
+  if (pc == nullptr && attach != nullptr && attach->CElement::IsAlive() && !MoveClearOfParts(doc, attach)) {
+    attach->SetAlive(false);
+    attach->UpdatePanels(1);
+    doc->UpdateRooms(0);
   }
   if (attach == nullptr || !attach->CElement::IsAlive()) {
     delete attach;

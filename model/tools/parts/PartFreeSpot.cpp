@@ -146,14 +146,14 @@ Spot SpotAt(CContainer* panel, CAttach& attach, const CVector3D& at, const CVect
 bool MoveClearOfParts(CModelDoc* doc, CAttach* attach) {
   auto* panel = dynamic_cast<CContainer*>(attach->GetCarrier());
   const CLoop3D* outline = panel != nullptr ? panel->GetOutline() : nullptr;
-  if (outline == nullptr) return false;
+  if (outline == nullptr) return true;
   const std::unique_ptr<CMatrix3D> frame = outline->CreateMatrix();
-  if (frame == nullptr) return false;
+  if (frame == nullptr) return true;
   CMatrix3D toOwn;
   frame->Inverse(toOwn);
   const PanelSpots spots(*panel, *attach, *outline, toOwn);
   if (spots.StandsFree(*attach)) return true;
-  if (!FootprintOf(*attach, toOwn).has_value()) return false;
+  if (!FootprintOf(*attach, toOwn).has_value()) return true;
 
   const CVector3D oldPoint = attach->GetPosition();
   const double oldAngle = attach->m_angle;

@@ -9,6 +9,7 @@ class CModelDoc;
 // middle where its footprint, turned and set back from a near edge as a drop
 // there would place it (TurnToNearestWall), lies inside the outline and clear
 // of the footprints of the parts placed there. True when it stands clear,
-// where it stood or where it went; false leaves it where it stood, when the
-// panel has no such spot.
+// where it stood or where it went, and when there is nothing to judge it by
+// (a part without a box, a panel without an outline): it stays where it
+// stood; false leaves it where it stood, when the panel has no such spot.
 bool MoveClearOfParts(CModelDoc* doc, CAttach* attach);

@@ -367,6 +367,30 @@ TEST_F(PartOnPartTest, PartDroppedOnAPlacedPartGoesOntoItsOwnCopy) {
 // middle, turned along the face in steps of 10 degrees: on the vase, turned
 // by 37 degrees on the table, the cup turns by 40. Ending the drag leaves
 // the model as it was.
+// Pasted from the tree (no point), a part steps off the table at the middle
+// of the floor; where no spot of the floor holds it clear of the table it is
+// refused with the tool's text, not set inside the table.
+TEST_F(PartOnPartTest, APastedPartThatNoSpotHoldsClearOfTheTableIsRefused) {
+  const auto livePlacements = [this] {
+    const std::vector<CAttach*>& all = Floor()->GetAttaches();
+    return std::count_if(all.begin(), all.end(), [](const CAttach* a) { return a->CElement::IsAlive(); });
+  };
+  const auto before = livePlacements();
+  const int records = doc->GetUndoCount();
+  // The room is 3850 x 2850 inside and the table 1000 square at its middle:
+  // a 2000 square fits on no side of it.
+  const std::unique_ptr<CParts> bed = MakeSolid("寝台", 2000, 500);
+  EXPECT_EQ(PastePartOnPanel(doc, Floor(), GetPartsGlobalData(*bed), nullptr, 0), 0);
+  EXPECT_EQ(livePlacements(), before);
+  EXPECT_EQ(doc->GetUndoCount(), records);
+  EXPECT_NE(doc->m_state.m_statusText.find("部品を設置できない場所です"), std::string::npos);
+
+  const std::unique_ptr<CParts> stool = MakeSolid("腰掛", 400, 450);
+  ASSERT_EQ(PastePartOnPanel(doc, Floor(), GetPartsGlobalData(*stool), nullptr, 0), 1);
+  EXPECT_EQ(livePlacements(), before + 1);
+  EXPECT_EQ(doc->GetUndoCount(), records + 1);
+}
+
 TEST_F(PartOnPartTest, APartNearTheMiddleOfAFaceGoesToTheMiddleTurnedInTenDegreeSteps) {
   onTable->m_angle = 37 * kDegree;
   onTable->SetMatrix(CVector3D::AxisZ, {0, 0, 700});
