@@ -64,7 +64,7 @@ void AddMaterialControls(orv::DialogTemplate& t) {
                         {ControlKind::kLabel, orv::IDC_STATIC, "色：", 68, 25, 38, 8},
                         {ControlKind::kColorButton, D::kColor, "", 108, 23, 47, 13},
                         {ControlKind::kLabel, orv::IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
-                        {ControlKind::kComboBox, D::kTemplate, "", 108, 41, 47, 68},
+                        {ControlKind::kComboBox, D::kTemplate, "", 108, 41, 55, 68},
                     });
   const auto add = [&](int row, int check, const char* text, int slider, int field, const char* unit) {
     orv::AddRow(t, kMaterialRowCells, kFirstRowTop + kRowHeight * row,
