@@ -363,10 +363,6 @@ TEST_F(PartOnPartTest, PartDroppedOnAPlacedPartGoesOntoItsOwnCopy) {
   COrvModelApp::Attach(doc, table, nullptr, kToolEnd);
 }
 
-// Near the middle of a face (within the snap distance) the part goes to the
-// middle, turned along the face in steps of 10 degrees: on the vase, turned
-// by 37 degrees on the table, the cup turns by 40. Ending the drag leaves
-// the model as it was.
 // Pasted from the tree (no point), a part steps off the table at the middle
 // of the floor; where no spot of the floor holds it clear of the table it is
 // refused with the tool's text, not set inside the table.
@@ -391,6 +387,10 @@ TEST_F(PartOnPartTest, APastedPartThatNoSpotHoldsClearOfTheTableIsRefused) {
   EXPECT_EQ(doc->GetUndoCount(), records + 1);
 }
 
+// Near the middle of a face (within the snap distance) the part goes to the
+// middle, turned along the face in steps of 10 degrees: on the vase, turned
+// by 37 degrees on the table, the cup turns by 40. Ending the drag leaves
+// the model as it was.
 TEST_F(PartOnPartTest, APartNearTheMiddleOfAFaceGoesToTheMiddleTurnedInTenDegreeSteps) {
   onTable->m_angle = 37 * kDegree;
   onTable->SetMatrix(CVector3D::AxisZ, {0, 0, 700});

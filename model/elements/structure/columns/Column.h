@@ -33,7 +33,7 @@ class CWallJoin;
 class CColumn : public CStructElm, public CDspObj {
  public:
   static constexpr int kSideCount = 4;
-  // A column stands inside a wall strictly between these centre-line parameters.
+  // A column stands inside a wall between these centre-line parameters, both included.
   static constexpr double kInsideLow = 0.001;
   static constexpr double kInsideHigh = 0.999;
   // A wall standing through a column crosses this many of its sides with both faces.

@@ -104,8 +104,7 @@ bool CColumn::HidesCrossing(const CWall& wall, const CWall& other) const {
   double to = 0.0;
   // The crossing lies inside, and both faces, untrimmed, enter and leave the column.
   if (!ClipToOutline(wall.m_line, from, to) || t <= from || t >= to) return false;
-  const CVector2D c = wall.GetRightOffset();
-  for (const CLine2D& face : {wall.m_line + c, wall.m_line - c}) {
+  for (const CLine2D& face : {wall.GetUntrimmedFace(CWall::kRightSide), wall.GetUntrimmedFace(CWall::kLeftSide)}) {
     if (!ClipToOutline(face, from, to) || from <= 0.0 || to >= 1.0) return false;
   }
   return true;
