@@ -199,6 +199,16 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_NE(Text().find("書斎"), std::string::npos) << "the status bar names the dropped room: " << Text();
     DrawWall({9000, 6000}, {6000, 6000});
   }
+  // The kitchen's column typed onto the corner wall, through whose outer
+  // face it stands out into the yard; then the study's north wall deleted
+  // and drawn again: the outer room forms again past the column, and its
+  // face on the south wall keeps the front door.
+  void DeleteWallAndDrawItAgainBesideAColumnInAWall() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 8000), Coordinate(&CModelState::m_start, 1, 800)}, true);
+    ASSERT_NO_FATAL_FAILURE(DeleteWallAndDrawItAgain());
+  }
   // The wall between the living room and the kitchen, which closes the
   // study against the yard, deleted and drawn again where it stood: the
   // faces it met along their length are cut as before and wear again what
@@ -1733,6 +1743,13 @@ const Edit kEdits[] = {
      {"面:部屋/中通り壁", "面:部屋/東壁", "面:部屋/東通り壁", "設置:ドア", "設置:窓"},
      {{"壁:書斎北壁", ""}, {"壁:壁-", "9000.0,6000.0 6000.0,6000.0"}, {"部屋:書斎", ""}, {"個数:書棚", ""}},
      2,
+     {"書斎", "部屋"}},
+    {"WallDeletedAndDrawnAgainBesideAColumnInAWall",
+     &EditInvarianceTest::DeleteWallAndDrawItAgainBesideAColumnInAWall,
+     {"柱:柱-1", "壁:", "面:", "部屋:", "床:", "天井:", "設置:", "個数:"},
+     {"設置:玄関ドア 面:外/南壁", "設置:ドア", "設置:窓"},
+     {{"柱:柱-1", "8000.0,800.0"}, {"壁:書斎北壁", ""}, {"部屋:書斎", ""}},
+     3,
      {"書斎", "部屋"}},
     {"WallDrawnLeavingACeilingStepApart",
      &EditInvarianceTest::DrawWallLeavingACeilingStepApart,

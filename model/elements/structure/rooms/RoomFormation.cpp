@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/PreparedLoop.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/faces/panels/LinPnl.h"
@@ -277,9 +278,9 @@ int CRoomFormer::TraceLoop(CLinPnl* start) {
   return 0;
 }
 
-bool CRoomFormer::InsideStructure(const CVector2D& p) const {
+bool CRoomFormer::InsideStructure(const CVector2D& p, const CElement* except) const {
   for (const CWall* wall : m_doc.GetWalls()) {
-    if (!wall->IsAlive() || wall->IsWithdrawn()) continue;
+    if (!wall->IsAlive() || wall->IsWithdrawn() || wall == except) continue;
     const CLine2D& line = wall->m_line;
     const double length = line.GetLength();
     if (length < kTolerance) continue;
@@ -292,7 +293,7 @@ bool CRoomFormer::InsideStructure(const CVector2D& p) const {
     }
   }
   for (const CColumn* column : m_doc.GetColumns()) {
-    if (!column->IsAlive() || column->IsWithdrawn()) continue;
+    if (!column->IsAlive() || column->IsWithdrawn() || column == except) continue;
     const std::vector<CVector3D>& corners = column->m_outline.points;
     if (corners.size() < kMinLoopFaces) continue;
     // The outline runs round the column one way: inside, p is on the same
@@ -315,6 +316,10 @@ bool CRoomFormer::InsideStructure(const CVector2D& p) const {
 bool CRoomFormer::EnclosesNothing(const CRomLop& loop) const {
   const int n = loop.GetCount();
   const double side = loop.GetArea() > 0.0 ? 1.0 : -1.0;  // the inside lies left of an anticlockwise loop
+  // The probes lie a hundredth of a millimetre off sides that may be metres
+  // long: the turning angles of CLoop2D::IsInside take such a point for one
+  // on the side and would pass over the side; the crossing count does not.
+  const CPreparedLoop2D outline(loop.GetLoop2D());
   bool buried = false;
   for (int i = 0; i < n; ++i) {
     const CVector2D a = *loop.GetPoint(i);
@@ -324,12 +329,21 @@ bool CRoomFormer::EnclosesNothing(const CRomLop& loop) const {
     if (length < kTolerance) continue;
     const CVector2D inward = CVector2D(-edge.y, edge.x) * (side * kProbeDistance / length);
     const CVector2D middle = (a + b) * 0.5;
-    if (!loop.IsInside(middle + inward)) continue;
+    if (!outline.IsInside(middle + inward, false)) continue;
     // A room has open space inside its sides, a boundary has it outside
     // them: a loop with a wall or column body on both sides of every side
     // has neither. One side buried is not enough: a column a wall was drawn
-    // into still bounds open space with its other sides.
-    if (!InsideStructure(middle + inward) || !InsideStructure(middle - inward)) return false;
+    // into still bounds open space with its other sides. A side that runs
+    // within another wall's or column's body, up to its face, counts as
+    // buried too: that face bounds the space beyond (a wall laid over
+    // another).
+    CLinPnl* face = loop.GetPnl(i);
+    const CElement* owner = face->GetOwner(CLinPnl::kOwnerWall);
+    if (owner == nullptr) owner = face->GetOwner(CLinPnl::kOwnerColumn);
+    if (!InsideStructure(middle + inward)) return false;
+    if (!InsideStructure(middle - inward) && (owner == nullptr || !InsideStructure(middle + inward, owner))) {
+      return false;
+    }
     buried = true;
   }
   return buried;

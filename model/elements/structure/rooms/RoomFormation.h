@@ -8,6 +8,7 @@
 
 #include "core/geometry/primitives/Vector.h"
 
+class CElement;
 class CLinPnl;
 class CModelContext;
 class CRomLop;
@@ -92,12 +93,14 @@ class CRoomFormer {
   // Room loops run anticlockwise, boundary loops clockwise, each boundary
   // loop knowing the loop or live room around it.
   void ClassifyLoops();
-  // Whether the points just within and just beyond one of the loop's sides
-  // both lie inside a wall or a column: such a loop runs between the faces
-  // of overlapping elements and closes no space.
+  // Whether the points just within and just beyond each of the loop's sides
+  // both lie inside a wall or a column (or the one within lies inside
+  // another than the side's own): such a loop runs between the faces of
+  // overlapping elements and closes no space.
   bool EnclosesNothing(const CRomLop& loop) const;
-  // The point lies inside the body of a live wall or column, clear of its faces.
-  bool InsideStructure(const CVector2D& p) const;
+  // The point lies inside the body of a live wall or column (other than
+  // `except`), clear of its faces.
+  bool InsideStructure(const CVector2D& p, const CElement* except = nullptr) const;
   // The room of the loop, its faces claimed; FinishRoom completes it.
   CRoom* CreateRoom(size_t at, std::vector<CTreeElm*>& changed);
   // The room takes what the user gave the room it replaces (when given),
