@@ -86,7 +86,7 @@ std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
     const auto* room = static_cast<const CRoom*>(element);
     if (!room->IsOuter() && !replaced(made, *room)) dropped.push_back(room);
     if (room->IsOuter() && !replaced(made, *room) && !replaced(madeOuter, *room) &&
-        (room->LostDesignedFaceFinish() || room->CountStrandedPlacements() > 0))
+        (room->LostDesignedFaceFinish() || !room->StrandedPlacements().empty()))
       dropped.push_back(room);
   }
   return dropped;
@@ -168,6 +168,27 @@ int PartsOf(const CRoom& room, const std::vector<const CAttach*>& takenOut) {
   return parts;
 }
 
+// The doors and windows that no live room holds any more on live faces of
+// removed rooms that new rooms went on in (a new room took the room's place
+// but not the face they stand on): no room shows or keeps them, so they
+// left with the change all the same. Those taken out are counted already,
+// and those on the faces of a deleted wall left with it.
+int StrandedInReplacedRooms(const CUndoRec& rec, const std::vector<const CRoom*>& dropped,
+                            const std::vector<const CAttach*>& takenOut) {
+  std::unordered_set<const CAttach*> stranded;
+  for (const CTreeElm* element : rec.m_removed) {
+    if (element == nullptr || element->m_category != kCategoryRom || element->IsAlive()) continue;
+    const auto* room = static_cast<const CRoom*>(element);
+    if (std::find(dropped.begin(), dropped.end(), room) != dropped.end()) continue;
+    for (const CAttach* attach : room->StrandedPlacements()) {
+      if (attach->GetCarrier()->IsAlive() && std::find(takenOut.begin(), takenOut.end(), attach) == takenOut.end()) {
+        stranded.insert(attach);
+      }
+    }
+  }
+  return static_cast<int>(stranded.size());
+}
+
 }  // namespace
 
 std::string RoomChangeText(const CModelDoc& doc, const CUndoRec& rec) {
@@ -189,7 +210,7 @@ std::string RoomChangeText(const CModelDoc& doc, const CUndoRec& rec) {
     partsOfDropped += parts;
     // The doors and windows on its faces that no room holds any more left
     // with it too, though they stay on their walls.
-    const int left = parts + room->CountStrandedPlacements();
+    const int left = parts + static_cast<int>(room->StrandedPlacements().size());
     if (left == 0 && NameOf(*room) == CRoom::kDefaultName && !HoldsWhatTheUserGave(doc, *room)) continue;
     dropped += dropped.empty() ? kDropped : ", ";
     dropped += NameOf(*room);
@@ -201,7 +222,8 @@ std::string RoomChangeText(const CModelDoc& doc, const CUndoRec& rec) {
   FindLeftFinishes(doc, rec, droppedRooms, moved, left);
   if (!moved.empty()) told.push_back(Listed(kMovedFinishes, moved) + kUndoBringsBack);
   if (!left.empty()) told.push_back(Listed(kLeftFinishes, left) + kUndoBringsBack);
-  const int others = static_cast<int>(takenOut.size()) - partsOfDropped;
+  const int others = static_cast<int>(takenOut.size()) - partsOfDropped +
+                     StrandedInReplacedRooms(rec, droppedRooms, takenOut);
   if (others > 0) told.push_back(std::to_string(others) + kPartsLeftOutText);
   std::string text;
   for (const std::string& piece : told) text += (text.empty() ? "" : " ") + piece;

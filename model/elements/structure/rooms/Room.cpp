@@ -154,12 +154,12 @@ bool CRoom::LostDesignedFaceFinish() const {
   return lost;
 }
 
-int CRoom::CountStrandedPlacements() const {
-  int stranded = 0;
+std::vector<const CAttach*> CRoom::StrandedPlacements() const {
+  std::vector<const CAttach*> stranded;
   ForEachFace(*this, [&](const CLinPnl* face) {
     if (HeldByLiveRoom(*face)) return;
     for (const CAttach* attach : face->GetAttaches()) {
-      if (attach->GetCarrier() == face && attach->CElement::IsAlive()) ++stranded;
+      if (attach->GetCarrier() == face && attach->CElement::IsAlive()) stranded.push_back(attach);
     }
   });
   return stranded;

@@ -142,7 +142,7 @@ class CRoom : public CStructElm, public CPanelHolder {
   // The live doors, windows and beams carried by faces of its loops that no
   // live room holds any more: no room shows or keeps them, so they left
   // with the room (undo brings the room back).
-  int CountStrandedPlacements() const;
+  std::vector<const CAttach*> StrandedPlacements() const;
   // A room formed in place of the one before it takes its name, display
   // byte, settings and copies of its own sections.
   void InheritFrom(const CRoom& before);
