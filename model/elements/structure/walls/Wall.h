@@ -137,7 +137,9 @@ class CWall : public CStructElm, public CDspObj {
   void RebuildEndFace(CTrmPnl& face, const CWallJoin& join);
   void FindColumnAtEnd(CWallJoin& join);
   void FindColumnsInside(int side);
-  // The intervals of one side between the crossings whose two faces exist.
-  std::vector<CSideInterval> GetSideIntervals(int side) const;
+  // The intervals of one side between the crossings that cut it; cuts, when
+  // given, takes the centre-line parameters of those crossings in ascending
+  // order, where the cap meets the centre line between the side's panels.
+  std::vector<CSideInterval> GetSideIntervals(int side, std::vector<double>* cuts = nullptr) const;
   void BuildCap();
 };

@@ -94,13 +94,14 @@ void CWall::BuildCap() {
   // Centre-line points per side: the start, each crossing that cuts the
   // side, the end. Panel i of the right side lies between points i and i + 1;
   // the left side pairs its panels with the points from the last backwards.
+  // The crossings are those that cut the side into its panels: one hidden in
+  // a column standing in the wall cuts nothing, and a point for it would
+  // pair every later panel with the stretch beside the one before.
   const auto centrePoints = [this](int side) {
+    std::vector<double> cuts;
+    GetSideIntervals(side, &cuts);
     std::vector<CVector2D> points{m_line.start};
-    for (const auto& join : GetCrossings(side).GetJoins()) {
-      if (join->GetFace(kRightSide, this) && join->GetFace(kLeftSide, this)) {
-        points.push_back(m_line.GetPoint(join->m_t));
-      }
-    }
+    for (const double t : cuts) points.push_back(m_line.GetPoint(t));
     points.push_back(m_line.end);
     return points;
   };

@@ -1,5 +1,6 @@
 // How a wall finds what it meets at its ends and along its sides, and how
 // its faces are trimmed and cut into panels from that.
+#include <algorithm>
 #include <cmath>
 
 #include "core/geometry/primitives/Tolerance.h"
@@ -189,7 +190,7 @@ void CWall::FindAllCrossings() {
   FindColumnsInside(kLeftSide);
 }
 
-std::vector<CSideInterval> CWall::GetSideIntervals(int side) const {
+std::vector<CSideInterval> CWall::GetSideIntervals(int side, std::vector<double>* cuts) const {
   const CLine2D& face = GetPlate(side).m_line;
   const auto& joins = GetCrossings(side).GetJoins();
   std::vector<CSideInterval> intervals;
@@ -209,12 +210,14 @@ std::vector<CSideInterval> CWall::GetSideIntervals(int side) const {
     }
     intervals.push_back({start, s1});
     start = s2;
+    if (cuts != nullptr) cuts->push_back(join.m_t);
   };
   // The left face runs from the wall's end to its start.
   if (side == kRightSide) {
     for (const auto& join : joins) cut(*join);
   } else {
     for (auto it = joins.rbegin(); it != joins.rend(); ++it) cut(**it);
+    if (cuts != nullptr) std::reverse(cuts->begin(), cuts->end());
   }
   intervals.push_back({start, 1.0});
   return intervals;

@@ -321,3 +321,45 @@ TEST_F(WallTest, CapJoinsEachPanelsCeilingLineToTheCentreLineBetweenCrossings) {
   EXPECT_GT(cap->m_normals[0].z, 0.99f);
   EXPECT_NEAR(w1->m_box.max.z, 2500.0, 1e-9);
 }
+
+// Each panel's part of the cap reaches in to the stretch of centre line
+// beside it, whatever cuts the side: a crossing that a column standing in
+// the wall hides cuts nothing, so it must not take a centre-line point.
+TEST_F(WallTest, CapPairsEachPanelWithTheCentreLineBesideIt) {
+  struct Case {
+    const char* name;
+    std::vector<CLine2D> walls;
+    std::vector<CVector2D> columns;
+  };
+  const std::vector<Case> cases{
+      {"crossing", {{{0, 0}, {4000, 0}}, {{1000, -1000}, {1000, 1000}}}, {}},
+      {"column in the wall", {{{-2000, 0}, {2000, 0}}}, {{0, 0}}},
+      {"crossing hidden in the column", {{{-2000, 0}, {2000, 0}}, {{100, -2000}, {100, 2000}}}, {{0, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CElement*> made;
+    for (const CLine2D& line : c.walls) made.push_back(AddWall(line.start.x, line.start.y, line.end.x, line.end.y));
+    for (const CVector2D& centre : c.columns) made.push_back(AddColumn(centre.x, centre.y));
+    RebuildAll(made);
+    for (CElement* element : made) {
+      if (element->m_type != kTypeWal) continue;
+      const auto* wall = static_cast<const CWall*>(element);
+      const CPolygon* cap = wall->GetMesh();
+      ASSERT_NE(cap, nullptr) << c.name;
+      const CVector2D along = wall->m_line.GetDirection();
+      const auto at = [&](size_t v) { return CVector2D(cap->m_positions[v].x, cap->m_positions[v].y).Dot(along); };
+      for (int f = 0; f < cap->m_nFace; ++f) {
+        // The quad's outer edge along the panel's ceiling line, its inner edge on the centre line.
+        const size_t v = static_cast<size_t>(f) * 4;
+        const double overlap = std::min(std::max(at(v), at(v + 1)), std::max(at(v + 2), at(v + 3))) -
+                               std::max(std::min(at(v), at(v + 1)), std::min(at(v + 2), at(v + 3)));
+        EXPECT_GT(overlap, 0.0) << c.name << ", " << wall->GetTreeInfo()->GetName() << ", quad " << f;
+      }
+    }
+    for (CElement* element : made) {
+      if (element->m_type == kTypeWal) static_cast<CWall*>(element)->m_removed = 1;
+      if (element->m_type == kTypeClm) static_cast<CColumn*>(element)->m_removed = 1;
+    }
+    RebuildAll(made);
+  }
+}
