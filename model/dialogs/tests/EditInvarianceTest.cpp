@@ -1607,6 +1607,28 @@ TEST_F(EditInvarianceTest, AnEditLineOfASteppedCeilingDeletedComesBackOnUndo) {
   }
 }
 
+// A line of the bedroom's inner frame moved along, then the frame deleted
+// with it: undo puts the frame back where the line had moved it, the saved
+// bytes with it, and the faces under the ceiling as high as they were.
+TEST_F(EditInvarianceTest, AFrameDeletedAfterItsLineMovedComesBackWhereItStood) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  auto* raised = dynamic_cast<CUneSlp*>(Room("寝室")->m_ceiling.m_pSlp.get());
+  ASSERT_NE(raised, nullptr);
+  CSlpEdg* line = raised->m_xLines.GetLive(2);  // the inner frame's line at x = 2000
+  ASSERT_NE(line->m_pFrame, nullptr);
+  ASSERT_EQ(MoveEditLine(line, kAlong, -700), 1);
+  const std::vector<uint8_t> saved = Save();
+  const Snapshot before = Snap();
+  SelectEditLine(line);
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // An edit line typed into a vaulted common ceiling beyond its outermost
 // line raises the border strip with it; undone, the border is as it was
 // and the saved bytes come back.

@@ -234,6 +234,9 @@ int CUneSlp::RemoveFrame(CSlpFrm* frame) {
   } else {
     FaceAt(0)->m_refs = {outer.edges[0], outer.edges[1], outer.edges[2], outer.edges[3]};
   }
+  // Its lines may have moved since it was added or read: putting it back
+  // rebuilds it where it stands now.
+  frame->UpdateQuad();
   const Rect own = RectOf(frame);
   const CVtxEdge* bottom = frame->m_faces[CSlpFrm::kBandBottom];
   const CVtxEdge* top = frame->m_faces[CSlpFrm::kBandTop];

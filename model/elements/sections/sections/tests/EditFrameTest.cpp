@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/elements/sections/sections/tests/SectionFixture.h"
 
 namespace {
@@ -123,6 +125,30 @@ TEST(EditFrameTest, RemovedFramesComeBackInPlace) {
   for (CSlpEdg* line : other->m_lines) EXPECT_EQ(section->LinesOf(line).Delete(line), 1);
   EXPECT_EQ(section->m_frames.Delete(other), 1);
   EXPECT_EQ(section->m_frames.GetSize(), 3);
+}
+
+// A frame whose line was moved after it was added comes back where the line
+// stood when it was taken out, not where it was added.
+TEST(EditFrameTest, AFrameTakenOutAfterItsLineMovedComesBackWhereItStood) {
+  SectionPlane plane;
+  auto section = plane.Raised();
+  section->AddFrame(CVector3D(5000.0, 5000.0, 300.0));
+  CSlpFrm* inner = section->AddFrame(CVector3D(2000.0, 2000.0, 900.0));
+  ASSERT_NE(inner, nullptr);
+  CSlpEdg* right = inner->m_lines[CSlpFrm::kRight];
+  ASSERT_EQ(right->SetPos(1300.0, 900.0), 1);
+  section->OnLineChanged(right);
+  const double xs[] = {-1000.0, 1000.0, 1600.0, 1900.0, 3000.0};
+  std::vector<double> moved;
+  for (double x : xs) moved.push_back(ZAt(*section, x, 500.0));
+
+  Kill(inner);
+  ASSERT_EQ(section->RemoveFrame(inner), 1);
+  ASSERT_EQ(section->InsertFrame(inner, 1), 1);
+  inner->SetAlive(true);
+  EXPECT_EQ(right->m_line.start.x, 1300.0);
+  for (size_t i = 0; i < moved.size(); ++i) EXPECT_DOUBLE_EQ(ZAt(*section, xs[i], 500.0), moved[i]) << xs[i];
+  EXPECT_TRUE(section->IsSoundMesh());
 }
 
 TEST(EditFrameTest, NestDepthCountsFramesOnEitherSide) {
