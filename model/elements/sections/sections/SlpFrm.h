@@ -26,8 +26,9 @@ class CSlpFrm : public CElement {
   // The corners from the bottom and top lines' edges: 0 when either is missing.
   int UpdateQuad();
 
-  // The corners when the frame was added or read: bottom-left, bottom-right,
-  // top-right, top-left; putting the frame back rebuilds its vertices there.
+  // The corners when the frame was added, read or last taken out of the
+  // mesh: bottom-left, bottom-right, top-right, top-left; putting the frame
+  // back rebuilds its vertices there.
   CQuad3D m_corners;
   double m_height = 0.0;
   CSlp* m_pOwner;

@@ -234,6 +234,9 @@ int CUneSlp::RemoveFrame(CSlpFrm* frame) {
   } else {
     FaceAt(0)->m_refs = {outer.edges[0], outer.edges[1], outer.edges[2], outer.edges[3]};
   }
+  // Its corners as they stand now, moved lines and all: putting the frame
+  // back (its deletion undone) rebuilds it there, not where it was added.
+  frame->UpdateQuad();
   const Rect own = RectOf(frame);
   const CVtxEdge* bottom = frame->m_faces[CSlpFrm::kBandBottom];
   const CVtxEdge* top = frame->m_faces[CSlpFrm::kBandTop];
