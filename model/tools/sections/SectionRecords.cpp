@@ -119,7 +119,7 @@ void TakeOutLine(CModelDoc* doc, CSlpEdg* line) {
 
 void PutBackLine(CSlpEdg* line) {
   if (CSlpFrm* frame = line->m_pFrame) {
-    static_cast<CUneSlp*>(line->m_pOwner)->InsertFrame(frame, 1);
+    static_cast<CUneSlp*>(line->m_pOwner)->InsertFrame(frame, 0);
     SetFrameAlive(frame, true);
     return;
   }
@@ -216,6 +216,8 @@ void CSlpChgRec::Swap(CModelDoc* doc) {
   if (m_out != nullptr) m_out->SetAlive(false);
   CSlp* in = *slot != nullptr ? slot->get() : m_plate->GetSlope(0);
   // A selected section is replaced by the one in place; a line picked in it goes.
+  // A selected plate or main plane stays: it leads to the section in place,
+  // and a section under the plane's selection type would be read as a plane.
   CModelState& state = doc->m_state;
   if (!state.m_selection.empty() && state.m_selection.front() == m_out.get() && in != nullptr) {
     state.m_selection.assign(1, in);

@@ -214,6 +214,34 @@ TEST_F(SectionToolTest, EditLineMovesAlongTheSectionOrUp) {
   EXPECT_EQ(EdgeMove(kToolCommit), 0);
 }
 
+// A frame whose side was moved comes back there when its deletion is undone.
+TEST_F(SectionToolTest, ADeletedFrameComesBackWhereItsSideWasMoved) {
+  auto* raised = static_cast<CUneSlp*>(CeilingOf(2));
+  ASSERT_EQ(raised->m_frames.GetSize(), 1);
+  CSlpFrm* frame = raised->m_frames[0];
+  CSlpEdg* right = frame->m_lines[CSlpFrm::kRight];
+  PickLine(raised, right);
+  doc->m_gui.m_measureEntry = 1;  // the typed place
+  EdgeMove(kToolBegin);
+  doc->m_state.m_start.Set(CVector3D(6000, 0, 0));
+  EdgeMove(kToolTyped);
+  ASSERT_EQ(EdgeMove(kToolCommit), 1);
+  ASSERT_EQ(right->m_pos, 6000.0);
+
+  PickLine(raised, right);
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  EXPECT_FALSE(frame->IsAlive());
+  for (int step = 0; step < 2; ++step) {
+    COrvModelApp::Undo(doc);
+    ASSERT_TRUE(frame->IsAlive());
+    EXPECT_TRUE(raised->IsSoundMesh());
+    EXPECT_EQ(right->m_pEdge->m_start->x, 6000.0);
+    EXPECT_EQ(right->m_pEdge->m_end->x, 6000.0);
+    COrvModelApp::Redo(doc);
+    EXPECT_FALSE(frame->IsAlive());
+  }
+}
+
 TEST_F(SectionToolTest, AngleToolTurnsInStepsOfFiveDegrees) {
   CSlp* section = CeilingOf(1);
   CModelState& state = doc->m_state;

@@ -127,28 +127,37 @@ TEST(EditFrameTest, RemovedFramesComeBackInPlace) {
   EXPECT_EQ(section->m_frames.GetSize(), 3);
 }
 
-// A frame whose line was moved after it was added comes back where the line
-// stood when it was taken out, not where it was added.
-TEST(EditFrameTest, AFrameTakenOutAfterItsLineMovedComesBackWhereItStood) {
-  SectionPlane plane;
-  auto section = plane.Raised();
-  section->AddFrame(CVector3D(5000.0, 5000.0, 300.0));
-  CSlpFrm* inner = section->AddFrame(CVector3D(2000.0, 2000.0, 900.0));
-  ASSERT_NE(inner, nullptr);
-  CSlpEdg* right = inner->m_lines[CSlpFrm::kRight];
-  ASSERT_EQ(right->SetPos(1300.0, 900.0), 1);
-  section->OnLineChanged(right);
-  const double xs[] = {-1000.0, 1000.0, 1600.0, 1900.0, 3000.0};
-  std::vector<double> moved;
-  for (double x : xs) moved.push_back(ZAt(*section, x, 500.0));
+// A frame whose side was moved, taken out and put back (its deletion undone)
+// comes back where it stood when it was taken out, not where it was added.
+TEST(EditFrameTest, AMovedFrameComesBackWhereItWasTakenOut) {
+  const struct {
+    int side;
+    double pos;
+  } cases[] = {
+      {CSlpFrm::kLeft, -3000.0}, {CSlpFrm::kRight, 2500.0}, {CSlpFrm::kBottom, -3500.0}, {CSlpFrm::kTop, 1500.0}};
+  for (const auto& c : cases) {
+    for (const int takeHeight : {0, 1}) {
+      SectionPlane plane;
+      auto section = plane.Raised();
+      section->AddFrame(CVector3D(5000.0, 5000.0, 300.0));
+      CSlpFrm* frame = section->AddFrame(CVector3D(2000.0, 2000.0, 600.0));
+      ASSERT_NE(frame, nullptr);
+      CSlpEdg* moved = frame->m_lines[static_cast<size_t>(c.side)];
+      ASSERT_EQ(moved->SetPos(c.pos, 800.0), 1) << c.side;
+      section->OnLineChanged(moved);
 
-  Kill(inner);
-  ASSERT_EQ(section->RemoveFrame(inner), 1);
-  ASSERT_EQ(section->InsertFrame(inner, 1), 1);
-  inner->SetAlive(true);
-  EXPECT_EQ(right->m_line.start.x, 1300.0);
-  for (size_t i = 0; i < moved.size(); ++i) EXPECT_DOUBLE_EQ(ZAt(*section, xs[i], 500.0), moved[i]) << xs[i];
-  EXPECT_TRUE(section->IsSoundMesh());
+      Kill(frame);
+      ASSERT_EQ(section->RemoveFrame(frame), 1);
+      ASSERT_EQ(section->InsertFrame(frame, takeHeight), 1);
+      frame->SetAlive(true);
+      ASSERT_TRUE(section->IsSoundMesh()) << c.side;
+      for (const CSlpEdg* line : frame->m_lines) {
+        const CVector3D& start = *line->m_pEdge->m_start;
+        EXPECT_EQ(line->IsX() ? start.x : start.y, line->m_pos) << c.side << " " << takeHeight;
+        EXPECT_EQ(line->m_height, 800.0) << c.side << " " << takeHeight;
+      }
+    }
+  }
 }
 
 TEST(EditFrameTest, NestDepthCountsFramesOnEitherSide) {
