@@ -551,7 +551,19 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
     Type(COrvModelApp::Column, kTypedPoints,
          {Coordinate(&CModelState::m_start, 0, 3000), Coordinate(&CModelState::m_start, 1, 4500)}, true);
+    ExpectNoRoomsJoined();
   }
+  // The kitchen's column typed into the wall between the kitchen and the
+  // living room, north of the doorway: both rooms only change their
+  // outlines, and the column's faces go over to the living room with it,
+  // which joins no rooms.
+  void MoveColumnIntoAWallBetweenRooms() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 6000), Coordinate(&CModelState::m_start, 1, 2400)}, true);
+    ExpectNoRoomsJoined();
+  }
+  void ExpectNoRoomsJoined() { EXPECT_EQ(Text().find("部屋を結合しました"), std::string::npos) << Text(); }
   // The column carrying that beam turned 30 degrees by its typed angle: the
   // beam turns along, from the same spot of the same face.
   void TurnColumnUnderABeam() {
@@ -1845,6 +1857,11 @@ const Edit kEdits[] = {
      {"柱:柱-1", "面:台所/柱-1"},
      {"面:台所/柱-1"},
      {{"柱:柱-1", "7000.0,1200.0"}}},
+    {"ColumnMovedIntoAWallBetweenRooms",
+     &EditInvarianceTest::MoveColumnIntoAWallBetweenRooms,
+     {"柱:柱-1", "面:台所/", "面:居間/", "部屋:台所", "部屋:居間", "床:台所", "床:居間", "天井:台所", "天井:居間"},
+     {"面:台所/中通り壁", "面:居間/南壁"},
+     {{"柱:柱-1", "6000.0,2400.0"}}},
     {"ColumnTurned",
      &EditInvarianceTest::TurnColumn,
      {"柱:柱-1", "面:台所/柱-1"},
