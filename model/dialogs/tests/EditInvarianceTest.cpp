@@ -564,6 +564,16 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ExpectNoRoomsJoined();
   }
   void ExpectNoRoomsJoined() { EXPECT_EQ(Text().find("部屋を結合しました"), std::string::npos) << Text(); }
+  // The column carrying the beam on the middle wall, then turned a further
+  // quarter by its typed angle: the wall now crosses the sides it met
+  // whole, so every side is cut anew and the faces it had go, the one the
+  // beam stood on too. Undo brings those faces back with what they
+  // carried, redo takes them again.
+  void TurnColumnInAWallUnderABeam() {
+    ASSERT_NO_FATAL_FAILURE(MoveColumnUnderABeamOntoAWall());
+    ASSERT_EQ(PressSelect(kFilterColumns, {8000, 3000, 0}), 1);
+    Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, 270)}, true);
+  }
   // The column carrying that beam turned 30 degrees by its typed angle: the
   // beam turns along, from the same spot of the same face.
   void TurnColumnUnderABeam() {
@@ -1937,6 +1947,12 @@ const Edit kEdits[] = {
      {"面:台所/中通り壁"},
      {{"柱:柱-1", "3000.0,4500.0"}, {"設置:梁-2", "@2775.0,4900.0,2000.0"}},
      2},
+    {"BeamOnAColumnTurnedInAWallWhoseFacesGoComesBackWithThemOnUndo",
+     &EditInvarianceTest::TurnColumnInAWallUnderABeam,
+     {"柱:柱-1", "面:台所/", "面:書斎/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "部屋:", "床:", "天井:"},
+     {"面:台所/中通り壁"},
+     {{"柱:柱-1", "角度=4712.4"}},
+     3},
     {"BeamOnAColumnThinnedUnderItLeavesFromItsOwnFace",
      &EditInvarianceTest::ThinAColumnUnderABeam,
      kColumnUnderABeamAimed,
