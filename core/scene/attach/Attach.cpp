@@ -94,7 +94,14 @@ CAttach::CAttach() {
   m_alive = kElementAlive;
 }
 
+CAttachRef::CAttachRef(CAttach* attach) {
+  if (attach == nullptr) return;
+  if (attach->m_refCell == nullptr) attach->m_refCell = std::make_shared<CAttach*>(attach);
+  m_cell = attach->m_refCell;
+}
+
 CAttach::~CAttach() {
+  if (m_refCell != nullptr) *m_refCell = nullptr;
   if (m_pCarrierHolder != nullptr) m_pCarrierHolder->Remove(this);
   ClearLinks();
 }

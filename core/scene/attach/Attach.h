@@ -10,6 +10,7 @@
 #include "core/scene/element/TreeElm.h"
 
 class CArchive;
+class CAttach;
 class CAttachElm;
 class CAttachHolder;
 class CDspObj;
@@ -17,6 +18,21 @@ class CLine2D;
 class CLoop3D;
 class CPolygon;
 class CRC;
+
+// A placement as an undo record keeps it, which reads null once the
+// placement is freed: the holder that carries a placement frees it when
+// that holder goes, and what carries a placement can change after the
+// record was made (a column's face handing a beam to the face that now
+// holds its place), so a record may outlive it.
+class CAttachRef {
+ public:
+  CAttachRef() = default;
+  explicit CAttachRef(CAttach* attach);
+  CAttach* Get() const { return m_cell != nullptr ? *m_cell : nullptr; }
+
+ private:
+  std::shared_ptr<CAttach*> m_cell;
+};
 
 // The placement of one attachable element (part, lamp, beam, opening) on the
 // element that carries it: its placement matrix, position, angle and scale,
@@ -143,6 +159,10 @@ class CAttach : public CTreeElm {
   CAttachHolder* m_pCarrierHolder = nullptr;
   CDspObj* m_pCarrierDspObj = nullptr;
   std::vector<std::unique_ptr<CAtcLink>> m_links;
+  // What its references read; made by the first one, emptied when it is freed.
+  std::shared_ptr<CAttach*> m_refCell;
+
+  friend class CAttachRef;
 };
 
 // The record of an attachment: marker, name, tree state, kind, outline flag,

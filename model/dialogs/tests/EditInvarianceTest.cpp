@@ -561,6 +561,28 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
     Type(COrvModelApp::Column, kTypedPoints,
          {Coordinate(&CModelState::m_start, 0, 3000), Coordinate(&CModelState::m_start, 1, 4500)}, true);
+    ExpectNoRoomsJoined();
+  }
+  // The kitchen's column typed into the wall between the kitchen and the
+  // living room, north of the doorway: both rooms only change their
+  // outlines, and the column's faces go over to the living room with it,
+  // which joins no rooms.
+  void MoveColumnIntoAWallBetweenRooms() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 6000), Coordinate(&CModelState::m_start, 1, 2400)}, true);
+    ExpectNoRoomsJoined();
+  }
+  void ExpectNoRoomsJoined() { EXPECT_EQ(Text().find("部屋を結合しました"), std::string::npos) << Text(); }
+  // The column carrying the beam on the middle wall, then turned a further
+  // quarter by its typed angle: the wall now crosses the sides it met
+  // whole, so every side is cut anew and the faces it had go, the one the
+  // beam stood on too. Undo brings those faces back with what they
+  // carried, redo takes them again.
+  void TurnColumnInAWallUnderABeam() {
+    ASSERT_NO_FATAL_FAILURE(MoveColumnUnderABeamOntoAWall());
+    ASSERT_EQ(PressSelect(kFilterColumns, {8000, 3000, 0}), 1);
+    Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, 270)}, true);
   }
   // The column carrying that beam turned 30 degrees by its typed angle: the
   // beam turns along, from the same spot of the same face.
@@ -1884,6 +1906,11 @@ const Edit kEdits[] = {
      {"柱:柱-1", "面:台所/柱-1"},
      {"面:台所/柱-1"},
      {{"柱:柱-1", "7000.0,1200.0"}}},
+    {"ColumnMovedIntoAWallBetweenRooms",
+     &EditInvarianceTest::MoveColumnIntoAWallBetweenRooms,
+     {"柱:柱-1", "面:台所/", "面:居間/", "部屋:台所", "部屋:居間", "床:台所", "床:居間", "天井:台所", "天井:居間"},
+     {"面:台所/中通り壁", "面:居間/南壁"},
+     {{"柱:柱-1", "6000.0,2400.0"}}},
     {"ColumnTurned",
      &EditInvarianceTest::TurnColumn,
      {"柱:柱-1", "面:台所/柱-1"},
@@ -1959,6 +1986,12 @@ const Edit kEdits[] = {
      {"面:台所/中通り壁"},
      {{"柱:柱-1", "3000.0,4500.0"}, {"設置:梁-2", "@2775.0,4900.0,2000.0"}},
      2},
+    {"BeamOnAColumnTurnedInAWallWhoseFacesGoComesBackWithThemOnUndo",
+     &EditInvarianceTest::TurnColumnInAWallUnderABeam,
+     {"柱:柱-1", "面:台所/", "面:書斎/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "部屋:", "床:", "天井:"},
+     {"面:台所/中通り壁"},
+     {{"柱:柱-1", "角度=4712.4"}},
+     3},
     {"BeamOnAColumnThinnedUnderItLeavesFromItsOwnFace",
      &EditInvarianceTest::ThinAColumnUnderABeam,
      kColumnUnderABeamAimed,

@@ -253,7 +253,7 @@ std::unique_ptr<CPrtAtcRec> MakePartAttach(CModelDoc* doc, CParts* part, const s
       return nullptr;
     }
     g_placed = 1;
-    AttachStatus(doc, kToolTextValues, rec->m_pAttach);
+    AttachStatus(doc, kToolTextValues, rec->GetAttach());
     return rec;
   }
   CContainer* panel = nullptr;
@@ -301,7 +301,7 @@ int AttachPartTool(CModelDoc* doc, CParts* part, int event) {
     if (pending == nullptr) return 0;
     if (g_placed == 1) {
       const bool onPanel = pending->m_pCarrierCopy == nullptr;
-      if (auto* carrier = pending->m_pAttach->GetCarrierHolder(); carrier != nullptr && onPanel) {
+      if (auto* carrier = pending->GetAttach()->GetCarrierHolder(); carrier != nullptr && onPanel) {
         carrier->SetOutline(part, 0);
       }
       CommitPendingRec(doc);
@@ -356,6 +356,6 @@ int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC
   auto rec = std::make_unique<CPrtAtcRec>(attach, pasted, std::move(part));
   CPrtAtcRec* committed = rec.get();
   doc->Commit(std::move(rec));
-  AttachStatus(doc, kToolTextValues, committed->m_pAttach);
+  AttachStatus(doc, kToolTextValues, committed->GetAttach());
   return 1;
 }

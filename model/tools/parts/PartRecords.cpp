@@ -10,15 +10,16 @@
 #include "model/tools/common/PanelPlacement.h"
 
 CPrtAtcRec::CPrtAtcRec(CAttach* attach, CParts* part, std::unique_ptr<CParts> owned)
-    : m_pAttach(attach), m_pPart(part), m_owned(std::move(owned)) {}
+    : m_pPart(part), m_attach(attach), m_owned(std::move(owned)) {}
 
 CPrtAtcRec::~CPrtAtcRec() {
-  if (!m_pAttach->CElement::IsAlive()) {
+  CAttach* attach = m_attach.Get();
+  if (attach != nullptr && !attach->CElement::IsAlive()) {
     // The part the placement showed must not keep it.
-    auto* shown = dynamic_cast<CParts*>(m_pAttach->m_pElm);
-    if (shown != nullptr && shown->GetAttach() == m_pAttach) shown->SetAttach(nullptr);
+    auto* shown = dynamic_cast<CParts*>(attach->m_pElm);
+    if (shown != nullptr && shown->GetAttach() == attach) shown->SetAttach(nullptr);
     // The placement first: it leaves the copy's list.
-    delete m_pAttach;
+    delete attach;
   }
   if (m_pCarrierCopy != nullptr && !m_pCarrierCopy->IsAlive() && m_pCarrierCopy->m_pDoc != nullptr) {
     m_pCarrierCopy->m_pDoc->GetParts().DeletePtr(m_pCarrierCopy);
@@ -33,18 +34,20 @@ void CPrtAtcRec::Show(CModelDoc* doc, bool shown) {
     m_pCarrierCopy->SetAlive(shown);
     m_pCarrierAttach->m_pElm = shown ? m_pCarrierCopy : m_pCarrierPart;
   }
-  m_pAttach->SetAlive(shown);
+  CAttach* attach = m_attach.Get();
+  if (attach != nullptr) attach->SetAlive(shown);
   if (m_added != 0) m_pPart->SetAlive(shown);
   if (m_pCarrierCopy != nullptr) m_pCarrierCopy->UpdateBox();
-  m_pAttach->UpdatePanels(1);
+  if (attach != nullptr) attach->UpdatePanels(1);
   doc->UpdateRooms(0);
   doc->UpdateActive(0);
 }
 
 void CPrtAtcRec::Do(CModelDoc* doc) {
   CUndoRec::Do(doc);
+  CAttach* attach = m_attach.Get();
   // Made: picks find the placement from now on.
-  m_pAttach->m_pending = 0;
+  attach->m_pending = 0;
   CParts* shown = m_pPart;
   std::unique_ptr<CParts> candidate = m_owned != nullptr ? std::move(m_owned) : std::make_unique<CParts>(*shown);
   CParts* held = nullptr;
@@ -62,10 +65,10 @@ void CPrtAtcRec::Do(CModelDoc* doc) {
   // The placement shows the document's part from now on; the given one is
   // the host's again.
   shown->SetAttach(nullptr);
-  m_pAttach->m_pElm = held;
-  held->SetAttach(m_pAttach);
+  attach->m_pElm = held;
+  held->SetAttach(attach);
   m_pPart = held;
-  doc->m_state.QueueAdd(m_pAttach, 0);
+  doc->m_state.QueueAdd(attach, 0);
   if (m_added != 0) {
     held->m_pDoc = doc;
     held->SetAlive(true);
@@ -77,7 +80,7 @@ void CPrtAtcRec::Do(CModelDoc* doc) {
 int CPrtAtcRec::Undo(CModelDoc* doc) {
   CUndoRec::Undo(doc);
   if (IsDone()) {
-    doc->m_state.QueueDelete(m_pAttach, 0);
+    if (CAttach* attach = m_attach.Get()) doc->m_state.QueueDelete(attach, 0);
     if (m_added != 0) doc->m_state.QueueDelete(m_pPart, 0);
   }
   Show(doc, false);
@@ -86,11 +89,12 @@ int CPrtAtcRec::Undo(CModelDoc* doc) {
 
 int CPrtAtcRec::Redo(CModelDoc* doc) {
   CUndoRec::Redo(doc);
+  CAttach* attach = m_attach.Get();
   if (IsDone()) {
-    doc->m_state.QueueAdd(m_pAttach, 0);
+    if (attach != nullptr) doc->m_state.QueueAdd(attach, 0);
     if (m_added != 0) doc->m_state.QueueAdd(m_pPart, 0);
   }
-  ListLastOnCarrier(m_pAttach);
+  if (attach != nullptr) ListLastOnCarrier(attach);
   Show(doc, true);
   return 1;
 }

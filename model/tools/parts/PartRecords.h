@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/geometry/primitives/Vector.h"
+#include "core/scene/attach/Attach.h"
 #include "model/document/undo/UndoRec.h"
 
-class CAttach;
 class CParts;
 
 // A part attached to a panel or to a placed part: the new placement and
@@ -30,8 +30,11 @@ class CPrtAtcRec : public CUndoRec {
   int Redo(CModelDoc* doc) override;
   std::string GetOperationName() const override { return "部品の設置"; }
 
+  // The new placement; null once it was freed (the holder that took it
+  // over went).
+  CAttach* GetAttach() const { return m_attach.Get(); }
+
   int m_added = 0;
-  CAttach* m_pAttach;
   CParts* m_pPart;                      // the part the placement shows: the document's once committed
   CParts* m_pCarrierPart = nullptr;     // the placed part it went onto
   CParts* m_pCarrierCopy = nullptr;     // its private copy, in the document's list
@@ -40,6 +43,7 @@ class CPrtAtcRec : public CUndoRec {
  private:
   void Show(CModelDoc* doc, bool shown);
 
+  CAttachRef m_attach;
   std::unique_ptr<CParts> m_owned;
 };
 

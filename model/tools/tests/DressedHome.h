@@ -327,7 +327,7 @@ class DressedHomeTest : public ToolTest {
     doc->m_state.m_pSnapPlane = nullptr;
     COrvModelApp::Attach(doc, part, nullptr, kToolDrag);
     auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
-    CAttach* placed = pending != nullptr ? pending->m_pAttach : nullptr;
+    CAttach* placed = pending != nullptr ? pending->GetAttach() : nullptr;
     const int committed = COrvModelApp::Attach(doc, part, nullptr, kToolCommit);
     Preselect(nullptr);
     return committed == 1 && doc->m_undoIndex == undoIndex + 1 ? placed : nullptr;

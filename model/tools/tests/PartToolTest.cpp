@@ -103,6 +103,26 @@ TEST_F(PartToolTest, PartDroppedOnAWallAndTurned) {
   EXPECT_NEAR(placed->m_angle, 10 * kDegree, 1e-9);
 }
 
+// A placement can pass to another holder after its drop (a column's face
+// hands a beam it carries to the face that now holds its place), and that
+// holder can be freed while the drop's record is still in the undo list (a
+// discarded record frees the panels it made, with what they carry): the
+// drop's undo, redo and discarding then leave the freed placement alone.
+TEST_F(PartToolTest, TheDropsRecordOutlivesThePlacementThatItsNewHolderFreed) {
+  CAttach* placed = Drop({2000, 75, 800});
+  ASSERT_NE(placed, nullptr);
+  auto holder = std::make_unique<CWalPnl>(face->m_pPlate, face->m_segment, face->m_interval);
+  holder->MoveAttachmentHere(*placed);
+  holder.reset();
+  EXPECT_TRUE(Placements().empty());
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  // A new drop discards the undone one.
+  ASSERT_NE(Drop({1000, 75, 800}), nullptr);
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
+}
+
 // The status of a part set into a wall gives the wall's direction in the
 // plan as its angle, as the wall's own status does: a window of a wall at
 // 45 degrees is not at 0.

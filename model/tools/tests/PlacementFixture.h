@@ -83,7 +83,7 @@ class PlacementTest : public ToolTest {
     doc->m_state.m_pSnapPlane = nullptr;
     EXPECT_EQ(COrvModelApp::Attach(doc, part, nullptr, kToolDrag), 1);
     auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
-    CAttach* placed = pending != nullptr && pending->m_pAttach->IsAlive() ? pending->m_pAttach : nullptr;
+    CAttach* placed = pending != nullptr && pending->GetAttach()->IsAlive() ? pending->GetAttach() : nullptr;
     EXPECT_EQ(COrvModelApp::Attach(doc, part, nullptr, kToolCommit), 1);
     return placed;
   }

@@ -139,6 +139,16 @@ int CRoom::CountSharedFaces(const CRoom& other) const {
   return shared;
 }
 
+double CRoom::MeasureSharedFaces(const CRoom& other) const {
+  std::unordered_set<const CLinPnl*> mine;
+  ForEachFace(*this, [&](const CLinPnl* face) { mine.insert(face); });
+  double shared = 0.0;
+  ForEachFace(other, [&](const CLinPnl* face) {
+    if (mine.count(face) != 0) shared += face->m_segment.GetLength();
+  });
+  return shared;
+}
+
 namespace {
 
 bool HeldByLiveRoom(const CLinPnl& face) {

@@ -136,6 +136,8 @@ class CRoom : public CStructElm, public CPanelHolder {
   // How many faces the loops of the two rooms have in common; the faces are
   // only compared, so either room may be dead.
   int CountSharedFaces(const CRoom& other) const;
+  // How long the faces they have in common are, in their present places.
+  double MeasureSharedFaces(const CRoom& other) const;
   // Whether a face of its loops that no live room holds any more wears a
   // finish a designer gave it: the finish left with the room.
   bool LostDesignedFaceFinish() const;
@@ -234,7 +236,10 @@ class CRoom : public CStructElm, public CPanelHolder {
 };
 
 // For every new inner room among added that took the place of two or more
-// dropped inner rooms among removed (sharing faces with each), the names of
-// those rooms in the order of removed: the rooms an edit joined.
+// dropped inner rooms among removed, the names of those rooms in the order
+// of removed: the rooms an edit joined. A dropped room goes on in the new
+// room that took over the longest run of its faces; a new room that took
+// over only some faces of it (a column moved out of one room into another
+// takes its faces along) did not take its place.
 std::vector<std::vector<std::string>> FindJoinedRooms(const std::vector<CTreeElm*>& removed,
                                                       const std::vector<CTreeElm*>& added);

@@ -560,18 +560,31 @@ void CRoomFormer::TakeReplacedFinishes(CRoom& room, const std::vector<CTreeElm*>
 
 std::vector<std::vector<std::string>> FindJoinedRooms(const std::vector<CTreeElm*>& removed,
                                                       const std::vector<CTreeElm*>& added) {
-  std::vector<std::vector<std::string>> joined;
+  std::vector<const CRoom*> made;
   for (const CTreeElm* element : added) {
     if (element == nullptr || element->m_category != kCategoryRom || !element->IsAlive()) continue;
     const auto* room = static_cast<const CRoom*>(element);
-    if (room->IsOuter()) continue;
-    std::vector<std::string> names;
-    for (const CTreeElm* other : removed) {
-      if (other == nullptr || other->m_category != kCategoryRom || other->IsAlive()) continue;
-      const auto* old = static_cast<const CRoom*>(other);
-      if (!old->IsOuter() && room->CountSharedFaces(*old) > 0) names.push_back(old->GetTreeInfo()->GetName());
+    if (!room->IsOuter()) made.push_back(room);
+  }
+  std::vector<std::vector<std::string>> names(made.size());
+  for (const CTreeElm* element : removed) {
+    if (element == nullptr || element->m_category != kCategoryRom || element->IsAlive()) continue;
+    const auto* old = static_cast<const CRoom*>(element);
+    if (old->IsOuter()) continue;
+    size_t heir = made.size();
+    double longest = 0.0;
+    for (size_t m = 0; m < made.size(); ++m) {
+      const double shared = made[m]->MeasureSharedFaces(*old);
+      if (shared > longest) {
+        heir = m;
+        longest = shared;
+      }
     }
-    if (names.size() >= 2) joined.push_back(std::move(names));
+    if (heir < made.size()) names[heir].push_back(old->GetTreeInfo()->GetName());
+  }
+  std::vector<std::vector<std::string>> joined;
+  for (std::vector<std::string>& heirNames : names) {
+    if (heirNames.size() >= 2) joined.push_back(std::move(heirNames));
   }
   return joined;
 }

@@ -155,9 +155,13 @@ void CColumn::BuildFaces() {
     const bool closedAfter = IsClosed(i, true);
     std::vector<CSideInterval> intervals;
     if (wall != nullptr) {
+      // The wall's faces as the wall lays them, not as its last rebuild
+      // trimmed them at its corners: whether the wall is rebuilt before the
+      // column depends on what the edit took up, and the trimmed line
+      // crosses the side a rounding away.
       const bool rightFirst = m_front[Index(i)] != 0;
-      const CLine2D& first = rightFirst ? wall->m_right.m_line : wall->m_left.m_line;
-      const CLine2D& second = rightFirst ? wall->m_left.m_line : wall->m_right.m_line;
+      const CLine2D first = wall->GetUntrimmedFace(rightFirst ? CWall::kRightSide : CWall::kLeftSide);
+      const CLine2D second = wall->GetUntrimmedFace(rightFirst ? CWall::kLeftSide : CWall::kRightSide);
       double t1 = 0.0;
       double t2 = 1.0;
       plate.m_line.IntersectLine(&first, nullptr, &t1);

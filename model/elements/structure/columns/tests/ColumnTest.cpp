@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
@@ -167,4 +171,47 @@ TEST_F(ColumnTest, PartOnASideMovesToThePieceThatCoversItWhenAWallMeetsTheSide) 
   // The replaced side keeps its own for the record that can bring it back.
   EXPECT_FALSE(whole[0]->IsAlive());
   EXPECT_EQ(whole[0]->FindByElement(opening), placed);
+}
+
+// A rebuild of columns alone finds their wall's faces trimmed at the
+// wall's corners by the last rebuild; a rebuild that takes up the wall too
+// finds them untrimmed. The columns' sides are cut at the same points
+// either way, to the last bit, or the faces would move by a rounding from
+// an edit to its undo.
+TEST_F(ColumnTest, SidesAreCutOnTheSamePointsWhetherOrNotTheRebuildTakesUpTheWall) {
+  CWall* wall = AddWall(0, 0, 3000, 1100);
+  CWall* west = AddWall(0, 0, -1300, 2900);
+  CWall* east = AddWall(3000, 1100, 3700, -1900);
+  const double along = std::atan2(1100.0, 3000.0);
+  std::vector<CColumn*> columns;
+  std::vector<CElement*> all = {wall, west, east};
+  for (const double t : {0.25, 0.5, 0.75}) {
+    columns.push_back(AddColumn(3000 * t, 1100 * t, along + t));
+    all.push_back(columns.back());
+  }
+  const auto sides = [&columns] {
+    std::vector<CLine2D> lines;
+    for (const CColumn* column : columns) {
+      for (const CClmPlt& plate : column->m_plates) {
+        for (const CWalPnl* panel : LivePanels(plate)) lines.push_back(panel->m_segment);
+      }
+    }
+    return lines;
+  };
+  RebuildAll(all);
+  const std::vector<CLine2D> built = sides();
+  for (const CColumn* column : columns) {
+    ASSERT_NE(std::find(column->m_faceWalls.begin(), column->m_faceWalls.end(), wall), column->m_faceWalls.end());
+  }
+
+  RebuildAll({columns.begin(), columns.end()});
+  const std::vector<CLine2D> alone = sides();
+  ASSERT_EQ(alone.size(), built.size());
+  for (size_t i = 0; i < built.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(alone[i].start.x, built[i].start.x);
+    EXPECT_EQ(alone[i].start.y, built[i].start.y);
+    EXPECT_EQ(alone[i].end.x, built[i].end.x);
+    EXPECT_EQ(alone[i].end.y, built[i].end.y);
+  }
 }
