@@ -117,6 +117,15 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Type(COrvModelApp::Wall, kTypedPoints,
          {Coordinate(&CModelState::m_start, 0, 7000), Coordinate(&CModelState::m_end, 1, 2000)}, true);
   }
+  // The kitchen's corner wall dragged across onto the column's centre: its
+  // line runs along the column's diagonal, through two corners, and the
+  // kitchen opens to the yard, its lamp and table leaving with it. The
+  // column's sides stay whole beside the wall, with the kitchen's finish.
+  void DragAngledWallOntoTheColumn() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {8250, 750, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
+    Drag(COrvModelApp::Wall, {{8250, 750, 0}, {7500, 1500, 0}}, true);
+  }
   // The corner wall's far end dragged up the east wall.
   void DragWallEnd() {
     ASSERT_EQ(PressSelect(kFilterWalls, {8960, 1460, 0}), 1);
@@ -1729,6 +1738,12 @@ const Edit kEdits[] = {
       "設置:食卓"},
      {"面:台所/", "設置:窓 面:台所/斜め壁", "設置:照明-台所", "設置:食卓"},
      {{"壁:斜め壁", "7500.0,0.0 9000.0,2000.0"}}},
+    {"AngledWallDraggedAlongAColumnsDiagonal",
+     &EditInvarianceTest::DragAngledWallOntoTheColumn,
+     {"壁:斜め壁", "部屋:台所", "面:", "床:台所", "天井:台所", "設置:窓 面:", "設置:照明-台所", "設置:食卓",
+      "個数:照明-台所", "個数:食卓"},
+     {},
+     {{"壁:斜め壁", "6750.0,750.0 8250.0,2250.0"}, {"面:外/柱-1", "質感=壁-柱-1-台所("}}},
     {"WallEndDraggedOffItsLine",
      &EditInvarianceTest::DragWallEndOffItsLine,
      {"壁:子供部屋北壁", "面:", "設置:窓 面:子供部屋/子供部屋北壁", "床:子供部屋", "天井:子供部屋", "部屋:子供部屋"},

@@ -25,6 +25,13 @@ int CColumn::FindWall(int face) {
     if (!wall->IsAlive() || !wall->m_line.IsOnLine(m_center)) continue;
     double crossing = 0.0;
     if (!wall->m_line.Intersect(&side) || !wall->m_line.IntersectLine(&side, nullptr, &crossing)) continue;
+    // The wall meets the side only where its body fits the side, both faces
+    // crossing it, as the wall itself takes a column it runs into or through:
+    // along the column's diagonal it only touches two corners of each side,
+    // and the sides stay whole beside it, however the rebuild came.
+    const CLine2D right = wall->GetUntrimmedFace(CWall::kRightSide);
+    const CLine2D left = wall->GetUntrimmedFace(CWall::kLeftSide);
+    if (!right.Intersect(&side) || !left.Intersect(&side)) continue;
     if (!wall->m_right.m_line.IntersectLine(&side) || !wall->m_left.m_line.IntersectLine(&side)) return 0;
     double t = 0.0;
     wall->m_line.IsOnLine(m_center, &t);

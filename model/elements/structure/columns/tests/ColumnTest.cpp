@@ -107,6 +107,42 @@ TEST_F(ColumnTest, AWallCrossingTheColumnsWallInsideItEndsAtItsSides) {
   EXPECT_EQ(LivePanels(wall->m_right).size(), 2u);
 }
 
+// A wall through the column's centre whose body does not fit a side, both
+// faces crossing it, meets no side: along the diagonal it only touches the
+// corners, and a wall thicker than the column holds it whole. The wall takes
+// no column there either, so the sides stay whole whether the rebuild takes
+// up the wall alone (an edit) or everything (a file read).
+TEST_F(ColumnTest, AWallWhoseBodyFitsNoSideLeavesTheSidesWhole) {
+  const struct {
+    const char* what;
+    CLine2D line;
+    double thickness;
+  } cases[] = {{"along the diagonal", CLine2D({-2000, -2000}, {2000, 2000}), 150},
+               {"thicker than the column", CLine2D({-2000, 0}, {2000, 0}), 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWall* wall = AddWall(c.line.start.x, c.line.start.y, c.line.end.x, c.line.end.y);
+    CWallDef thick = wall->m_def;
+    thick.m_thickness = c.thickness;
+    wall->SetThickness(thick);
+    CColumn* column = AddColumn(0, 0);
+    for (const std::vector<CElement*>& changed : {std::vector<CElement*>{wall, column}, {wall}}) {
+      RebuildAll(changed);
+      for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(column->m_faceWalls[static_cast<size_t>(side)], nullptr);
+        const auto panels = LivePanels(column->m_plates[static_cast<size_t>(side)]);
+        ASSERT_EQ(panels.size(), 1u);
+        const CLine2D& whole = column->m_plates[static_cast<size_t>(side)].m_line;
+        ExpectSegment(panels[0]->m_segment, whole.start.x, whole.start.y, whole.end.x, whole.end.y);
+      }
+    }
+    wall->m_removed = 1;
+    column->m_removed = 1;
+    RebuildAll({wall, column});
+  }
+}
+
 TEST_F(ColumnTest, TopCapHasTwoTrianglesPerCeilingSegment) {
   CColumn* column = AddColumn(0, 0);
   RebuildAll({column});
