@@ -221,7 +221,7 @@ TEST_F(ColumnTest, SidesAreCutOnTheSamePointsWhetherOrNotTheRebuildTakesUpTheWal
   const double along = std::atan2(1100.0, 3000.0);
   std::vector<CColumn*> columns;
   std::vector<CElement*> all = {wall, west, east};
-  for (const double t : {0.25, 0.5, 0.75}) {
+  for (const double t : {0.1, 0.2, 0.3}) {
     columns.push_back(AddColumn(3000 * t, 1100 * t, along + t));
     all.push_back(columns.back());
   }
