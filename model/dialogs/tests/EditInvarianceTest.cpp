@@ -586,12 +586,19 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // The column carrying the beam on the middle wall, then turned a further
   // quarter by its typed angle: the wall now crosses the sides it met
   // whole, so every side is cut anew and the faces it had go, the one the
-  // beam stood on too. Undo brings those faces back with what they
+  // beam stood on too. The beam turns with its side, now facing west, onto
+  // the side's face in the study, brought in from the wall so that it
+  // stands whole on it. Undo brings the old faces back with what they
   // carried, redo takes them again.
-  void TurnColumnInAWallUnderABeam() {
+  void TurnColumnInAWallUnderABeam() { TurnColumnInAWallUnderABeamTo(270); }
+  // Turned 60 degrees instead, the wall cuts the beam's side clear of its
+  // place: the beam turns on with the side to the same spot of it.
+  void TurnColumnInAWallUnderABeamASixth() { TurnColumnInAWallUnderABeamTo(240); }
+  void TurnColumnInAWallUnderABeamTo(double degrees) {
     ASSERT_NO_FATAL_FAILURE(MoveColumnUnderABeamOntoAWall());
     ASSERT_EQ(PressSelect(kFilterColumns, {8000, 3000, 0}), 1);
-    Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, 270)}, true);
+    Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, degrees)}, true);
+    EXPECT_EQ(Text().find(kPartsLeftOutText), std::string::npos) << Text();
   }
   // The column carrying that beam turned 30 degrees by its typed angle: the
   // beam turns along, from the same spot of the same face.
@@ -2001,11 +2008,17 @@ const Edit kEdits[] = {
      {"面:台所/中通り壁"},
      {{"柱:柱-1", "3000.0,4500.0"}, {"設置:梁-2", "@2775.0,4900.0,2000.0"}},
      2},
-    {"BeamOnAColumnTurnedInAWallWhoseFacesGoComesBackWithThemOnUndo",
+    {"BeamOnAColumnTurnedInAWallWhoseFacesGoStaysOnItsSideBesideTheWall",
      &EditInvarianceTest::TurnColumnInAWallUnderABeam,
      {"柱:柱-1", "面:台所/", "面:書斎/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "部屋:", "床:", "天井:"},
-     {"面:台所/中通り壁"},
-     {{"柱:柱-1", "角度=4712.4"}},
+     {"面:台所/中通り壁", "梁:梁-2", "設置:梁-2"},
+     {{"柱:柱-1", "角度=4712.4"}, {"設置:梁-2", "柱-1#0 @7600.0,3225.0,2000.0 角度=0.0 向き=270.0"}},
+     3},
+    {"BeamOnAColumnTurnedASixthInAWallTurnsWithItsSide",
+     &EditInvarianceTest::TurnColumnInAWallUnderABeamASixth,
+     {"柱:柱-1", "面:台所/", "面:書斎/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "部屋:", "床:", "天井:"},
+     {"面:台所/中通り壁", "梁:梁-2", "設置:梁-2"},
+     {{"柱:柱-1", "角度=4188.8"}, {"設置:梁-2", "柱-1#0 @7753.6,3373.2,2000.0 角度=0.0 向き=240.0"}},
      3},
     {"BeamOnAColumnThinnedUnderItLeavesFromItsOwnFace",
      &EditInvarianceTest::ThinAColumnUnderABeam,

@@ -53,6 +53,23 @@ void SetPlanPosition(CAttach* attach, const CVector2D& at) {
   attach->SetPosition({at.x, at.y, attach->GetPosition().z});
 }
 
+// Records what the column's faces carry with the place `placeOf` gives it
+// and puts it there.
+template <typename PlaceOf>
+void CarryPlacements(const CColumn& column, std::vector<CClmCarried>& carried, PlaceOf placeOf) {
+  std::vector<CAttach*> attaches;
+  column.CollectCarried(attaches);
+  for (CAttach* attach : attaches) {
+    const CVector2D oldAt(attach->GetPosition().x, attach->GetPosition().y);
+    carried.push_back({attach, oldAt, placeOf(*attach)});
+    SetPlanPosition(attach, carried.back().newAt);
+  }
+}
+
+void PlaceCarried(const std::vector<CClmCarried>& carried, bool newPlace) {
+  for (const CClmCarried& c : carried) SetPlanPosition(c.attach, newPlace ? c.newAt : c.oldAt);
+}
+
 // The turn that what a column's face carries makes when the column turns by
 // `turn`. Whole quarter turns only pass the sides on to one another (a move
 // onto a wall turns the column to the wall's direction): what stood on the
@@ -89,13 +106,8 @@ CVector2D CarriedPlace(const CColumn& column, const CAttach& attach, const CVect
 }  // namespace
 
 void CClmMovRec::Add(CColumn* column, const CVector2D& center, double angle) {
-  std::vector<CAttach*> carried;
-  column->CollectCarried(carried);
-  for (CAttach* attach : carried) {
-    const CVector2D oldAt(attach->GetPosition().x, attach->GetPosition().y);
-    m_carried.push_back({attach, oldAt, CarriedPlace(*column, *attach, center, angle)});
-    SetPlanPosition(attach, m_carried.back().newAt);
-  }
+  CarryPlacements(*column, m_carried,
+                  [&](const CAttach& attach) { return CarriedPlace(*column, attach, center, angle); });
   m_columns.push_back(column);
   m_oldCenters.push_back(column->m_center);
   m_oldAngles.push_back(column->m_angle);
@@ -107,7 +119,7 @@ void CClmMovRec::Add(CColumn* column, const CVector2D& center, double angle) {
 int CClmMovRec::Place(CModelDoc* doc, bool newPlace) {
   const std::vector<CVector2D>& centers = newPlace ? m_newCenters : m_oldCenters;
   const std::vector<double>& angles = newPlace ? m_newAngles : m_oldAngles;
-  for (const Carried& c : m_carried) SetPlanPosition(c.attach, newPlace ? c.newAt : c.oldAt);
+  PlaceCarried(m_carried, newPlace);
   for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetPos(centers[i], angles[i]);
   doc->RebuildAfterEdit(AsElements(m_columns));
   if (!centers.empty()) doc->m_state.m_start = SetPoint(centers.front());
@@ -127,10 +139,19 @@ int CClmMovRec::Redo(CModelDoc* doc) {
 
 CClmRotRec::CClmRotRec(CColumn* column, double angle)
     : m_column(column), m_oldAngle(column->m_angle), m_newAngle(angle) {
+  // Carried round by the turn, the place lies on its side's new line also
+  // where the side is cut anew and its face replaced.
+  CarryPlacements(*column, m_carried, [column, angle](const CAttach& attach) {
+    CVector2D offset = CVector2D(attach.GetPosition().x, attach.GetPosition().y) - column->m_center;
+    offset.Rotate(angle - column->m_angle);
+    return column->m_center + offset;
+  });
   column->SetPos(column->m_center, angle);
 }
 
-int CClmRotRec::Turn(CModelDoc* doc, double angle) {
+int CClmRotRec::Turn(CModelDoc* doc, bool newAngle) {
+  const double angle = newAngle ? m_newAngle : m_oldAngle;
+  PlaceCarried(m_carried, newAngle);
   m_column->SetPos(m_column->m_center, angle);
   doc->RebuildAfterEdit({m_column});
   doc->UpdateActive(0);
@@ -140,10 +161,10 @@ int CClmRotRec::Turn(CModelDoc* doc, double angle) {
 
 int CClmRotRec::Undo(CModelDoc* doc) {
   CUndoRec::Undo(doc);
-  return Turn(doc, m_oldAngle);
+  return Turn(doc, false);
 }
 
 int CClmRotRec::Redo(CModelDoc* doc) {
   CUndoRec::Redo(doc);
-  return Turn(doc, m_newAngle);
+  return Turn(doc, true);
 }

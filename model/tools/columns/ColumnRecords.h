@@ -25,6 +25,15 @@ class CClmAddRec : public CUndoRec {
   std::vector<CColumn*> m_columns;
 };
 
+// A placement on a changed column's face, with its plan place before and
+// after the change; undo and redo give it back these very points, and the
+// rebuild finds the face that holds it there.
+struct CClmCarried {
+  CAttach* attach;
+  CVector2D oldAt;
+  CVector2D newAt;
+};
+
 // Columns placed at new centres (and turned to the wall they stand on).
 // What their faces carry (a beam standing on a column) goes along with
 // them: its plan place moves as the column does and turns with it but for
@@ -46,20 +55,13 @@ class CClmMovRec : public CUndoRec {
   std::vector<double> m_newAngles;
 
  private:
-  // A placement on a moved column's face, with its plan place before and
-  // after the move; undo and redo give it back these very points.
-  struct Carried {
-    CAttach* attach;
-    CVector2D oldAt;
-    CVector2D newAt;
-  };
-
   int Place(CModelDoc* doc, bool newPlace);
 
-  std::vector<Carried> m_carried;
+  std::vector<CClmCarried> m_carried;
 };
 
-// A column turned about its centre.
+// A column turned about its centre. What its faces carry turns with it,
+// whole quarter turns too: it stays at the same spot of its side.
 class CClmRotRec : public CUndoRec {
  public:
   CClmRotRec(CColumn* column, double angle);
@@ -73,5 +75,7 @@ class CClmRotRec : public CUndoRec {
   double m_newAngle;
 
  private:
-  int Turn(CModelDoc* doc, double angle);
+  int Turn(CModelDoc* doc, bool newAngle);
+
+  std::vector<CClmCarried> m_carried;
 };

@@ -16,6 +16,7 @@
 #include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 #include "model/elements/reference/planes/Pln.h"
+#include "model/elements/structure/columns/Column.h"
 
 namespace {
 
@@ -136,13 +137,42 @@ void CBeam::SetDefName() {
   GetTreeInfo()->SetName(name);
 }
 
+namespace {
+
+// The live face that takes a beam whose face `old` was replaced, and the
+// point it stands at there. On a wall, the part of the side that holds the
+// place. On a column, which a turn or a move recuts on every side a wall now
+// meets, the face that holds the place, else the face of the side along
+// whose line the place lies nearest to it. The point then comes in from the
+// face's ends by `reach`, as far as its middle, so that the beam stands
+// whole on the face beside the wall that cut it, not refused where it
+// reaches into that wall.
+CWalPnl* FaceTakingOver(const CWalPnl& old, double reach, CVector3D& point) {
+  const auto* column = dynamic_cast<const CColumn*>(old.m_pPlate->GetColumn());
+  if (column == nullptr) return old.FindPanelAt(point);
+  if (!column->IsAlive()) return nullptr;
+  CVector2D place(point.x, point.y);
+  CWalPnl* face = column->FindFaceAt(place, old.m_pPlate->m_index, CColumn::NearestEnd::kAlongLine, reach);
+  if (face == nullptr) return nullptr;
+  const CLine2D& segment = face->m_segment;
+  const double length = segment.GetLength();
+  const double margin = std::min(reach, length / 2.0);
+  const double along = std::clamp((place - segment.start).Dot(segment.GetDirection()), margin, length - margin);
+  place = segment.start + segment.GetDirection() * along;
+  point = {place.x, place.y, point.z};
+  return face;
+}
+
+}  // namespace
+
 bool CBeam::MoveToFaceAtItsPlace() {
   auto* old = dynamic_cast<CWalPnl*>(m_pCarrier);
   CAttach* placed = m_pAttach;
   if (old == nullptr || placed == nullptr) return false;
-  CWalPnl* target = old->FindPanelAt(placed->GetPosition());
+  CVector3D point = placed->GetPosition();
+  CWalPnl* target = FaceTakingOver(*old, GetReachAlongPanel(), point);
   if (target == nullptr) return false;
-  CAttach* made = target->TakeOverAttachment(*placed);
+  CAttach* made = target->TakeOverAttachment(*placed, point);
   if (made != nullptr && made->CElement::IsAlive()) return true;
   // Refused: the placement leaves the face's lists, and the beam keeps the
   // one it had for undo to bring back.
