@@ -46,12 +46,20 @@ void WindowBox(const CBox3D& box, const CCamera& camera, CBox2D& window) {
     return;
   }
   // The viewer looks down the eye's -z axis: a corner lies in front of the
-  // near plane where this is negative.
+  // near plane where this is negative. Each corner is taken to the eye once,
+  // for this test and for its window point.
+  std::array<CVector3D, CBox3D::kCornerCount> corners{};
   std::array<double, CBox3D::kCornerCount> beyond{};
   for (int i = 0; i < CBox3D::kCornerCount; ++i) {
     if ((i & flat) != 0) continue;
-    beyond[static_cast<std::size_t>(i)] = camera.m_viewMatrix.Transform(box.GetCorner(i)).z + camera.m_near;
-    if (beyond[static_cast<std::size_t>(i)] < 0.0) add(box.GetCorner(i));
+    const auto at = static_cast<std::size_t>(i);
+    corners[at] = box.GetCorner(i);
+    const CVector3D eye = camera.m_viewMatrix.Transform(corners[at]);
+    beyond[at] = eye.z + camera.m_near;
+    if (beyond[at] < 0.0) {
+      const CVector3D s = camera.EyeToScreen(eye);
+      window.Extend({s.x, s.y});
+    }
   }
   for (int i = 0; i < CBox3D::kCornerCount; ++i) {
     if ((i & flat) != 0) continue;
@@ -63,8 +71,8 @@ void WindowBox(const CBox3D& box, const CCamera& camera, CBox2D& window) {
       if ((a < 0.0) == (b < 0.0)) continue;
       // The eye's transform is affine: the crossing lies as far along the
       // edge in the world as in the eye.
-      const CVector3D from = box.GetCorner(i);
-      add(from + (box.GetCorner(i | bit) - from) * (a / (a - b)));
+      const CVector3D& from = corners[static_cast<std::size_t>(i)];
+      add(from + (corners[static_cast<std::size_t>(i | bit)] - from) * (a / (a - b)));
     }
   }
 }

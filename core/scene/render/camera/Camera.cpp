@@ -268,9 +268,10 @@ double CCamera::GetScale(double x) const {
   return 1.0;
 }
 
-CVector3D CCamera::WorldToScreen(const CVector3D& point) const {
-  const CVector3D v = m_viewMatrix.Transform(point);
-  const ScreenPoint<double> s = ProjectEyePoint(*this, v.x, v.y, v.z);
+CVector3D CCamera::WorldToScreen(const CVector3D& point) const { return EyeToScreen(m_viewMatrix.Transform(point)); }
+
+CVector3D CCamera::EyeToScreen(const CVector3D& eye) const {
+  const ScreenPoint<double> s = ProjectEyePoint(*this, eye.x, eye.y, eye.z);
   return {s.x, s.y, s.depth};
 }
 

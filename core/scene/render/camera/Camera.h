@@ -102,6 +102,8 @@ class CCamera {
   // Window x and y of a world point and its depth: a fraction of the clip
   // range in front of a perspective eye, a world length for a parallel view.
   CVector3D WorldToScreen(const CVector3D& point) const;
+  // The same of a point already in the eye's frame (the view matrix applied).
+  CVector3D EyeToScreen(const CVector3D& eye) const;
   CVector3F WorldToView(const CVector3F& point) const;
   // The world point at window x, y and a depth given as a fraction of the
   // clip range.

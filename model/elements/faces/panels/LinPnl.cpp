@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "core/geometry/primitives/Tolerance.h"
@@ -16,7 +17,12 @@
 
 namespace {
 
-bool SameOutline(const CLoop3D& a, const CLoop3D& b) { return a.points == b.points; }
+// The outline runs along the floor profile and back along the ceiling's.
+bool SameOutline(const CLoop3D& outline, const std::vector<CVector3D>& floor, const std::vector<CVector3D>& ceiling) {
+  const std::vector<CVector3D>& points = outline.points;
+  return points.size() == floor.size() + ceiling.size() && std::equal(floor.begin(), floor.end(), points.begin()) &&
+         std::equal(ceiling.rbegin(), ceiling.rend(), points.begin() + static_cast<std::ptrdiff_t>(floor.size()));
+}
 
 }  // namespace
 
@@ -51,14 +57,21 @@ int CLinPnl::BuildOutline() {
 
 int CLinPnl::BuildOutline(const CSlp* floor, const CSlp* ceiling) {
   if (floor == nullptr || ceiling == nullptr) return 0;
-  std::vector<CVector3D> floorPoints;
-  std::vector<CVector3D> ceilingPoints;
+  // Every rebuild of the structure builds the outline of every face, and
+  // most find it as it was: the profiles go to scratch kept between calls,
+  // and a new outline is made only where it differs.
+  thread_local std::vector<CVector3D> floorPoints;
+  thread_local std::vector<CVector3D> ceilingPoints;
+  floorPoints.clear();
+  ceilingPoints.clear();
   if (floor->GetProfile(m_segment, floorPoints) < 2 || ceiling->GetProfile(m_segment, ceilingPoints) < 2) return 0;
+  const int floorCount = static_cast<int>(floorPoints.size());
+  if (m_pOutline != nullptr && m_floorCount == floorCount && SameOutline(*m_pOutline, floorPoints, ceilingPoints)) {
+    return 1;
+  }
   auto outline = std::make_unique<CLoop3D>();
   outline->points = floorPoints;
   outline->points.insert(outline->points.end(), ceilingPoints.rbegin(), ceilingPoints.rend());
-  const int floorCount = static_cast<int>(floorPoints.size());
-  if (m_pOutline != nullptr && m_floorCount == floorCount && SameOutline(*m_pOutline, *outline)) return 1;
   ReplaceOutline(std::move(outline), floorCount);
   return 1;
 }

@@ -23,6 +23,7 @@
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/rooms/RoomFormation.h"
 #include "model/elements/structure/walls/Wall.h"
+#include "model/elements/structure/walls/WallIndex.h"
 
 namespace {
 
@@ -162,8 +163,18 @@ CFaceIndex::CFaceIndex(const CModelContext& doc) {
   forEachFace([&faces](CLinPnl*) { ++faces; });
   m_entries.reserve(faces);
   m_links.reserve(2 * faces);
-  m_cells.reserve(2 * faces);
+  // An open table at most half full: a cell is found in a probe or two.
+  size_t slots = 1;
+  while (slots < 4 * faces) slots *= 2;
+  m_cells.assign(slots, CellSlot{});
+  m_mask = slots - 1;
   forEachFace([this](CLinPnl* face) { Add(face); });
+}
+
+size_t CFaceIndex::SlotOf(const Cell& cell) const {
+  size_t at = CellHash()(cell) & m_mask;
+  while (m_cells[at].head != kNoLink && !(m_cells[at].cell == cell)) at = (at + 1) & m_mask;
+  return at;
 }
 
 void CFaceIndex::Add(CLinPnl* face) {
@@ -172,9 +183,10 @@ void CFaceIndex::Add(CLinPnl* face) {
   // by the face's own direction whether it would turn straight back.
   m_entries.push_back({face, UnitOf(CLine2D(face->GetStart(), face->GetEnd()))});
   const auto link = [this, entry](const Cell& cell) {
-    const auto head = m_cells.try_emplace(cell, -1).first;
-    m_links.push_back({entry, head->second});
-    head->second = static_cast<int>(m_links.size()) - 1;
+    CellSlot& slot = m_cells[SlotOf(cell)];
+    slot.cell = cell;
+    m_links.push_back({entry, slot.head});
+    slot.head = static_cast<int>(m_links.size()) - 1;
   };
   const Cell start = CellOf(face->GetStart());
   const Cell end = CellOf(face->GetEnd());
@@ -200,9 +212,8 @@ std::vector<int> CFaceIndex::Near(const CVector2D& point) const {
   const Cell centre = CellOf(point);
   for (int64_t dx = -1; dx <= 1; ++dx) {
     for (int64_t dy = -1; dy <= 1; ++dy) {
-      const auto found = m_cells.find(Cell{centre.x + dx, centre.y + dy});
-      if (found == m_cells.end()) continue;
-      for (int at = found->second; at >= 0; at = m_links[static_cast<size_t>(at)].next) {
+      const CellSlot& slot = m_cells[SlotOf(Cell{centre.x + dx, centre.y + dy})];
+      for (int at = slot.head; at >= 0; at = m_links[static_cast<size_t>(at)].next) {
         candidates.push_back(m_links[static_cast<size_t>(at)].entry);
       }
     }
@@ -279,7 +290,18 @@ int CRoomFormer::TraceLoop(CLinPnl* start) {
 }
 
 bool CRoomFormer::InsideStructure(const CVector2D& p, const CElement* except) const {
-  for (const CWall* wall : m_doc.GetWalls()) {
+  // A wall holds the point only where its centre line passes within half its
+  // thickness of it: the walls near the point, from the rebuild's index.
+  if (m_wallReach < 0.0) {
+    m_wallReach = 0.0;
+    for (const CWall* wall : m_doc.GetWalls()) {
+      if (wall->IsAlive() && !wall->IsWithdrawn()) m_wallReach = std::max(m_wallReach, 0.5 * wall->GetThickness());
+    }
+  }
+  CBox2D around;
+  around.Extend(p - CVector2D(m_wallReach, m_wallReach));
+  around.Extend(p + CVector2D(m_wallReach, m_wallReach));
+  for (const CWall* wall : WallsNear(m_doc, {around}, m_nearWalls)) {
     if (!wall->IsAlive() || wall->IsWithdrawn() || wall == except) continue;
     const CLine2D& line = wall->m_line;
     const double length = line.GetLength();
@@ -420,8 +442,22 @@ void CRoomFormer::ClassifyLoops() {
   }
 }
 
+void CRoomFormer::IndexRoom(const CRoom& room) {
+  if (room.GetLoopCount() > 0 && room.GetLoop(0)->GetCount() > 0) {
+    m_roomsByFirstFace.emplace(room.GetLoop(0)->GetPnl(0), &room);
+  }
+}
+
 bool CRoomFormer::HasRoom(const CRomLop& loop) const {
-  for (const CRoom* room : m_doc.GetRooms()) {
+  // Only a room whose boundary starts at the loop's first face can match.
+  std::vector<const CRoom*> candidates;
+  if (loop.GetCount() > 0) {
+    const auto [first, last] = m_roomsByFirstFace.equal_range(loop.GetPnl(0));
+    for (auto at = first; at != last; ++at) candidates.push_back(at->second);
+  } else {
+    candidates.assign(m_doc.GetRooms().begin(), m_doc.GetRooms().end());
+  }
+  for (const CRoom* room : candidates) {
     if (!room->IsAlive() || room->GetLoopCount() == 0) continue;
     const CRomLop& first = *room->GetLoop(0);
     if (first.GetCount() != loop.GetCount()) continue;
@@ -626,10 +662,17 @@ int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
     return 0;
   }
   ClassifyLoops();
+  m_roomsByFirstFace.clear();
+  for (const CRoom* room : m_doc.GetRooms()) {
+    if (room->IsAlive()) IndexRoom(*room);
+  }
   std::vector<CRoom*> made;
   for (size_t i = 0; i < m_loops.size(); ++i) {
     if (m_loops[i] == nullptr) continue;
-    if (CRoom* room = CreateRoom(i, changed)) made.push_back(room);
+    if (CRoom* room = CreateRoom(i, changed)) {
+      made.push_back(room);
+      IndexRoom(*room);
+    }
   }
   m_loops.clear();
   // Only once every new room stands is it known which one each dropped room

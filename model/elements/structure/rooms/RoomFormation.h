@@ -14,6 +14,7 @@ class CModelContext;
 class CRomLop;
 class CRoom;
 class CTreeElm;
+class CWall;
 
 // The wall and column faces that loops may run through, in the order the
 // trace tries them (live walls with panels on their right side, in the
@@ -61,16 +62,27 @@ class CFaceIndex {
     int entry;
     int next;  // -1 ends the list
   };
+  static constexpr int kNoLink = -1;
+  // A cell's place in the open table of cells: the first link of its list,
+  // none in a slot no cell took.
+  struct CellSlot {
+    Cell cell{0, 0};
+    int head = kNoLink;
+  };
 
   void Add(CLinPnl* face);
   static Cell CellOf(const CVector2D& p);
+  // The slot that holds the cell, or the free one where it would go.
+  size_t SlotOf(const Cell& cell) const;
   // The entries with an end near the point, in the document's order.
   std::vector<int> Near(const CVector2D& point) const;
 
   std::vector<Entry> m_entries;
   std::vector<Link> m_links;
-  // The first link of each cell's list.
-  std::unordered_map<Cell, int, CellHash> m_cells;
+  // The first link of each cell's list, in an open table with linear probes
+  // that is sized once for the faces: no allocation per cell.
+  std::vector<CellSlot> m_cells;
+  size_t m_mask = 0;
 };
 
 // One pass of room forming over a document.
@@ -109,6 +121,8 @@ class CRoomFormer {
   static void FinishRoom(CRoom& room, const CRoom* before, const std::vector<CTreeElm*>& changed);
   // A live room's boundary has these faces at these points already.
   bool HasRoom(const CRomLop& loop) const;
+  // HasRoom finds the room by the first face of its boundary.
+  void IndexRoom(const CRoom& room);
   // The faces belong to the room; inner rooms give default wall faces the
   // inner-wall material.
   void Claim(CRoom& room, CRomLop& loop) const;
@@ -130,4 +144,11 @@ class CRoomFormer {
   CModelContext& m_doc;
   CFaceIndex m_index;
   std::vector<std::unique_ptr<CRomLop>> m_loops;
+  // The rooms made so far and those live when the pass made its first, by
+  // the first face of their boundary.
+  std::unordered_multimap<const CLinPnl*, const CRoom*> m_roomsByFirstFace;
+  // Half the thickness of the thickest live wall, once InsideStructure
+  // asked; negative before.
+  mutable double m_wallReach = -1.0;
+  mutable std::vector<CWall*> m_nearWalls;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/context/ModelContext.h"
 #include "model/elements/structure/walls/Wall.h"
@@ -79,6 +80,10 @@ CWallIndex::CWallIndex(const std::vector<CWall*>& walls) : m_walls(walls), m_tak
   const double reach = std::max(kAcross * extent, longest);
   m_margin = kNearDistance + kParameterSlack * longest + kRoundingReach * reach * reach * longest;
   if (finite > 0) m_cellSize = std::clamp(length / finite, kMinWallCell, kMaxWallCell);
+  // The walls of each cell, cell by cell in one array: the cells are counted
+  // first, so that the index is built without an allocation per cell.
+  std::vector<std::pair<WallCell, uint32_t>> entries;
+  entries.reserve(4 * m_lines.size());
   for (uint32_t i = 0; i < m_lines.size(); ++i) {
     CBox2D grown;
     if (!Grown(LineBox(m_lines[i]), grown)) {
@@ -94,9 +99,37 @@ CWallIndex::CWallIndex(const std::vector<CWall*>& walls) : m_walls(walls), m_tak
       continue;
     }
     for (int64_t x = x0; x <= x1; ++x) {
-      for (int64_t y = y0; y <= y1; ++y) m_cells[WallCell{x, y}].push_back(i);
+      for (int64_t y = y0; y <= y1; ++y) entries.emplace_back(WallCell{x, y}, i);
     }
   }
+  // An open table at most half full: a cell is found in a probe or two.
+  size_t slots = 1;
+  while (slots < 2 * entries.size()) slots *= 2;
+  m_cells.assign(slots, CellSlot{});
+  m_mask = slots - 1;
+  for (const auto& [cell, wall] : entries) {
+    CellSlot& slot = m_cells[SlotOf(cell)];
+    slot.cell = cell;
+    slot.used = true;
+    ++slot.count;
+  }
+  uint32_t first = 0;
+  for (CellSlot& slot : m_cells) {
+    slot.first = first;
+    first += slot.count;
+    slot.count = 0;
+  }
+  m_members.resize(entries.size());
+  for (const auto& [cell, wall] : entries) {
+    CellSlot& slot = m_cells[SlotOf(cell)];
+    m_members[slot.first + slot.count++] = wall;
+  }
+}
+
+size_t CWallIndex::SlotOf(const WallCell& cell) const {
+  size_t at = WallCellHash()(cell) & m_mask;
+  while (m_cells[at].used && !(m_cells[at].cell == cell)) at = (at + 1) & m_mask;
+  return at;
 }
 
 int64_t CWallIndex::CellCoordinate(double v) const {
@@ -117,7 +150,8 @@ void CWallIndex::Near(std::initializer_list<CBox2D> boxes, std::vector<CWall*>& 
     std::fill(m_taken.begin(), m_taken.end(), 0);
     m_stamp = 1;
   }
-  std::vector<uint32_t> found;
+  std::vector<uint32_t>& found = m_found;
+  found.clear();
   const auto take = [&](uint32_t i) {
     if (m_taken[i] == m_stamp) return;
     m_taken[i] = m_stamp;
@@ -138,9 +172,8 @@ void CWallIndex::Near(std::initializer_list<CBox2D> boxes, std::vector<CWall*>& 
     }
     for (int64_t x = x0; x <= x1; ++x) {
       for (int64_t y = y0; y <= y1; ++y) {
-        const auto cell = m_cells.find(WallCell{x, y});
-        if (cell == m_cells.end()) continue;
-        for (const uint32_t i : cell->second) take(i);
+        const CellSlot& slot = m_cells[SlotOf(WallCell{x, y})];
+        for (uint32_t k = slot.first; k < slot.first + slot.count; ++k) take(m_members[k]);
       }
     }
   }

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <unordered_map>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
@@ -38,8 +37,18 @@ class CWallIndex {
   struct WallCellHash {
     size_t operator()(const WallCell& c) const;
   };
+  // A cell's place in the open table of cells: its walls in m_members, none
+  // in a slot no cell took.
+  struct CellSlot {
+    WallCell cell{0, 0};
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool used = false;
+  };
 
   int64_t CellCoordinate(double v) const;
+  // The slot that holds the cell, or the free one where it would go.
+  size_t SlotOf(const WallCell& cell) const;
   // The box grown by the margin; false when it is not finite.
   bool Grown(const CBox2D& box, CBox2D& grown) const;
 
@@ -49,10 +58,17 @@ class CWallIndex {
   double m_margin = 1.0;
   // Walls over too many cells, or not finite: every query takes them.
   std::vector<uint32_t> m_everywhere;
-  std::unordered_map<WallCell, std::vector<uint32_t>, WallCellHash> m_cells;
+  // The cells walls run over, in an open table with linear probes.
+  std::vector<CellSlot> m_cells;
+  size_t m_mask = 0;
+  // The walls of each cell, as the cell's slot gives their place.
+  std::vector<uint32_t> m_members;
   // Walls a query took already: the query's stamp.
   mutable std::vector<uint32_t> m_taken;
   mutable uint32_t m_stamp = 0;
+  // A query's walls before they are sorted, kept between queries so that a
+  // rebuild's many queries allocate once.
+  mutable std::vector<uint32_t> m_found;
 };
 
 // The walls of the document that may meet the boxes: from the index of the
