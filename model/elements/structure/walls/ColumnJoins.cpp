@@ -25,7 +25,13 @@ int CColumn::FindWall(int face) {
     if (!wall->IsAlive() || !wall->m_line.IsOnLine(m_center)) continue;
     double crossing = 0.0;
     if (!wall->m_line.Intersect(&side) || !wall->m_line.IntersectLine(&side, nullptr, &crossing)) continue;
-    if (!wall->m_right.m_line.IntersectLine(&side) || !wall->m_left.m_line.IntersectLine(&side)) return 0;
+    // The wall must fit the side it runs into, as the wall itself finds the
+    // column: both faces cross the side between its corners. A wall that
+    // only touches a corner, or is wider than the side, meets no side, and
+    // the column keeps its sides whole as the wall leaves it.
+    const CLine2D right = wall->GetUntrimmedFace(CWall::kRightSide);
+    const CLine2D left = wall->GetUntrimmedFace(CWall::kLeftSide);
+    if (!right.Intersect(&side) || !left.Intersect(&side)) return 0;
     double t = 0.0;
     wall->m_line.IsOnLine(m_center, &t);
     m_faceWalls[f] = wall;
