@@ -913,7 +913,12 @@ class EditCampaignTest : public EditRoutesTest {
     const CBox3D box = room->GetBox();
     const CVector3D at(Grid(rng, box.min.x + 300, box.max.x - 300), Grid(rng, box.min.y + 300, box.max.y - 300), 0);
     const std::string name = "椅子" + std::to_string(Pick(rng, 3));
-    extra.push_back(Block(name, 400 + 100 * Pick(rng, 4), CParts::kCarrierFloor));
+    const double side = 400 + 100 * Pick(rng, 4);
+    extra.push_back(Block(name, side, CParts::kCarrierFloor));
+    // A part is its name and its time stamp: a chair of the same name but
+    // another size is another library part, stamped apart, and not the part
+    // already placed, whose shape the home would take for it.
+    extra.back()->m_time = CTime(static_cast<std::time_t>(side));
     step.what = "part " + name + " dropped on the floor of " + Name(room) + " at " + At(at.x, at.y);
     step.aims = {"設置:" + name + " ", "個数:" + name};
     DropOn(extra.back().get(), floor, at);

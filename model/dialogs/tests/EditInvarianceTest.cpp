@@ -28,8 +28,10 @@
 #include "model/dialogs/tests/EditRoutes.h"
 #include "model/document/doc/ModelModule.h"
 #include "model/document/state/StatusText.h"
+#include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/sections/sections/ZigSlp.h"
+#include "model/elements/structure/columns/Column.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/tests/DressedHome.h"
 #include "model/tools/tests/HomeCensus.h"
@@ -1665,6 +1667,46 @@ TEST_F(EditInvarianceTest, AFrameDeletedAfterItsLineMovedComesBackWhereItStood) 
   EXPECT_EQ(BytesApart(saved, Save()), "");
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
+// 斜め壁 dragged (南壁 gone) to run through the centre of 柱-1, made
+// smaller first, and through two of its corners: the wall only touches its
+// sides. Deleted and brought back by undo, the column keeps each side whole
+// as before, and undoing the rest gives the saved bytes back; a side cut at
+// the wall's faces beyond its corners left the kitchen's loop on the
+// column's old faces when its resize was undone.
+TEST_F(EditInvarianceTest, AColumnAWallRunsThroughAtItsCornersKeepsItsSidesWhole) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  const std::vector<uint8_t> saved = Save();
+  const int undoIndex = doc->m_undoIndex;
+  ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+  auto* column = dynamic_cast<CColumn*>(doc->m_state.m_selection.front());
+  ASSERT_NE(column, nullptr);
+  Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
+    for (int id :
+         {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
+      d.Type(id, "300");
+    }
+  });
+  ASSERT_EQ(PressSelect(kFilterWalls, {3750, 0, 0}), 1);
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  ASSERT_EQ(PressSelect(kFilterWalls, {8250, 750, 0}), 1);
+  Drag(COrvModelApp::Wall,
+       {{8250, 750, 0}, {8250 - 1100 * std::numbers::sqrt2 / 2, 750 + 1100 * std::numbers::sqrt2 / 2, 0}}, true);
+  CWall* diagonal = FindWall(6750, 750, 8250, 2250);
+  ASSERT_NE(diagonal, nullptr) << "the wall runs through the column's centre";
+  const std::vector<uint8_t> dragged = Save();
+  ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  ASSERT_FALSE(column->IsAlive());
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(dragged, Save()), "");
+  for (const CClmPlt& side : column->m_plates) {
+    ASSERT_EQ(side.GetLiveCount(), 1);
+    EXPECT_TRUE(side.GetFirstLive()->m_segment.IsEqual(side.m_line)) << "the side stays whole";
+  }
+  while (doc->m_undoIndex > undoIndex) ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
 }
 
 // An edit line typed into a vaulted common ceiling beyond its outermost
