@@ -693,6 +693,21 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     COrvModelApp::UpdateActive(doc, 1);
     Type(COrvModelApp::SlopeEdgeMove, kTypedAngle, {Number(&CModelState::m_angleValue, 90)}, false);
   }
+  // The children's stepped ceiling given a line, a pattern dropped on the
+  // narrow side of it, then the section turned a quarter: the line runs the
+  // other way, no new surface lies mostly where the pattern lay, and the
+  // pattern goes onto the one that covers most of its old place, while the
+  // other keeps the room's own.
+  void TurnSectionUnderAPatternOnPartOfIt() {
+    ASSERT_NO_FATAL_FAILURE(AddEditLine());
+    ASSERT_EQ(LiveSurfaces(Room("子供部屋")->m_ceiling).size(), 2u);
+    CRomPnl* narrow = CeilingSurfaceAt(Room("子供部屋"), 250, 4500);
+    ASSERT_NE(narrow, nullptr);
+    CTexture pattern;
+    pattern.GetTreeInfo()->SetName("細柄");
+    Drop(narrow, pattern);
+    ASSERT_NO_FATAL_FAILURE(TurnSection());
+  }
   void CommonCeilingStepped() {
     COrvModelApp::SlopeSelect(doc, 1);
     ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
@@ -2125,6 +2140,12 @@ const Edit kEdits[] = {
      {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
      {"設置:照明-子供部屋", "面:子供部屋/"},
      {{"部屋:子供部屋", "角度=1570.8"}}},
+    {"SectionTurnedUnderAPatternOnPartOfIt",
+     &EditInvarianceTest::TurnSectionUnderAPatternOnPartOfIt,
+     {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
+     {"設置:照明-子供部屋", "面:子供部屋/"},
+     {{"天井:子供部屋", "模様=細柄("}, {"天井:子供部屋", "模様=天井柄-子供部屋("}},
+     3},
     // The new step line runs through the living room's lamp: the lamp moves
     // onto the step that holds most of it.
     {"CommonCeilingStepped",

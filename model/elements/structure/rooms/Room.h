@@ -51,6 +51,13 @@ class CRomPlt : public CElement, public CPanelHolder {
   // Every surface of the plate takes the finish of the replaced surface
   // that covers its place (FindReplacedSurface), where one does.
   void TakeFinishes(const std::vector<const CPanelBase*>& replaced);
+  // After the plate's section cut its unchanged place anew: TakeFinishes,
+  // then a finish the user gave that no new surface took (none lies mostly
+  // where it lay) goes onto the new surface covering most of its old place
+  // that can give up its own: one wearing the home's finish, or one that
+  // another new surface wears too. Where none can, it stays with the
+  // replaced surface, for undo.
+  void TakeRecutFinishes(const std::vector<const CPanelBase*>& replaced);
   // Rebuilds the moulding along the room's loops; with turn the section is
   // turned into the world around the work.
   void UpdateMolding(int turn);

@@ -1,5 +1,6 @@
 // What a room builds on its loops: the floor and ceiling surfaces cut from
 // its sections, and the skirting and cornice along its faces.
+#include <algorithm>
 #include <utility>
 
 #include "core/scene/mesh/Polygon.h"
@@ -65,8 +66,8 @@ int CRoom::UpdateSlopeMesh(std::vector<CTreeElm*>& changed) {
   std::vector<CContainer*> ceilings = std::exchange(m_ceiling.m_surfaces, {});
   std::vector<CContainer*> floors = std::exchange(m_floor.m_surfaces, {});
   BuildSurfaces(&changed);
-  m_ceiling.TakeFinishes(replacedCeilings);
-  m_floor.TakeFinishes(replacedFloors);
+  m_ceiling.TakeRecutFinishes(replacedCeilings);
+  m_floor.TakeRecutFinishes(replacedFloors);
   m_ceiling.m_surfaces.insert(m_ceiling.m_surfaces.begin(), ceilings.begin(), ceilings.end());
   m_floor.m_surfaces.insert(m_floor.m_surfaces.begin(), floors.begin(), floors.end());
   m_dirty = 1;
@@ -78,6 +79,43 @@ void CRomPlt::TakeFinishes(const std::vector<const CPanelBase*>& replaced) {
   for (CContainer* surface : m_surfaces) {
     auto* made = static_cast<CPanelBase*>(surface);
     if (const CPanelBase* old = FindReplacedSurface(*made, replaced)) made->CopyFinish(*old);
+  }
+}
+
+void CRomPlt::TakeRecutFinishes(const std::vector<const CPanelBase*>& replaced) {
+  if (replaced.empty() || m_surfaces.empty()) return;
+  // Before any takes a finish, each new surface wears the home's own: a
+  // replaced surface wearing another wears one the user gave.
+  const auto& home = *static_cast<const CPanelBase*>(m_surfaces.front());
+  std::vector<const CPanelBase*> given;
+  for (const CPanelBase* old : replaced) {
+    if (!home.WearsSameFinish(*old)) given.push_back(old);
+  }
+  TakeFinishes(replaced);
+  std::vector<const CPanelBase*> made;
+  for (CContainer* surface : m_surfaces) made.push_back(static_cast<CPanelBase*>(surface));
+  const auto wearers = [&](const CPanelBase& finish) {
+    return std::count_if(made.begin(), made.end(), [&](const CPanelBase* m) { return m->WearsSameFinish(finish); });
+  };
+  // A surface may change its finish when it wears one the user did not
+  // give, or one another new surface wears too: no finish leaves with it.
+  const auto mayChange = [&](const CPanelBase& surface) {
+    const bool givenHere =
+        std::any_of(given.begin(), given.end(), [&](const CPanelBase* old) { return surface.WearsSameFinish(*old); });
+    return !givenHere || wearers(surface) > 1;
+  };
+  for (const CPanelBase* old : given) {
+    if (wearers(*old) > 0) continue;
+    // The new surfaces that cover its place, the one covering most first.
+    std::vector<const CPanelBase*> covering = made;
+    while (const CPanelBase* most = FindReplacedSurface(*old, covering)) {
+      const size_t at = std::find(made.begin(), made.end(), most) - made.begin();
+      if (mayChange(*most)) {
+        static_cast<CPanelBase*>(m_surfaces[at])->CopyFinish(*old);
+        break;
+      }
+      std::erase(covering, most);
+    }
   }
 }
 
