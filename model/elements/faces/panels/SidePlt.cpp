@@ -165,6 +165,8 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
         equal->panel = panel;
       } else {
         panel->m_state = CWalPnl::kStateRemoved;
+        // Brought back by an undo, it builds its mesh anew.
+        panel->m_dirty = 1;
         m_changed = 1;
         removed.push_back(panel);
       }
@@ -182,13 +184,18 @@ void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int matc
   }
 
   for (Piece& piece : pieces) {
+    CWalPnl* panel = piece.panel;
+    // A panel that stayed where it was keeps its mesh: a rebuild would make
+    // the same one, its outline being made anew only where it differs. What
+    // it carries has its openings' meshes made again when placed, and takes
+    // its texture from the panel's mesh build.
+    const bool stays = !piece.made && panel->m_segment.start == piece.segment.start &&
+                       panel->m_segment.end == piece.segment.end && panel->GetAttaches().empty();
+    if (!stays) panel->m_dirty = 1;
     if (piece.made) continue;
     // Matched panels follow the side's line, also when only the line moved.
-    piece.panel->m_segment = piece.segment;
-    piece.panel->m_interval = piece.distances;
-  }
-  for (const auto& panel : m_panels) {
-    if (panel->IsAlive()) panel->m_dirty = 1;
+    panel->m_segment = piece.segment;
+    panel->m_interval = piece.distances;
   }
 }
 

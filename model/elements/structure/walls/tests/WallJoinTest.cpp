@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "core/scene/mesh/Polygon.h"
+#include "core/scene/surface/Texture.h"
 #include "model/document/undo/UndoRec.h"
 #include "model/elements/structure/walls/WallJoin.h"
 #include "model/tests/WallDocFixture.h"
@@ -362,4 +365,87 @@ TEST_F(WallTest, CapPairsEachPanelWithTheCentreLineBesideIt) {
     }
     RebuildAll(made);
   }
+}
+
+namespace {
+
+// What a panel's mesh shows, to compare with the mesh of a forced rebuild.
+struct MeshPicture {
+  int32_t flags = 0;
+  std::vector<CVector3F> positions;
+  std::vector<CVector3F> normals;
+  std::vector<CColor> colors;
+  std::vector<CTexCoord> texCoords;
+  std::vector<int8_t> corners;
+  std::vector<int32_t> indices;
+  CBox3D box;
+
+  explicit MeshPicture(const CPanelBase& panel) : box(panel.m_box) {
+    if (const CPolygon* mesh = panel.GetMesh()) {
+      flags = mesh->m_flags;
+      positions = mesh->m_positions;
+      normals = mesh->m_normals;
+      colors = mesh->m_colors;
+      texCoords = mesh->m_texCoords;
+      corners = mesh->m_corners;
+      indices = mesh->m_indices;
+    }
+  }
+  bool operator==(const MeshPicture& other) const {
+    return flags == other.flags && positions == other.positions && normals == other.normals && colors == other.colors &&
+           texCoords == other.texCoords && corners == other.corners && indices == other.indices &&
+           box.min == other.box.min && box.max == other.box.max;
+  }
+};
+
+}  // namespace
+
+TEST_F(WallTest, APanelThatStaysWhereItWasKeepsTheMeshARebuildWouldMake) {
+  // A row of three rooms; the second cross wall is dragged along the row.
+  std::vector<CElement*> all = {AddWall(0, 0, 6000, 0), AddWall(6000, 3000, 0, 3000)};
+  for (const double x : {0.0, 2000.0, 4000.0, 6000.0}) all.push_back(AddWall(x, 0, x, 3000));
+  RebuildAll(all);
+  // A patterned panel far from the drag: its texture coordinates are kept too.
+  CTexture texture;
+  texture.m_sizeOn = 1;
+  texture.m_width = 1000.0;
+  texture.m_height = 500.0;
+  auto* lower = static_cast<CWall*>(all[0]);
+  CWalPnl* patterned = LivePanels(lower->m_right).back();
+  patterned->m_pTexture = &texture;
+  patterned->Update(1);
+
+  auto* dragged = static_cast<CWall*>(all[3]);
+  dragged->SetLine(CLine2D({2500, 0}, {2500, 3000}));
+  Rebuild({dragged});
+  // The panels beside the dragged wall follow it; those beyond the next
+  // cross wall, on the long walls the drag changed, stay.
+  std::vector<const CWalPnl*> kept;
+  for (const CWall* wall : doc->m_walls) {
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const CWalPnl* panel : LivePanels(*plate)) {
+        if (!panel->IsDirty()) kept.push_back(panel);
+      }
+    }
+  }
+  EXPECT_NE(std::find(kept.begin(), kept.end(), patterned), kept.end());
+  doc->FinishRebuild(1);
+
+  int compared = 0;
+  for (CWall* wall : doc->m_walls) {
+    for (CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (CWalPnl* panel : LivePanels(*plate)) {
+        // The states went back to cleared when the rebuild finished: the
+        // colour follows without a rebuild.
+        panel->Update(0);
+        const MeshPicture shown(*panel);
+        panel->Update(1);
+        EXPECT_TRUE(shown == MeshPicture(*panel))
+            << wall->GetTreeInfo()->GetName() << " " << panel->m_segment.start.x << "," << panel->m_segment.start.y;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, static_cast<int>(kept.size()));
+  patterned->m_pTexture = nullptr;
 }
