@@ -606,6 +606,23 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     SelectEditLine(stepped->m_lines.GetLive(1));
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
   }
+  // The children's stepped ceiling given a line, a pattern dropped on the
+  // narrow side of it, then the section made flat: one surface is left, it
+  // keeps one of the two patterns, and the status bar says the other left.
+  void FlattenSectionUnderTwoPatterns() {
+    ASSERT_NO_FATAL_FAILURE(AddEditLine());
+    ASSERT_EQ(LiveSurfaces(Room("子供部屋")->m_ceiling).size(), 2u);
+    CContainer* narrow = CeilingSurfaceAt(Room("子供部屋"), 250, 4500);
+    ASSERT_NE(narrow, nullptr);
+    CTexture pattern;
+    pattern.GetTreeInfo()->SetName("細柄");
+    Drop(narrow, pattern);
+    SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
+    ASSERT_EQ(COrvModelApp::SlopeChange(0), 1) << Text();
+    ASSERT_EQ(LiveSurfaces(Room("子供部屋")->m_ceiling).size(), 1u);
+    EXPECT_NE(Text().find("床・天井の仕上げを外しました: 子供部屋の天井。元に戻すと戻ります。"), std::string::npos)
+        << Text();
+  }
   void AddFrame() {
     SelectElement(kTypeRomPlt, &Room("寝室")->m_ceiling);
     TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
@@ -1963,6 +1980,12 @@ const Edit kEdits[] = {
      {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
      {"設置:照明-子供部屋", "面:子供部屋/"},
      {{"部屋:子供部屋", "線=[-5000.0/2500.0]"}}},
+    {"SectionFlattenedUnderTwoPatterns",
+     &EditInvarianceTest::FlattenSectionUnderTwoPatterns,
+     {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
+     {"設置:照明-子供部屋", "面:子供部屋/"},
+     {{"部屋:子供部屋", "天井断面=種類=26"}},
+     3},
     {"FrameAdded",
      &EditInvarianceTest::AddFrame,
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
