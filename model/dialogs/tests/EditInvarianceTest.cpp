@@ -896,6 +896,20 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_NO_FATAL_FAILURE(ClickIntoCeiling("子供部屋", 2100, 4500));
     EXPECT_EQ(committedText, std::string("【断面の編集線の追加】 1") + kPartsLeftOutText);
   }
+  // Edit lines clicked into the children's stepped ceiling 500 apart, the
+  // lamp in the strip between two of them; then the section turned to 135
+  // degrees: the strips cross the lamp slantwise, none is wide enough for
+  // it, and it leaves with the turn, which the status bar says after the
+  // section's own text.
+  void HemALampInThenTurnTheSection() {
+    for (double x : {1150.0, 2650.0, 1650.0, 2150.0}) ASSERT_NO_FATAL_FAILURE(ClickIntoCeiling("子供部屋", x, 4500));
+    ASSERT_EQ(Snap().count("個数:照明-子供部屋"), 1u);
+    SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
+    COrvModelApp::UpdateActive(doc, 1);
+    Type(COrvModelApp::SlopeEdgeMove, kTypedAngle, {Number(&CModelState::m_angleValue, 135)}, false);
+    EXPECT_TRUE(Text().starts_with("【天井の断面】 ")) << Text();
+    EXPECT_TRUE(Text().ends_with(std::string(" 1") + kPartsLeftOutText)) << Text();
+  }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
@@ -2131,6 +2145,12 @@ const Edit kEdits[] = {
      2},
     {"LampTurnedThenHemmedInByEditLines",
      &EditInvarianceTest::TurnALampThenHemItInWithEditLines,
+     {"部屋:子供部屋", "天井:子供部屋", "面:子供部屋/", "設置:照明-子供部屋", "個数:照明-子供部屋"},
+     {"面:子供部屋/"},
+     {{"個数:照明-子供部屋", ""}},
+     5},
+    {"LampHemmedInThenItsSectionTurned",
+     &EditInvarianceTest::HemALampInThenTurnTheSection,
      {"部屋:子供部屋", "天井:子供部屋", "面:子供部屋/", "設置:照明-子供部屋", "個数:照明-子供部屋"},
      {"面:子供部屋/"},
      {{"個数:照明-子供部屋", ""}},
