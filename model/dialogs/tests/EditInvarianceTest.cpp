@@ -656,6 +656,23 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     SelectEditLine(stepped->m_lines.GetLive(1));
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
   }
+  // The children's stepped ceiling given a line, a pattern dropped on the
+  // narrow side of it, then the section made flat: one surface is left, it
+  // keeps one of the two patterns, and the status bar says the other left.
+  void FlattenSectionUnderTwoPatterns() {
+    ASSERT_NO_FATAL_FAILURE(AddEditLine());
+    ASSERT_EQ(LiveSurfaces(Room("子供部屋")->m_ceiling).size(), 2u);
+    CContainer* narrow = CeilingSurfaceAt(Room("子供部屋"), 250, 4500);
+    ASSERT_NE(narrow, nullptr);
+    CTexture pattern;
+    pattern.GetTreeInfo()->SetName("細柄");
+    Drop(narrow, pattern);
+    SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
+    ASSERT_EQ(COrvModelApp::SlopeChange(0), 1) << Text();
+    ASSERT_EQ(LiveSurfaces(Room("子供部屋")->m_ceiling).size(), 1u);
+    EXPECT_NE(Text().find("床・天井の仕上げを外しました: 子供部屋の天井。元に戻すと戻ります。"), std::string::npos)
+        << Text();
+  }
   void AddFrame() {
     SelectElement(kTypeRomPlt, &Room("寝室")->m_ceiling);
     TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
@@ -943,6 +960,20 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     }
     ASSERT_NO_FATAL_FAILURE(ClickIntoCeiling("子供部屋", 2100, 4500));
     EXPECT_EQ(committedText, std::string("【断面の編集線の追加】 1") + kPartsLeftOutText);
+  }
+  // Edit lines clicked into the children's stepped ceiling 500 apart, the
+  // lamp in the strip between two of them; then the section turned to 135
+  // degrees: the strips cross the lamp slantwise, none is wide enough for
+  // it, and it leaves with the turn, which the status bar says after the
+  // section's own text.
+  void HemALampInThenTurnTheSection() {
+    for (double x : {1150.0, 2650.0, 1650.0, 2150.0}) ASSERT_NO_FATAL_FAILURE(ClickIntoCeiling("子供部屋", x, 4500));
+    ASSERT_EQ(Snap().count("個数:照明-子供部屋"), 1u);
+    SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
+    COrvModelApp::UpdateActive(doc, 1);
+    Type(COrvModelApp::SlopeEdgeMove, kTypedAngle, {Number(&CModelState::m_angleValue, 135)}, false);
+    EXPECT_TRUE(Text().starts_with("【天井の断面】 ")) << Text();
+    EXPECT_TRUE(Text().ends_with(std::string(" 1") + kPartsLeftOutText)) << Text();
   }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
@@ -2120,6 +2151,12 @@ const Edit kEdits[] = {
      {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
      {"設置:照明-子供部屋", "面:子供部屋/"},
      {{"部屋:子供部屋", "線=[-5000.0/2500.0]"}}},
+    {"SectionFlattenedUnderTwoPatterns",
+     &EditInvarianceTest::FlattenSectionUnderTwoPatterns,
+     {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
+     {"設置:照明-子供部屋", "面:子供部屋/"},
+     {{"部屋:子供部屋", "天井断面=種類=26"}},
+     3},
     {"FrameAdded",
      &EditInvarianceTest::AddFrame,
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
@@ -2271,6 +2308,12 @@ const Edit kEdits[] = {
      2},
     {"LampTurnedThenHemmedInByEditLines",
      &EditInvarianceTest::TurnALampThenHemItInWithEditLines,
+     {"部屋:子供部屋", "天井:子供部屋", "面:子供部屋/", "設置:照明-子供部屋", "個数:照明-子供部屋"},
+     {"面:子供部屋/"},
+     {{"個数:照明-子供部屋", ""}},
+     5},
+    {"LampHemmedInThenItsSectionTurned",
+     &EditInvarianceTest::HemALampInThenTurnTheSection,
      {"部屋:子供部屋", "天井:子供部屋", "面:子供部屋/", "設置:照明-子供部屋", "個数:照明-子供部屋"},
      {"面:子供部屋/"},
      {{"個数:照明-子供部屋", ""}},

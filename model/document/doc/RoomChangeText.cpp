@@ -10,6 +10,7 @@
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
 #include "model/elements/faces/panels/PanelBase.h"
+#include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/rooms/Room.h"
 
@@ -155,6 +156,22 @@ void FindLeftFinishes(const CModelDoc& doc, const CUndoRec& rec, const std::vect
         add(Wears(made, floor, *surface) ? moved : dropped, NameOf(*old) + (floor ? "の床" : "の天井"));
       }
     }
+  }
+  // A room that stays, its floor or ceiling cut anew by its section: a
+  // surface the edit replaced whose designed finish no live surface of the
+  // plate wears any more (the new cut joined its place to a surface that
+  // keeps a finish of its own) left that finish behind.
+  for (const CTreeElm* element : rec.m_removed) {
+    if (element == nullptr || element->IsAlive()) continue;
+    if (element->m_type != kTypeFlrPnl && element->m_type != kTypeCelPnl) continue;
+    const auto* surface = static_cast<const CRomPnl*>(element);
+    const CRomPlt* plate = surface->m_pPlate;
+    if (plate == nullptr || plate->m_pRoom == nullptr || !plate->m_pRoom->IsAlive()) continue;
+    if (!WearsDesignedFinish(doc, *plate, *surface)) continue;
+    const std::vector<const CPanelBase*> live = LiveSurfaces(*plate);
+    if (std::any_of(live.begin(), live.end(), [&](const CPanelBase* kept) { return kept->WearsSameFinish(*surface); }))
+      continue;
+    add(dropped, NameOf(*plate->m_pRoom) + (plate->IsFloor() ? "の床" : "の天井"));
   }
 }
 

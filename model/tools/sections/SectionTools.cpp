@@ -124,6 +124,19 @@ std::unique_ptr<Rec> Remeshed(CModelDoc* doc, const CSlp* section, std::unique_p
   return rec;
 }
 
+// Commits the pending section change by commit (1 when committed). The
+// section's or the tool's text shown since the change was built replaced
+// what it said of the parts it took out: said again after it, so that the
+// designer is told.
+template <typename Commit>
+int CommitTelling(CModelDoc* doc, Commit commit) {
+  const auto* pending = dynamic_cast<const CSlpRec*>(GetPendingRec());
+  const std::string told = pending != nullptr ? pending->m_told : std::string();
+  const int committed = commit();
+  if (committed != 0 && !told.empty()) doc->m_state.AppendStatusText(told);
+  return committed;
+}
+
 // The add tools of stepped (lines) and raised (frames) sections.
 int AddTool(CModelDoc* doc, CPC* pc, int event, CSlp* section, bool frame) {
   CModelState& state = doc->m_state;
@@ -173,15 +186,7 @@ int AddTool(CModelDoc* doc, CPC* pc, int event, CSlp* section, bool frame) {
     const COptVector3D start = state.m_start;
     return RebuildTyped(doc, start.IsSet(), [&] { return build(start.point, true); });
   };
-  // The tool's text replaced what the new line or frame said of the parts
-  // it took out: said again after it, so that the designer is told.
-  steps.commit = [doc] {
-    const auto* pending = dynamic_cast<const CSlpRec*>(GetPendingRec());
-    const std::string told = pending != nullptr ? pending->m_told : std::string();
-    const int committed = CommitOnePoint(doc);
-    if (committed != 0 && !told.empty()) doc->m_state.AppendStatusText(told);
-    return committed;
-  };
+  steps.commit = [doc] { return CommitTelling(doc, [doc] { return CommitOnePoint(doc); }); };
   steps.cancel = [doc] { return CancelInput(doc); };
   steps.end = [doc] { return EndOnePoint(doc); };
   return RunToolSteps(doc, event, steps);
@@ -428,7 +433,9 @@ int SectionHeightTool(CModelDoc* doc, CPC* pc, int event) {
   // Answers 0 even when it commits, like the section's angle tool.
   steps.commit = [doc] {
     doc->m_state.m_selectionChanged = 1;
-    CommitChanged<CSlpHgtRec>(doc, [](const CSlpHgtRec& rec) { return rec.m_oldHeight != rec.m_newHeight; });
+    CommitTelling(doc, [doc] {
+      return CommitChanged<CSlpHgtRec>(doc, [](const CSlpHgtRec& rec) { return rec.m_oldHeight != rec.m_newHeight; });
+    });
     return 0;
   };
   steps.end = [doc] {
@@ -481,7 +488,9 @@ int SectionAngleTool(CModelDoc* doc, CPC* pc, int event) {
   };
   // Answers 0 even when it commits, like the section's height tool.
   steps.commit = [doc] {
-    CommitDrag<CSlpAglRec>(doc, [](const CSlpAglRec& rec) { return rec.m_oldAngle != rec.m_newAngle; });
+    CommitTelling(doc, [doc] {
+      return CommitDrag<CSlpAglRec>(doc, [](const CSlpAglRec& rec) { return rec.m_oldAngle != rec.m_newAngle; });
+    });
     return 0;
   };
   steps.cancel = [doc] { return CancelTurn(doc); };
