@@ -476,8 +476,9 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   }
   // The beam from the middle of the kitchen's column's north face across to
   // the middle wall, 2000 up.
-  void HangBeamOnTheKitchenColumn(double along = 0) {
-    CLinPnl* face = KitchenColumnNorthFace();
+  void HangBeamOnTheKitchenColumn(double along = 0) { HangBeamOnTheColumnIn("台所", along); }
+  void HangBeamOnTheColumnIn(const char* room, double along = 0) {
+    CLinPnl* face = ColumnNorthFaceIn(room);
     ASSERT_NE(face, nullptr);
     SelectElement(kTypeWalPnl, face);
     doc->m_state.m_command = 209;
@@ -488,9 +489,12 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(Send(COrvModelApp::Beam, kToolCommit), 1) << Text();
     doc->m_state.ClearSelection();
   }
-  CLinPnl* KitchenColumnNorthFace() {
-    for (CLinPnl* candidate : Faces(Room("台所"))) {
-      if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > 1500 && candidate->m_segment.end.y > 1500) {
+  CLinPnl* KitchenColumnNorthFace() { return ColumnNorthFaceIn("台所"); }
+  CLinPnl* ColumnNorthFaceIn(const char* room) {
+    const double centre = doc->m_columns.front()->m_center.y;
+    for (CLinPnl* candidate : Faces(Room(room))) {
+      if (OwnerName(candidate) == "柱-1" && candidate->m_segment.start.y > centre &&
+          candidate->m_segment.end.y > centre) {
         return candidate;
       }
     }
@@ -583,6 +587,24 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Type(COrvModelApp::Column, kTypedPoints,
          {Coordinate(&CModelState::m_start, 0, 6000), Coordinate(&CModelState::m_start, 1, 2400)}, true);
     ExpectNoRoomsJoined();
+  }
+  // The kitchen's column, carrying the beam 50 west of its face's middle,
+  // typed into the wall to the living room south of its doorway: the wall
+  // cuts its north side in two, and the beam goes onto the side's face in
+  // the living room. A second beam hung on that side's face in the kitchen,
+  // then the column dragged 600 east out of the wall: both faces go, and
+  // both beams leave with the move, said, as a move has always let them; the
+  // move's record gives back only the placements the faces held, so a beam
+  // set onto a new face would outlive its undo.
+  void DragColumnUnderABeamOutOfAWall() {
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn(-50));
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 6000), Coordinate(&CModelState::m_start, 1, 600)}, true);
+    ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn());
+    ASSERT_EQ(PressSelect(kFilterColumns, {6000, 600, 0}), 1);
+    Drag(COrvModelApp::Column, {{6050, 650, 0}, {6600, 600, 0}}, true);
+    EXPECT_NE(Text().find(kPartsLeftOutText), std::string::npos) << Text();
   }
   void ExpectNoRoomsJoined() { EXPECT_EQ(Text().find("部屋を結合しました"), std::string::npos) << Text(); }
   // The column carrying the beam on the middle wall, then turned a further
@@ -2096,6 +2118,13 @@ const Edit kEdits[] = {
      {"面:台所/中通り壁"},
      {{"柱:柱-1", "3000.0,4500.0"}, {"設置:梁-2", "@2775.0,4900.0,2000.0"}},
      2},
+    {"BeamOnAColumnDraggedOutOfAWallLeavesWithTheFaceItStoodOn",
+     &EditInvarianceTest::DragColumnUnderABeamOutOfAWall,
+     {"柱:柱-1", "面:台所/", "面:居間/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "梁:梁-3", "梁面:梁-3",
+      "設置:梁-3", "個数:梁-3", "部屋:", "床:", "天井:"},
+     {},
+     {{"柱:柱-1", "6600.0,600.0"}},
+     4},
     {"BeamOnAColumnTurnedInAWallWhoseFacesGoStaysOnItsSideBesideTheWall",
      &EditInvarianceTest::TurnColumnInAWallUnderABeam,
      {"柱:柱-1", "面:台所/", "面:書斎/", "梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2", "部屋:", "床:", "天井:"},

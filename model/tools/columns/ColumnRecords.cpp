@@ -137,6 +137,10 @@ int CClmMovRec::Redo(CModelDoc* doc) {
   return Place(doc, true);
 }
 
+CClmTurning::CClmTurning(CColumn* column) : m_column(column), m_was(column->m_turning) { column->m_turning = true; }
+
+CClmTurning::~CClmTurning() { m_column->m_turning = m_was; }
+
 CClmRotRec::CClmRotRec(CColumn* column, double angle)
     : m_column(column), m_oldAngle(column->m_angle), m_newAngle(angle) {
   // Carried round by the turn, the place lies on its side's new line also
@@ -153,6 +157,7 @@ int CClmRotRec::Turn(CModelDoc* doc, bool newAngle) {
   const double angle = newAngle ? m_newAngle : m_oldAngle;
   PlaceCarried(m_carried, newAngle);
   m_column->SetPos(m_column->m_center, angle);
+  const CClmTurning turning(m_column);
   doc->RebuildAfterEdit({m_column});
   doc->UpdateActive(0);
   doc->m_state.m_angleValue.Set(ToDegrees(angle));

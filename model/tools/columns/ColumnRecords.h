@@ -60,6 +60,20 @@ class CClmMovRec : public CUndoRec {
   std::vector<CClmCarried> m_carried;
 };
 
+// While it lives, the column's rebuild is that of a turn: a beam whose face
+// the turn replaced stays on its side (CColumn::m_turning).
+class CClmTurning {
+ public:
+  explicit CClmTurning(CColumn* column);
+  CClmTurning(const CClmTurning&) = delete;
+  CClmTurning& operator=(const CClmTurning&) = delete;
+  ~CClmTurning();
+
+ private:
+  CColumn* m_column;
+  bool m_was;
+};
+
 // A column turned about its centre. What its faces carry turns with it,
 // whole quarter turns too: it stays at the same spot of its side.
 class CClmRotRec : public CUndoRec {

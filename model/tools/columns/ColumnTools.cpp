@@ -134,6 +134,7 @@ std::unique_ptr<CClmMovRec> BuildColumnMoveRecord(CModelDoc* doc, CColumn* colum
 }
 
 std::unique_ptr<CClmRotRec> BuildColumnTurnRecord(CModelDoc* doc, CColumn* column, double degrees) {
+  const CClmTurning turning(column);
   auto rec = Rebuilt(doc, std::make_unique<CClmRotRec>(column, degrees * kRadiansPerDegree), column);
   if (rec == nullptr) {
     SetColumnText(doc, column, 0);
@@ -155,6 +156,7 @@ std::unique_ptr<CClmRotRec> BuildColumnRotateRecord(CModelDoc* doc, CColumn* col
   const double sign = a.Cross(b).z > 0.0 ? 1.0 : -1.0;
   double angle = sign * std::acos(std::clamp(a.Dot(b), -1.0, 1.0)) + doc->m_gui.m_beginValue.value;
   CSnapGrid(kRotateStep).Snap(angle);
+  const CClmTurning turning(column);
   auto rec = Rebuilt(doc, std::make_unique<CClmRotRec>(column, angle), column);
   if (rec == nullptr) return nullptr;
   doc->UpdateActive(0);

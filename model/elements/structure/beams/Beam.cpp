@@ -141,15 +141,16 @@ namespace {
 
 // The live face that takes a beam whose face `old` was replaced, and the
 // point it stands at there. On a wall, the part of the side that holds the
-// place. On a column, which a turn or a move recuts on every side a wall now
-// meets, the face that holds the place, else the face of the side along
-// whose line the place lies nearest to it. The point then comes in from the
-// face's ends by `reach`, as far as its middle, so that the beam stands
-// whole on the face beside the wall that cut it, not refused where it
-// reaches into that wall.
+// place. On a column being turned, which the turn recuts on every side a
+// wall now meets, the face that holds the place, else the face of the side
+// along whose line the place lies nearest to it. The point then comes in
+// from the face's ends by `reach`, as far as its middle, so that the beam
+// stands whole on the face beside the wall that cut it, not refused where it
+// reaches into that wall. A moved column's beam takes none and leaves: the
+// move's record gives back only the placements the faces held.
 CWalPnl* FaceTakingOver(const CWalPnl& old, double reach, CVector3D& point) {
   const auto* column = dynamic_cast<const CColumn*>(old.m_pPlate->GetColumn());
-  if (column == nullptr) return old.FindPanelAt(point);
+  if (column == nullptr || !column->m_turning) return old.FindPanelAt(point);
   if (!column->IsAlive()) return nullptr;
   CVector2D place(point.x, point.y);
   CWalPnl* face = column->FindFaceAt(place, old.m_pPlate->m_index, CColumn::NearestEnd::kAlongLine, reach);

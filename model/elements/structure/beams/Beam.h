@@ -69,9 +69,9 @@ class CBeam : public CCarriedElm, public CPanelHolder {
   // Takes the next beam number of the document and the name "梁-n".
   void SetDefName();
   // A beam whose face a new join cut in two goes onto the part of the face
-  // that holds its place, standing as it stood; one on a column's side that
-  // a wall now meets goes onto the nearest face of that side. False when
-  // none takes it.
+  // that holds its place, standing as it stood; one on the side of a column
+  // being turned that a wall now meets goes onto the nearest face of that
+  // side. False when none takes it.
   bool MoveToFaceAtItsPlace();
   // A beam read from a file counts towards the document's beam numbers, so
   // that no new beam takes the name of one the file holds.

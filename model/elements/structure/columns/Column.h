@@ -135,6 +135,10 @@ class CColumn : public CStructElm, public CDspObj {
   uint8_t m_changed = 0;  // faces to be rebuilt in the current update
   uint8_t m_joined = 0;   // joins rebuilt in the current update
   uint8_t m_removed = 0;  // deleted by a tool; the next update clears the alive byte
+  // Set while a turn of the column is rebuilt: a beam whose face the turn
+  // replaced goes onto the face of its side that holds its place, where a
+  // move's rebuild lets it leave.
+  bool m_turning = false;
   CColumnDef m_def;
   CVector2D m_center;
   double m_angle = 0.0;
