@@ -242,12 +242,5 @@ TEST_F(ColumnTest, SidesAreCutOnTheSamePointsWhetherOrNotTheRebuildTakesUpTheWal
 
   RebuildAll({columns.begin(), columns.end()});
   const std::vector<CLine2D> alone = sides();
-  ASSERT_EQ(alone.size(), built.size());
-  for (size_t i = 0; i < built.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(alone[i].start.x, built[i].start.x);
-    EXPECT_EQ(alone[i].start.y, built[i].start.y);
-    EXPECT_EQ(alone[i].end.x, built[i].end.x);
-    EXPECT_EQ(alone[i].end.y, built[i].end.y);
-  }
+  ExpectSameLines(alone, built);
 }

@@ -35,3 +35,16 @@ inline void ExpectSegment(const CLine2D& actual, double x0, double y0, double x1
   ExpectPoint(actual.start, x0, y0);
   ExpectPoint(actual.end, x1, y1);
 }
+
+// Lines equal to the last bit, in the same order: a rebuild that came another
+// way must cut at exactly the same points.
+inline void ExpectSameLines(const std::vector<CLine2D>& actual, const std::vector<CLine2D>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(actual[i].start.x, expected[i].start.x);
+    EXPECT_EQ(actual[i].start.y, expected[i].start.y);
+    EXPECT_EQ(actual[i].end.x, expected[i].end.x);
+    EXPECT_EQ(actual[i].end.y, expected[i].end.y);
+  }
+}

@@ -225,14 +225,7 @@ TEST_F(WallTest, FacesEndOnTheSamePointWhicheverWallsTheRebuildTakesUp) {
 
   RebuildAll({tee});
   const std::vector<CLine2D> rebuilt = pieces(wall);
-  ASSERT_EQ(rebuilt.size(), built.size());
-  for (size_t i = 0; i < built.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(rebuilt[i].start.x, built[i].start.x);
-    EXPECT_EQ(rebuilt[i].start.y, built[i].start.y);
-    EXPECT_EQ(rebuilt[i].end.x, built[i].end.x);
-    EXPECT_EQ(rebuilt[i].end.y, built[i].end.y);
-  }
+  ExpectSameLines(rebuilt, built);
 }
 
 TEST_F(WallTest, RemovingTheJoiningWallReplacesThePiecesByOnePanel) {
