@@ -118,6 +118,7 @@ class CModelContext {
   virtual const std::vector<CWall*>& GetWalls() const = 0;
   virtual const std::vector<CColumn*>& GetColumns() const = 0;
   virtual const std::vector<CRoom*>& GetRooms() const = 0;
+  virtual const std::vector<CBeam*>& GetBeams() const = 0;
   // The centre lines of the live walls, which input points on the main plane
   // snap to.
   virtual std::vector<const CLine2D*> GetWallLines() const = 0;

@@ -73,6 +73,7 @@ class FakeContext : public CModelContext {
   std::vector<const CLine2D*> GetWallLines() const override { return CWall::LiveLines(m_walls); }
   const std::vector<CColumn*>& GetColumns() const override { return m_columns; }
   const std::vector<CRoom*>& GetRooms() const override { return m_rooms; }
+  const std::vector<CBeam*>& GetBeams() const override { return m_beams; }
   void AddElement(CWall* wall) override { m_walls.push_back(wall); }
   void AddElement(CColumn* column) override { m_columns.push_back(column); }
   void AddElement(CBeam* beam) override { m_beams.push_back(beam); }

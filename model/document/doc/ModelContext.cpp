@@ -24,6 +24,7 @@ const std::vector<CWall*>& CModelDoc::GetWalls() const { return m_walls; }
 std::vector<const CLine2D*> CModelDoc::GetWallLines() const { return CWall::LiveLines(m_walls); }
 const std::vector<CColumn*>& CModelDoc::GetColumns() const { return m_columns; }
 const std::vector<CRoom*>& CModelDoc::GetRooms() const { return m_rooms; }
+const std::vector<CBeam*>& CModelDoc::GetBeams() const { return m_beams; }
 const CWallIndex* CModelDoc::GetWallIndex() const { return m_wallIndex.get(); }
 void CModelDoc::AddElement(CWall* wall) { m_walls.push_back(wall); }
 void CModelDoc::AddElement(CColumn* column) { m_columns.push_back(column); }

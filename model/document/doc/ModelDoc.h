@@ -257,6 +257,7 @@ class CModelDoc : public CModelContext {
   std::vector<const CLine2D*> GetWallLines() const override;
   const std::vector<CColumn*>& GetColumns() const override;
   const std::vector<CRoom*>& GetRooms() const override;
+  const std::vector<CBeam*>& GetBeams() const override;
   const CWallIndex* GetWallIndex() const override;
   void AddElement(CWall* wall) override;
   void AddElement(CColumn* column) override;

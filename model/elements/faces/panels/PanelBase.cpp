@@ -16,10 +16,10 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/context/ModelContext.h"
-#include "model/elements/faces/panels/CarriedElm.h"
 #include "model/elements/faces/panels/PanelHandOver.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/reference/planes/SurfacePln.h"
+#include "model/elements/structure/beams/Beam.h"
 
 namespace {
 
@@ -37,12 +37,17 @@ CPanelBase::CPanelBase() {
 
 CPanelBase::~CPanelBase() {
   // The placements of beams go with the panel; the beams stay in the
-  // document's list, left without a carrier.
-  for (CAttach* attach : GetAttaches()) {
-    if (attach->GetCarrier() != this || attach->m_pElm == nullptr || attach->m_pElm->m_type != kTypeBem) continue;
-    auto* beam = static_cast<CCarriedElm*>(attach->m_pElm);
-    if (beam->m_pAttach == attach) beam->m_pAttach = nullptr;
-    if (beam->m_pCarrier == this) beam->m_pCarrier = nullptr;
+  // document's list, left without a carrier. They are found through that
+  // list, never through the placements' elements: a panel that an undo
+  // record frees may carry placements of a part or shape that a newer
+  // record freed first.
+  if (m_pDoc != nullptr) {
+    const std::vector<CAttach*>& placed = GetAttaches();
+    for (CBeam* beam : m_pDoc->GetBeams()) {
+      const auto at = std::find(placed.begin(), placed.end(), beam->m_pAttach);
+      if (at != placed.end() && (*at)->GetCarrier() == this) beam->m_pAttach = nullptr;
+      if (beam->m_pCarrier == this) beam->m_pCarrier = nullptr;
+    }
   }
   // The plane asks this panel to forget it while it is destroyed; the
   // pointer is already released then.

@@ -4,6 +4,7 @@
 
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
 #include "model/app/ModelApp.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/structure/beams/Beam.h"
@@ -175,6 +176,28 @@ TEST_F(BeamTest, OnAWallOfNoRoomOnlyAHorizontalBeamStands) {
   EXPECT_EQ(attach->GetLinks()[0]->GetTarget(), free);
   EXPECT_EQ(attach->GetLinks()[1]->GetTarget(), nullptr);
   EXPECT_EQ(perpendicular.m_pAttach, nullptr);
+}
+
+// A panel that an undo record frees may carry the placement of a part or
+// shape that a newer record freed first; the panel still lets its beams go.
+TEST_F(BeamTest, AFreedPanelLetsItsBeamsGoWithoutReadingItsPlacementsElements) {
+  CWall* wall = AddWall(0, 6000, 3000, 6000);
+  RebuildAll({wall});
+  CWalPnl* free = LivePanels(wall->m_right).front();
+  free->m_pRoom = nullptr;
+  const CVector2D mid = free->m_segment.GetPoint(0.5);
+  CBeam* beam = Place(free, CVector3D(mid.x, mid.y, 1500), 1);
+  ASSERT_NE(beam, nullptr);
+  auto part = std::make_unique<CParts>();
+  auto placed = std::make_unique<CAttach>();
+  placed->SetElement(part.get(), free);
+  free->Add(std::move(placed));
+  part.reset();
+
+  free->RemoveFromOwner();
+  delete free;
+  EXPECT_EQ(beam->m_pCarrier, nullptr);
+  EXPECT_EQ(beam->m_pAttach, nullptr);
 }
 
 TEST_F(BeamTest, MovingOffTheCeilingTakesTheBeamOutOfTheCeilingsList) {
