@@ -57,7 +57,10 @@ class CAxsMovRec : public CUndoRec {
   int Restore(CModelDoc* doc, double position);
 };
 
-// A diagonal reference line moved or stretched by a handle.
+// A diagonal reference line moved or stretched by a handle. It keeps no
+// elements standing on the line: walls, columns and placed parts follow
+// vertical and horizontal lines only, so placing them again where they
+// stand would change nothing but cost a rebuild on every pointer move.
 class CAxsMovFreRec : public CUndoRec {
  public:
   int Undo(CModelDoc* doc) override;
