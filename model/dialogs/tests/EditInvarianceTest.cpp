@@ -128,6 +128,25 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
     Drag(COrvModelApp::Wall, {{8250, 750, 0}, {7500, 1500, 0}}, true);
   }
+  // The kitchen's corner wall typed out into the yard, then back by its
+  // fields to stand 50 off its old line: the east wall's free end now lies
+  // on its centre line, but beyond the end of its face, within half a
+  // thickness of its end. No face meets the east wall there; it stays free,
+  // as the file's rebuild finds it.
+  void TypeAngledWallBackBesideItsCorner() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {8250, 750, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
+    Type(COrvModelApp::Wall, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 8200), Coordinate(&CModelState::m_start, 1, -700),
+          Coordinate(&CModelState::m_end, 0, 9700), Coordinate(&CModelState::m_end, 1, 800)},
+         true);
+    ASSERT_EQ(PressSelect(kFilterWalls, {8950, 50, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
+    Type(COrvModelApp::Wall, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 7550), Coordinate(&CModelState::m_start, 1, 50),
+          Coordinate(&CModelState::m_end, 0, 9050), Coordinate(&CModelState::m_end, 1, 1550)},
+         true);
+  }
   // The corner wall's far end dragged up the east wall.
   void DragWallEnd() {
     ASSERT_EQ(PressSelect(kFilterWalls, {8960, 1460, 0}), 1);
@@ -1861,6 +1880,15 @@ const Edit kEdits[] = {
       "個数:照明-台所", "個数:食卓"},
      {},
      {{"壁:斜め壁", "6750.0,750.0 8250.0,2250.0"}, {"面:外/柱-1", "質感=壁-柱-1-台所("}}},
+    // The kitchen opens to the yard; the yard keeps its faces, the front
+    // door among them, through the file.
+    {"AngledWallTypedBackBesideTheEastWallsEnd",
+     &EditInvarianceTest::TypeAngledWallBackBesideItsCorner,
+     {"壁:斜め壁", "部屋:台所", "面:", "床:台所", "天井:台所", "設置:窓 面:", "設置:照明-台所", "設置:食卓",
+      "個数:照明-台所", "個数:食卓", "個数:窓"},
+     {"面:外/南壁", "面:外/東壁", "設置:玄関ドア"},
+     {{"壁:斜め壁", "7550.0,50.0 9050.0,1550.0"}, {"面:外/東壁", "質感=外壁("}},
+     2},
     {"WallEndDraggedOffItsLine",
      &EditInvarianceTest::DragWallEndOffItsLine,
      {"壁:子供部屋北壁", "面:", "設置:窓 面:子供部屋/子供部屋北壁", "床:子供部屋", "天井:子供部屋", "部屋:子供部屋"},

@@ -46,6 +46,23 @@ struct Best {
   }
 };
 
+// Whether a wall whose end lies on the other wall's centre line meets the
+// other's face that looks towards it, as the other's crossing search asks
+// before it cuts that face: the face must cross the wall's centre line and
+// one of its face lines. An end on the other's line but beyond where that
+// face ends (within half a thickness of the other's end) meets no face: a
+// join there would trim the wall's faces at a face that is not there and the
+// loops around it would not close. Untrimmed lines on both sides, so that
+// the answer does not depend on which wall a rebuild takes up first.
+bool MeetsFaceAt(const CWall& wall, const CWall& other, const CVector2D& farEnd) {
+  const CLine2D& line = other.m_line;
+  const int side = (farEnd - line.start).Cross(line.end - line.start) > 0.0 ? CWall::kRightSide : CWall::kLeftSide;
+  const CLine2D face = other.GetUntrimmedFace(side);
+  if (!CrossWithin(face, wall.m_line, nullptr, nullptr)) return false;
+  return CrossWithin(face, wall.GetUntrimmedFace(CWall::kRightSide), nullptr, nullptr) ||
+         CrossWithin(face, wall.GetUntrimmedFace(CWall::kLeftSide), nullptr, nullptr);
+}
+
 }  // namespace
 
 void CWall::FindEndJoins(int pass) {
@@ -69,9 +86,11 @@ void CWall::FindEndJoins(int pass) {
         atQ.Offer(q, r, a, other, 0);
       } else if (std::fabs((q - r).Cross(b - a)) >= kTolerance) {
         if (other->m_line.IsOnLine(r)) {
+          if (!MeetsFaceAt(*this, *other, q)) continue;
           atR.Offer(r, a, q, other, 1);
           atR.Offer(r, b, q, other, 0);
         } else if (other->m_line.IsOnLine(q)) {
+          if (!MeetsFaceAt(*this, *other, r)) continue;
           atQ.Offer(q, r, a, other, 0);
           atQ.Offer(q, r, b, other, 1);
         }

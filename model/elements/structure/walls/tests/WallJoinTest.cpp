@@ -72,6 +72,22 @@ TEST_F(WallTest, TJoinEndsOnTheFaceAndCutsItIntoTwoPanels) {
   ExpectSegment(right[0]->m_segment, 0, -75, 4000, -75);
 }
 
+// An end on a slanting wall's centre line, 50 short of its end, lies
+// beyond the end of the face it would meet: the slanting wall cuts no face
+// for it, and it joins nothing there but keeps its end face, so that the
+// faces round both still close.
+TEST_F(WallTest, AnEndOnAWallsLineBeyondItsFaceStaysFree) {
+  CWall* w1 = AddWall(0, 0, 4000, 4000);
+  CWall* w5 = AddWall(3950, 3950, 3950, 7000);
+  RebuildAll({w1, w5});
+
+  EXPECT_TRUE(w5->m_startJoin.IsFree());
+  EXPECT_TRUE(w5->m_startFace.IsAlive());
+  ExpectSegment(w5->m_right.m_line, 4025, 3950, 4025, 7000);
+  EXPECT_EQ(w1->m_leftCross.GetSize(), 0);
+  EXPECT_EQ(w1->m_rightCross.GetSize(), 0);
+}
+
 TEST_F(WallTest, CrossingCutsBothWallsOnBothSides) {
   CWall* w1 = AddWall(0, 0, 4000, 0);
   CWall* w4 = AddWall(1000, -1000, 1000, 1000);
