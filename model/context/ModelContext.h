@@ -10,6 +10,7 @@ class CBeam;
 class CBeamDef;
 class CColumn;
 class CColumnDef;
+class CContainer;
 class CElement;
 class CHolDef;
 class CLine2D;
@@ -118,7 +119,6 @@ class CModelContext {
   virtual const std::vector<CWall*>& GetWalls() const = 0;
   virtual const std::vector<CColumn*>& GetColumns() const = 0;
   virtual const std::vector<CRoom*>& GetRooms() const = 0;
-  virtual const std::vector<CBeam*>& GetBeams() const = 0;
   // The centre lines of the live walls, which input points on the main plane
   // snap to.
   virtual std::vector<const CLine2D*> GetWallLines() const = 0;
@@ -131,6 +131,9 @@ class CModelContext {
   virtual int RemoveElement(const CWall* wall) = 0;
   virtual int RemoveElement(const CColumn* column) = 0;
   virtual int RemoveElement(const CBeam* beam) = 0;
+  // The panel is going: the beams it carries stay in the list, left without
+  // a carrier and without their placement there.
+  virtual void ReleaseBeams(const CContainer* panel) = 0;
   virtual int RemoveElement(const CRoom* room) = 0;
 
   // The shared surface planes (walls; floors, ceilings and beams) and the

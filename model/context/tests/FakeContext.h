@@ -73,7 +73,6 @@ class FakeContext : public CModelContext {
   std::vector<const CLine2D*> GetWallLines() const override { return CWall::LiveLines(m_walls); }
   const std::vector<CColumn*>& GetColumns() const override { return m_columns; }
   const std::vector<CRoom*>& GetRooms() const override { return m_rooms; }
-  const std::vector<CBeam*>& GetBeams() const override { return m_beams; }
   void AddElement(CWall* wall) override { m_walls.push_back(wall); }
   void AddElement(CColumn* column) override { m_columns.push_back(column); }
   void AddElement(CBeam* beam) override { m_beams.push_back(beam); }
@@ -81,6 +80,7 @@ class FakeContext : public CModelContext {
   int RemoveElement(const CWall* wall) override { return Remove(m_walls, wall); }
   int RemoveElement(const CColumn* column) override { return Remove(m_columns, column); }
   int RemoveElement(const CBeam* beam) override { return Remove(m_beams, beam); }
+  void ReleaseBeams(const CContainer* panel) override { CBeam::LeaveCarrier(m_beams, panel); }
   int RemoveElement(const CRoom* room) override { return Remove(m_rooms, room); }
 
   CWalPln& GetSharedWallPlane() override { return m_walPln; }

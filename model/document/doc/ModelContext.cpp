@@ -3,6 +3,7 @@
 #include "model/document/doc/ModelModule.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/sections/sections/SlpEdg.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/walls/Wall.h"
 
 const CWallDef& CModelDoc::GetWallDefaults() const { return m_wallDef; }
@@ -24,7 +25,6 @@ const std::vector<CWall*>& CModelDoc::GetWalls() const { return m_walls; }
 std::vector<const CLine2D*> CModelDoc::GetWallLines() const { return CWall::LiveLines(m_walls); }
 const std::vector<CColumn*>& CModelDoc::GetColumns() const { return m_columns; }
 const std::vector<CRoom*>& CModelDoc::GetRooms() const { return m_rooms; }
-const std::vector<CBeam*>& CModelDoc::GetBeams() const { return m_beams; }
 const CWallIndex* CModelDoc::GetWallIndex() const { return m_wallIndex.get(); }
 void CModelDoc::AddElement(CWall* wall) { m_walls.push_back(wall); }
 void CModelDoc::AddElement(CColumn* column) { m_columns.push_back(column); }
@@ -33,6 +33,7 @@ void CModelDoc::AddElement(CRoom* room) { m_rooms.push_back(room); }
 int CModelDoc::RemoveElement(const CWall* wall) { return RemoveWall(wall); }
 int CModelDoc::RemoveElement(const CColumn* column) { return RemoveColumn(column); }
 int CModelDoc::RemoveElement(const CBeam* beam) { return RemoveBeam(beam); }
+void CModelDoc::ReleaseBeams(const CContainer* panel) { CBeam::LeaveCarrier(m_beams, panel); }
 int CModelDoc::RemoveElement(const CRoom* room) { return RemoveRoom(room); }
 
 CWalPln& CModelDoc::GetSharedWallPlane() { return m_walPln; }

@@ -257,7 +257,6 @@ class CModelDoc : public CModelContext {
   std::vector<const CLine2D*> GetWallLines() const override;
   const std::vector<CColumn*>& GetColumns() const override;
   const std::vector<CRoom*>& GetRooms() const override;
-  const std::vector<CBeam*>& GetBeams() const override;
   const CWallIndex* GetWallIndex() const override;
   void AddElement(CWall* wall) override;
   void AddElement(CColumn* column) override;
@@ -266,6 +265,7 @@ class CModelDoc : public CModelContext {
   int RemoveElement(const CWall* wall) override;
   int RemoveElement(const CColumn* column) override;
   int RemoveElement(const CBeam* beam) override;
+  void ReleaseBeams(const CContainer* panel) override;
   int RemoveElement(const CRoom* room) override;
   CWalPln& GetSharedWallPlane() override;
   CRomPln& GetSharedRoomPlane() override;

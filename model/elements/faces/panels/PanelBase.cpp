@@ -19,7 +19,6 @@
 #include "model/elements/faces/panels/PanelHandOver.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/reference/planes/SurfacePln.h"
-#include "model/elements/structure/beams/Beam.h"
 
 namespace {
 
@@ -41,14 +40,7 @@ CPanelBase::~CPanelBase() {
   // list, never through the placements' elements: a panel that an undo
   // record frees may carry placements of a part or shape that a newer
   // record freed first.
-  if (m_pDoc != nullptr) {
-    const std::vector<CAttach*>& placed = GetAttaches();
-    for (CBeam* beam : m_pDoc->GetBeams()) {
-      const auto at = std::find(placed.begin(), placed.end(), beam->m_pAttach);
-      if (at != placed.end() && (*at)->GetCarrier() == this) beam->m_pAttach = nullptr;
-      if (beam->m_pCarrier == this) beam->m_pCarrier = nullptr;
-    }
-  }
+  if (m_pDoc != nullptr) m_pDoc->ReleaseBeams(this);
   // The plane asks this panel to forget it while it is destroyed; the
   // pointer is already released then.
   delete m_pPlane.release();

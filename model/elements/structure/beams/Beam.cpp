@@ -63,6 +63,15 @@ CBeam::~CBeam() {
   if (m_pDoc != nullptr) m_pDoc->RemoveElement(this);
 }
 
+void CBeam::LeaveCarrier(const std::vector<CBeam*>& beams, const CContainer* panel) {
+  const std::vector<CAttach*>& placed = panel->GetAttaches();
+  for (CBeam* beam : beams) {
+    const auto at = std::find(placed.begin(), placed.end(), beam->m_pAttach);
+    if (at != placed.end() && (*at)->GetCarrier() == panel) beam->m_pAttach = nullptr;
+    if (beam->m_pCarrier == panel) beam->m_pCarrier = nullptr;
+  }
+}
+
 CPln* CBeam::GetCarrierPlane() const { return m_pCarrier != nullptr ? m_pCarrier->GetPlane(0) : nullptr; }
 
 void CBeam::GetExtents(double& left, double& right, double& up, double& down) const {

@@ -51,6 +51,12 @@ class CBeam : public CCarriedElm, public CPanelHolder {
   // Takes the beam off its document's list; the faces go with it.
   ~CBeam() override;
 
+  // The panel is going: the beams of the list that it carries lose their
+  // carrier, and their placement where the panel holds it. Found through the
+  // list, never through the panel's placements: a panel an undo record frees
+  // may carry a placement whose element a newer record freed first.
+  static void LeaveCarrier(const std::vector<CBeam*>& beams, const CContainer* panel);
+
   // Attachable element.
   void SetAttach(CAttach* attach) override { m_pAttach = attach; }
   int GetAttachKind() override { return kAttachKindBeam; }

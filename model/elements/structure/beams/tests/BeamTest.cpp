@@ -37,6 +37,16 @@ class BeamTest : public RoomBoxTest {
     return beam.release();
   }
 
+  // The right face of a wall standing apart, as on a wall whose rooms are
+  // not formed yet.
+  CWalPnl* FreeFace() {
+    CWall* wall = AddWall(0, 6000, 3000, 6000);
+    RebuildAll({wall});
+    CWalPnl* free = LivePanels(wall->m_right).front();
+    free->m_pRoom = nullptr;
+    return free;
+  }
+
   static const CLoop3D& LinkLoop(const CBeam* beam, size_t i) { return beam->m_pAttach->GetLinks()[i]->m_outline; }
   static const CTreeElm* LinkTarget(const CBeam* beam, size_t i) { return beam->m_pAttach->GetLinks()[i]->GetTarget(); }
 
@@ -152,11 +162,7 @@ TEST_F(BeamTest, OffsetsWidenTheTopOfAPerpendicularBeam) {
 }
 
 TEST_F(BeamTest, OnAWallOfNoRoomOnlyAHorizontalBeamStands) {
-  CWall* wall = AddWall(0, 6000, 3000, 6000);
-  RebuildAll({wall});
-  CWalPnl* free = LivePanels(wall->m_right).front();
-  // As on a wall whose rooms are not formed yet.
-  free->m_pRoom = nullptr;
+  CWalPnl* free = FreeFace();
   const CVector2D mid = free->m_segment.GetPoint(0.5);
   CBeam* horizontal = Place(free, CVector3D(mid.x, mid.y, 1500), 1);
   ASSERT_NE(horizontal, nullptr);
@@ -181,10 +187,7 @@ TEST_F(BeamTest, OnAWallOfNoRoomOnlyAHorizontalBeamStands) {
 // A panel that an undo record frees may carry the placement of a part or
 // shape that a newer record freed first; the panel still lets its beams go.
 TEST_F(BeamTest, AFreedPanelLetsItsBeamsGoWithoutReadingItsPlacementsElements) {
-  CWall* wall = AddWall(0, 6000, 3000, 6000);
-  RebuildAll({wall});
-  CWalPnl* free = LivePanels(wall->m_right).front();
-  free->m_pRoom = nullptr;
+  CWalPnl* free = FreeFace();
   const CVector2D mid = free->m_segment.GetPoint(0.5);
   CBeam* beam = Place(free, CVector3D(mid.x, mid.y, 1500), 1);
   ASSERT_NE(beam, nullptr);
