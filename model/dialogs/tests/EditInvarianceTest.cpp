@@ -2225,14 +2225,14 @@ const Edit kEdits[] = {
      {"設置:照明-子供部屋", "面:子供部屋/"},
      {{"天井:子供部屋", "模様=細柄("}, {"天井:子供部屋", "模様=天井柄-子供部屋("}},
      3},
-    // The new step line runs through the living room's lamp: the lamp moves
-    // onto the step that holds most of it.
     {"CeilingSwitchedToACommonSectionBelowABeamSaysItLeaves",
      &EditInvarianceTest::SwitchCeilingToACommonSectionBelowABeam,
      {"共通断面:天井", "部屋:居間", "設置:", "個数:", "天井:", "面:", "梁:", "梁面:"},
      {"面:"},
      {{"共通断面:天井", "種類=27"}, {"設置:梁-1", ""}, {"設置:窓 面:居間/南壁", ""}},
      3},
+    // The new step line runs through the living room's lamp: the lamp moves
+    // onto the step that holds most of it.
     {"CommonCeilingStepped",
      &EditInvarianceTest::CommonCeilingStepped,
      {"共通断面:天井", "設置:照明-", "天井:", "面:", "梁:"},
