@@ -1,8 +1,8 @@
 #include "model/props/RomPrpRec.h"
 
-#include "core/scene/attach/Container.h"
 #include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/RoomRecut.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/structure/rooms/Room.h"
 
@@ -44,21 +44,7 @@ void CRomPrpRec::ExchangeSections() {
 }
 
 int CRomPrpRec::ApplySections(CModelDoc* doc) {
-  const CFloorStands stands(*doc);
-  std::vector<CTreeElm*> changed;
-  for (CRoom* room : m_changed) {
-    const uint8_t state = room->GetState();
-    room->SetState(CRoom::kStateChanged);
-    room->UpdateSlopeMesh(changed);
-    room->SetState(state);
-  }
-  for (CTreeElm* element : changed) (element->IsAlive() ? m_added : m_removed).push_back(element);
-  doc->RebuildSections();
-  for (CTreeElm* element : m_removed) {
-    if (auto* old = dynamic_cast<CContainer*>(element)) old->BuildPlateCuts(m_added);
-  }
-  stands.Follow();
-  doc->UpdateDisplay(1);
+  m_told = RecutRooms(doc, m_changed, m_removed, m_added);
   return 1;
 }
 
@@ -72,11 +58,13 @@ void CRomPrpRec::Do(CModelDoc* doc) {
   CUndoRec::Do(doc);
   QueueReplaced(doc, true);
   ShowDone(doc);
+  if (!m_told.empty()) doc->m_state.AppendStatusText(m_told);
 }
 
 int CRomPrpRec::Undo(CModelDoc* doc) {
-  // Noted before the record brings its surfaces back or takes them out.
-  const CFloorStands stands(*doc);
+  // Noted before the record brings its surfaces back or takes them out; the
+  // parts and beams the switch took out stand again where they stood.
+  const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   if (!CUndoRec::Undo(doc)) return 0;
   TakeSettings(*m_old.front());
   if (!m_sections.empty()) {

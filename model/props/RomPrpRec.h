@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/elements/structure/rooms/RoomDef.h"
@@ -30,9 +31,9 @@ class CRomPrpRec : public CPrpRec {
   // The plates exchange their sections with the record; the sections they
   // now have come alive, the others die.
   void ExchangeSections();
-  // Cuts the room's surfaces again from its sections: the dead and new
-  // surfaces go to the record's lists, the old surfaces' attachments cut the
-  // new ones, and the display is rebuilt. 1.
+  // Cuts the room's surfaces again from its sections (RecutRooms): the dead
+  // and new surfaces go to the record's lists, with the parts and beams that
+  // no longer fit, which undo puts back. 1.
   int ApplySections(CModelDoc* doc);
 
   std::vector<CRoom*> m_changed;
@@ -50,6 +51,9 @@ class CRomPrpRec : public CPrpRec {
   void TakeSettings(const CRoomDef& def);
 
   std::vector<SectionSwitch> m_sections;
+  // What the switch said of the parts no new surface took, said again after
+  // the record's own text.
+  std::string m_told;
 };
 
 // The room takes the settings as one undoable record: its skirting and

@@ -1134,6 +1134,19 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
       d.Click(mdl::CRoomDlg::kCorniceOn);
     });
   }
+  // The living room given a flat ceiling of its own, the common ceiling
+  // made a half circle springing at 1500, then the room's ceiling switched
+  // back to the common one in its dialog: the beam on its south wall and the
+  // window under it no longer fit under the ceiling and leave, as the status
+  // bar says; undo puts them back.
+  void SwitchCeilingToACommonSectionBelowABeam() {
+    ASSERT_NO_FATAL_FAILURE(ChangeCeiling("居間", 0));
+    COrvModelApp::SlopeSelect(doc, 1);
+    ASSERT_EQ(COrvModelApp::SlopeChange(5), 1);
+    SelectElement(kTypeRomIn, Room("居間"));
+    Dialog("mdl::CRoomDlg", [](DialogDriver& d) { d.Click(mdl::CRoomDlg::kCeilingCommon); });
+    EXPECT_EQ(Text(), std::string("【部屋の設定変更】 2") + kPartsLeftOutText);
+  }
   void RenameRoomInItsDialog() {
     SelectElement(kTypeRomIn, Room("居間"));
     Dialog("mdl::CRoomDlg", [](DialogDriver& d) { d.Type(mdl::CRoomDlg::kName, "客間"); });
@@ -2239,6 +2252,12 @@ const Edit kEdits[] = {
      {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
      {"設置:照明-子供部屋", "面:子供部屋/"},
      {{"天井:子供部屋", "模様=細柄("}, {"天井:子供部屋", "模様=天井柄-子供部屋("}},
+     3},
+    {"CeilingSwitchedToACommonSectionBelowABeamSaysItLeaves",
+     &EditInvarianceTest::SwitchCeilingToACommonSectionBelowABeam,
+     {"共通断面:天井", "部屋:居間", "設置:", "個数:", "天井:", "面:", "梁:", "梁面:"},
+     {"面:"},
+     {{"共通断面:天井", "種類=27"}, {"設置:梁-1", ""}, {"設置:窓 面:居間/南壁", ""}},
      3},
     // The new step line runs through the living room's lamp: the lamp moves
     // onto the step that holds most of it.

@@ -106,3 +106,11 @@ std::vector<CAttach*> CFloorStands::Follow() const {
   }
   return unfit;
 }
+
+std::vector<CAttach*> DroppedPlacements(const std::vector<CTreeElm*>& removed) {
+  std::vector<CAttach*> dropped;
+  for (CTreeElm* element : removed) {
+    if (element != nullptr && element->m_type == kTypePnlAtc) dropped.push_back(static_cast<CAttach*>(element));
+  }
+  return dropped;
+}

@@ -6,6 +6,7 @@
 class CAttach;
 class CLinPnl;
 class CModelDoc;
+class CTreeElm;
 
 // Doors, windows and other parts on a room's wall and column faces stand on
 // the room's floor: a rebuild that raises or lowers the floor under them
@@ -43,3 +44,8 @@ class CFloorStands {
   };
   std::vector<Stand> m_stands;
 };
+
+// The parts among what an edit removed: those that no longer fitted their
+// faces, which the edit's undo follows back down (or up) to where they
+// stood.
+std::vector<CAttach*> DroppedPlacements(const std::vector<CTreeElm*>& removed);

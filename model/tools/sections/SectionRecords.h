@@ -7,7 +7,6 @@
 #include "core/geometry/primitives/Vector.h"
 #include "model/document/undo/UndoRec.h"
 
-class CAttach;
 class CFloorStands;
 class CRomPlt;
 class CSlp;
@@ -16,18 +15,10 @@ class CSlpFrm;
 
 // Every room whose floor or ceiling follows one of the sections (its own,
 // or the common one where it has none of its own) cuts its floor and ceiling
-// surfaces from the sections again: the surfaces it drops go to removed, the
-// new ones, which take their finishes and what they carry, to added. Then
-// the walls and columns take their heights from the sections, and the parts
-// on the rooms' faces move up or down with the floor under them; those that
-// no longer fit their faces go to removed too. Returns the text that tells
-// of the parts no new surface takes (also shown at once), or "".
+// surfaces again (RecutRooms). Returns the text that tells of the parts no
+// new surface takes (also shown at once), or "".
 std::string RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
                         std::vector<CTreeElm*>& added);
-// The parts among what an edit removed: those that no longer fitted their
-// faces, which the edit's undo follows back down (or up) to where they
-// stood (CFloorStands).
-std::vector<CAttach*> DroppedPlacements(const std::vector<CTreeElm*>& removed);
 // The document after a record put its section back: walls, columns and room
 // surfaces follow the sections again, and the parts on the rooms' faces
 // follow their floors from where the stands noted them before the record
