@@ -161,6 +161,38 @@ TEST_F(LightExportTest, TheViewerFileHasOneThumbnailPerCamera) {
   EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e.first == kOpenKVV; }));
 }
 
+// An export whose file is not written says so and opens no viewer: neither
+// on the chosen path nor, next time, as the proposed name.
+TEST_F(LightExportTest, AViewerFileThatIsNotWrittenIsSaidAndOpensNoViewer) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  CLightViewDoc& doc = *view->GetDocument();
+  auto& light = *static_cast<CLightDoc*>(doc.m_engine);
+  const struct {
+    const char* why;
+    std::filesystem::path path;
+    uint8_t busy;
+  } failures[] = {
+      {"a folder that does not exist", folder.Path() / "no such folder" / "room.kvv", 0},
+      {"the engine refuses a busy document", folder.Path() / "room.kvv", 1},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.why);
+    fileAnswer = {true, failure.path.string(), 1};
+    light.busy = failure.busy;
+    messages.clear();
+    events.clear();
+    EXPECT_EQ(view->Command("LgtCnv"), "");
+    light.busy = 0;
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().rfind(failure.path.string() + " は書き込みでｴﾗｰが発生しました。", 0), 0u);
+    view->OnTimer(CLightCtrl::kTimerId);
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e.first == kOpenKVV; }));
+    EXPECT_EQ(doc.GetKvvState()->outputName, "") << "the next export does not propose the file";
+    EXPECT_FALSE(std::filesystem::exists(failure.path));
+  }
+}
+
 // A visitor walks through the file when the view it was written from looks
 // round from where it stands: its camera is the file's walk camera.
 TEST_F(LightExportTest, AViewThatLooksRoundIsWrittenAsAWalkCamera) {
