@@ -163,8 +163,7 @@ int CLightViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
 void CLightViewDoc::StoreViews() { COrvLightApp::UpdateView(m_engine, 0, &m_rcs); }
 
 void CLightViewDoc::RecoverFromError(int throttle) {
-  OfferCopyAfterError(throttle, kLightDataError, kLightFilter, orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT,
-                      kLightExtension);
+  OfferCopyAfterError(throttle, kLightDataError, kLightFilter, kLightExtension);
 }
 
 int CLightViewDoc::PumpProgress(int start, float step) {
