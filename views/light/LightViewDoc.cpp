@@ -88,10 +88,20 @@ std::string CLightViewDoc::Create(const std::string& modelName, const std::strin
     return name;
   }
   doc->m_untitled = 1;
-  EngineCallFailed([&] {
+  int converted = 0;
+  const bool failed = EngineCallFailed([&] {
     COrvModelApp::UpdateView(model->m_engine, 0, &model->m_rcs);
-    COrvModelApp::ModelToLight(model->m_engine, doc->m_engine);
+    converted = COrvModelApp::ModelToLight(model->m_engine, doc->m_engine);
   });
+  if (failed || converted == 0) {
+    // A scene the model could not hand over whole (the model busy with a
+    // long operation of its own, or an error) opens no lighting window that
+    // would pass for the model: the user is told, and the name stays free.
+    ShowMsgID(msg::kError, IDS_LIGHT_PREPARE_FAILED);
+    doc->DeleteEngineDoc(name, kNoId);
+    delete doc;
+    return {};
+  }
   if (CLightState* state = doc->GetState()) state->modified = 1;
   return name;
 }

@@ -279,6 +279,28 @@ TEST_F(LightViewTest, AFailedWriteKeepsTheDocumentModifiedAndItsWindowOpen) {
   EXPECT_TRUE(view->CloseDoc("light"));
 }
 
+// A model that cannot hand its scene over (busy with a long operation of its
+// own) opens no lighting document: the user is told, and the name is free
+// for the next try.
+TEST_F(LightViewTest, AModelThatCannotBeConvertedOpensNoLightingDocument) {
+  CModelDoc* model = RoomModel();
+  ASSERT_NE(model, nullptr);
+  CLightCtrl maker;
+  model->m_busy = CModelDoc::kBusyConverting;
+  EXPECT_EQ(maker.NewDoc("model", "light"), "");
+  model->m_busy = 0;
+  EXPECT_EQ(messages, std::vector<std::string>{"ﾓﾃﾞﾙﾞﾃﾞｰﾀは照明計算の準備ができませんでした。"});
+  EXPECT_EQ(FindDocument("light", CViewDoc::kLight, CViewDoc::kNoId), nullptr);
+
+  messages.clear();
+  EXPECT_EQ(maker.NewDoc("model", "light"), "light");
+  EXPECT_TRUE(messages.empty());
+  CViewDoc* light = FindDocument("light", CViewDoc::kLight, CViewDoc::kNoId);
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->m_untitled, 1);
+  EXPECT_EQ(static_cast<CLightViewDoc*>(light)->GetState()->modified, 1);
+}
+
 class LitPictureTest : public LightViewTest {
  protected:
   // The room calculated and exposed, rendered off screen into a picture of
