@@ -181,7 +181,11 @@ int CLightViewDoc::PumpProgress(int start, float step) {
     if (!start && step > kProgressEndStep) {
       state->progress += step;
     } else {
-      state->calculating = start ? kViewProgress : 0;
+      // A picture written nested in a running calculation (a view printed
+      // meanwhile) leaves the calculation's byte alone: cleared, it would let
+      // the document close, or a second calculation begin, under the first.
+      if (start && state->calculating == 0) state->calculating = kViewProgress;
+      if (!start && state->calculating == kViewProgress) state->calculating = 0;
       state->visibleChanged = 1;
       state->progress = 0.0f;
     }

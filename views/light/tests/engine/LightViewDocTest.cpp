@@ -301,6 +301,35 @@ TEST_F(LightViewTest, AModelThatCannotBeConvertedOpensNoLightingDocument) {
   EXPECT_EQ(static_cast<CLightViewDoc*>(light)->GetState()->modified, 1);
 }
 
+// A picture written while the calculation runs (the shell prints a view
+// meanwhile) leaves the calculation running as far as closing goes: the
+// window stays open until the calculation has ended.
+TEST_F(LightViewTest, APictureWrittenDuringTheCalculationKeepsTheWindowOpen) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  if (view->GetRC() == nullptr || view->GetRC()->hglrc == nullptr) ORV_SKIP_WITHOUT_GL("no GL context");
+  bool pictured = false;
+  uint8_t calculating = 0;
+  bool closes = true;
+  orv::SetPumpHook([&] {
+    if (pictured) return;
+    pictured = true;
+    EXPECT_NE(view->GetFB(), "");
+    calculating = State(*view).calculating;
+    State(*view).modified = 0;
+    closes = view->CloseDoc("light");
+  });
+  view->Command("ClcStt");
+  orv::SetPumpHook({});
+  ASSERT_TRUE(pictured);
+  EXPECT_EQ(calculating, 1) << "still the calculation's";
+  EXPECT_FALSE(closes);
+  EXPECT_EQ(messages, std::vector<std::string>{"照明計算を終了させてください。"});
+  EXPECT_EQ(State(*view).calculating, 0) << "ended with the calculation";
+  State(*view).modified = 0;
+  EXPECT_TRUE(view->CloseDoc("light"));
+}
+
 class LitPictureTest : public LightViewTest {
  protected:
   // The room calculated and exposed, rendered off screen into a picture of
