@@ -38,6 +38,5 @@ class CEngineViewDoc : public CViewDoc {
   // After an engine error (at most once every 10 seconds with throttle): ends
   // the tool and, when the user says yes to `question`, writes a copy of the
   // document to a file the save dialog of its kind chooses.
-  void OfferCopyAfterError(int throttle, const std::string& question, const char* filter, unsigned flags,
-                           const char* extension);
+  void OfferCopyAfterError(int throttle, const std::string& question, const char* filter, const char* extension);
 };

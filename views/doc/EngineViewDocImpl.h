@@ -79,9 +79,9 @@ void CEngineViewDoc<App>::EndTool() {
 
 template <typename App>
 void CEngineViewDoc<App>::OfferCopyAfterError(int throttle, const std::string& question, const char* filter,
-                                              unsigned flags, const char* extension) {
+                                              const char* extension) {
   if (!ErrorPromptDue(throttle)) return;
   EndTool();
   if (ShowMsg(msg::kSaveAsNow, question) != orv::IDYES) return;
-  SaveCopy(filter, flags, extension);
+  SaveCopy(filter, extension);
 }

@@ -138,12 +138,14 @@ bool CViewDoc::ErrorPromptDue(int throttle) {
   return true;
 }
 
-void CViewDoc::SaveCopy(const char* filter, unsigned flags, const char* extension) {
+void CViewDoc::SaveCopy(const char* filter, const char* extension) {
   orv::FileDialogRequest request;
   request.open = false;
   request.fileName = m_name;
   request.filter = filter;
-  request.flags = flags;
+  // The copy goes next to what the user keeps: a file of that name is
+  // replaced only when the user says so.
+  request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
   request.defaultExt = extension;
   const orv::FileDialogResult chosen = orv::RunFileDialog(request);
   if (!chosen.ok) return;

@@ -192,9 +192,9 @@ class CViewDoc {
   static constexpr int kSaveTheChanges = -1;
   static int AskSaveChanges(const std::string& name);
   // After an engine error: asks for a file of the document's kind (the save
-  // dialog's filter, flags and extension) and writes a copy there; the
-  // document keeps its name.
-  void SaveCopy(const char* filter, unsigned flags, const char* extension);
+  // dialog's filter and extension) and writes a copy there; the document
+  // keeps its name. The dialog asks before the copy replaces a file.
+  void SaveCopy(const char* filter, const char* extension);
 
   // One frame of a view: the engine's drawing and the active view's frame,
   // or only the background while the document loads. `draw` runs the

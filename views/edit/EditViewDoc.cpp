@@ -347,7 +347,7 @@ int CEditViewDoc::Serialize(CArchive& ar) {
 }
 
 void CEditViewDoc::RecoverFromError(int throttle) {
-  OfferCopyAfterError(throttle, kPartDataError, kPartFilter, 0, kPartExtension);
+  OfferCopyAfterError(throttle, kPartDataError, kPartFilter, kPartExtension);
 }
 
 int CEditViewDoc::SetCamera(const CCamera& /*camera*/) { return 0; }

@@ -8,9 +8,11 @@
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/app/LightApp.h"
 #include "platform/io/Path.h"
+#include "platform/os/ExportGuard.h"
 #include "platform/ui/CommonDialogs.h"
 #include "views/doc/PathText.h"
 #include "views/light/LightViewDoc.h"
+#include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
 
 namespace {
@@ -73,10 +75,20 @@ int CLgtCnv::Run() {
   // document that shows progress, and shows its own.
   m_doc.PumpProgress(0, 0.0f);
   // The engine frees the icons and their list.
-  COrvLightApp::WriteViewer(engine, path, rc, icons, nullptr);
+  int written = 0;
+  std::string reason;
+  const bool failed = orv::EngineCallFailed(
+      COrvLightApp::TakeLastError, [&] { written = COrvLightApp::WriteViewer(engine, path, rc, icons, nullptr); },
+      &reason);
+  m_doc.PumpProgress(0, 0.0f);
+  if (failed || written == 0) {
+    // No viewer may open on a file that was not written, nor the next export
+    // propose it: the user is told which file failed.
+    ShowMsg(msg::kWriteError, path, reason);
+    return 0;
+  }
   CKvvState* kvv = m_doc.GetKvvState();
   if (kvv != nullptr) kvv->outputName = path;
-  m_doc.PumpProgress(0, 0.0f);
   // The lead value that follows the flags holds for one export only.
   if (kvv != nullptr) kvv->leadValue2 = 0;
   m_doc.m_kvvWritten = 1;

@@ -88,10 +88,20 @@ std::string CLightViewDoc::Create(const std::string& modelName, const std::strin
     return name;
   }
   doc->m_untitled = 1;
-  EngineCallFailed([&] {
+  int converted = 0;
+  const bool failed = EngineCallFailed([&] {
     COrvModelApp::UpdateView(model->m_engine, 0, &model->m_rcs);
-    COrvModelApp::ModelToLight(model->m_engine, doc->m_engine);
+    converted = COrvModelApp::ModelToLight(model->m_engine, doc->m_engine);
   });
+  if (failed || converted == 0) {
+    // A scene the model could not hand over whole (the model busy with a
+    // long operation of its own, or an error) opens no lighting window that
+    // would pass for the model: the user is told, and the name stays free.
+    ShowMsgID(msg::kError, IDS_LIGHT_PREPARE_FAILED);
+    doc->DeleteEngineDoc(name, kNoId);
+    delete doc;
+    return {};
+  }
   if (CLightState* state = doc->GetState()) state->modified = 1;
   return name;
 }
@@ -163,8 +173,7 @@ int CLightViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
 void CLightViewDoc::StoreViews() { COrvLightApp::UpdateView(m_engine, 0, &m_rcs); }
 
 void CLightViewDoc::RecoverFromError(int throttle) {
-  OfferCopyAfterError(throttle, kLightDataError, kLightFilter, orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT,
-                      kLightExtension);
+  OfferCopyAfterError(throttle, kLightDataError, kLightFilter, kLightExtension);
 }
 
 int CLightViewDoc::PumpProgress(int start, float step) {
@@ -172,7 +181,11 @@ int CLightViewDoc::PumpProgress(int start, float step) {
     if (!start && step > kProgressEndStep) {
       state->progress += step;
     } else {
-      state->calculating = start ? kViewProgress : 0;
+      // A picture written nested in a running calculation (a view printed
+      // meanwhile) leaves the calculation's byte alone: cleared, it would let
+      // the document close, or a second calculation begin, under the first.
+      if (start && state->calculating == 0) state->calculating = kViewProgress;
+      if (!start && state->calculating == kViewProgress) state->calculating = 0;
       state->visibleChanged = 1;
       state->progress = 0.0f;
     }

@@ -145,7 +145,7 @@ int CModelViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
 void CModelViewDoc::StoreViews() { COrvModelApp::UpdateView(m_engine, 0, &m_rcs); }
 
 void CModelViewDoc::RecoverFromError(int throttle) {
-  OfferCopyAfterError(throttle, LoadModuleString(IDS_MODEL_DATA_ERROR), kModelFilter, 0, kModelExtension);
+  OfferCopyAfterError(throttle, LoadModuleString(IDS_MODEL_DATA_ERROR), kModelFilter, kModelExtension);
 }
 
 void CModelViewDoc::DrawView(CRC* rc, int protect) { DrawModelFrame(rc, protect, nullptr); }

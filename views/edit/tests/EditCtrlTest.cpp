@@ -21,6 +21,7 @@
 #include "platform/dialogs/testing/Screenshot.h"
 #include "platform/os/Automation.h"
 #include "platform/os/WindowTimer.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/BlockParts.h"
 #include "testing/FileBytes.h"
@@ -360,6 +361,35 @@ TEST_F(EditCtrlTest, APartSavedAtTheClosePromptIsListedAnew) {
   EXPECT_EQ(messages[0], m_path + " への変更を保存しますか？");
   EXPECT_TRUE(Fired(kUpdateList));
   EXPECT_EQ(view->GetDocument()->GetState()->m_modified, 0);
+}
+
+// After an engine error the user may keep a copy of the part: the dialog of
+// part files asks before the copy replaces a file, a name typed without
+// extension gets ".kve", and the document keeps its own name.
+TEST_F(EditCtrlTest, AnEngineErrorOffersACopyThatReplacesNoFileUnasked) {
+  CEditCtrl* view = DeskView();
+  CEditViewDoc* doc = view->GetDocument();
+  const std::filesystem::path copy = m_folder.Path() / "copy";
+  std::vector<orv::FileDialogRequest> requests;
+  orv::SetFileDialogResponder([&](const orv::FileDialogRequest& request) {
+    requests.push_back(request);
+    return orv::FileDialogResult{true, copy.string(), 1};
+  });
+  orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned) {
+    messages.push_back(text);
+    return kYes;
+  });
+  doc->RecoverFromError(0);
+  orv::SetFileDialogResponder({});
+  ASSERT_EQ(messages.size(), 1u);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].open);
+  EXPECT_EQ(requests[0].fileName, m_path);
+  EXPECT_EQ(requests[0].filter, "部品ﾌｧｲﾙ (*.kve)|*.kve||");
+  EXPECT_EQ(requests[0].defaultExt, "kve");
+  EXPECT_EQ(requests[0].flags, orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT);
+  EXPECT_NE(COrvEditApp::LoadParts(copy.string() + ".kve"), nullptr);
+  EXPECT_EQ(doc->m_name, m_path);
 }
 
 // A double click on a selected projection opens its settings once, under a

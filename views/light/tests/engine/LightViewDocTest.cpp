@@ -161,6 +161,38 @@ TEST_F(LightExportTest, TheViewerFileHasOneThumbnailPerCamera) {
   EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e.first == kOpenKVV; }));
 }
 
+// An export whose file is not written says so and opens no viewer: neither
+// on the chosen path nor, next time, as the proposed name.
+TEST_F(LightExportTest, AViewerFileThatIsNotWrittenIsSaidAndOpensNoViewer) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  CLightViewDoc& doc = *view->GetDocument();
+  auto& light = *static_cast<CLightDoc*>(doc.m_engine);
+  const struct {
+    const char* why;
+    std::filesystem::path path;
+    uint8_t busy;
+  } failures[] = {
+      {"a folder that does not exist", folder.Path() / "no such folder" / "room.kvv", 0},
+      {"the engine refuses a busy document", folder.Path() / "room.kvv", 1},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.why);
+    fileAnswer = {true, failure.path.string(), 1};
+    light.busy = failure.busy;
+    messages.clear();
+    events.clear();
+    EXPECT_EQ(view->Command("LgtCnv"), "");
+    light.busy = 0;
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().rfind(failure.path.string() + " は書き込みでｴﾗｰが発生しました。", 0), 0u);
+    view->OnTimer(CLightCtrl::kTimerId);
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e.first == kOpenKVV; }));
+    EXPECT_EQ(doc.GetKvvState()->outputName, "") << "the next export does not propose the file";
+    EXPECT_FALSE(std::filesystem::exists(failure.path));
+  }
+}
+
 // A visitor walks through the file when the view it was written from looks
 // round from where it stands: its camera is the file's walk camera.
 TEST_F(LightExportTest, AViewThatLooksRoundIsWrittenAsAWalkCamera) {
@@ -244,6 +276,57 @@ TEST_F(LightViewTest, AFailedWriteKeepsTheDocumentModifiedAndItsWindowOpen) {
   answer = orv::IDYES;
   EXPECT_FALSE(view->CloseDoc("light"));
   answer = orv::IDNO;
+  EXPECT_TRUE(view->CloseDoc("light"));
+}
+
+// A model that cannot hand its scene over (busy with a long operation of its
+// own) opens no lighting document: the user is told, and the name is free
+// for the next try.
+TEST_F(LightViewTest, AModelThatCannotBeConvertedOpensNoLightingDocument) {
+  CModelDoc* model = RoomModel();
+  ASSERT_NE(model, nullptr);
+  CLightCtrl maker;
+  model->m_busy = CModelDoc::kBusyConverting;
+  EXPECT_EQ(maker.NewDoc("model", "light"), "");
+  model->m_busy = 0;
+  EXPECT_EQ(messages, std::vector<std::string>{"ﾓﾃﾞﾙﾞﾃﾞｰﾀは照明計算の準備ができませんでした。"});
+  EXPECT_EQ(FindDocument("light", CViewDoc::kLight, CViewDoc::kNoId), nullptr);
+
+  messages.clear();
+  EXPECT_EQ(maker.NewDoc("model", "light"), "light");
+  EXPECT_TRUE(messages.empty());
+  CViewDoc* light = FindDocument("light", CViewDoc::kLight, CViewDoc::kNoId);
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->m_untitled, 1);
+  EXPECT_EQ(static_cast<CLightViewDoc*>(light)->GetState()->modified, 1);
+}
+
+// A picture written while the calculation runs (the shell prints a view
+// meanwhile) leaves the calculation running as far as closing goes: the
+// window stays open until the calculation has ended.
+TEST_F(LightViewTest, APictureWrittenDuringTheCalculationKeepsTheWindowOpen) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  if (view->GetRC() == nullptr || view->GetRC()->hglrc == nullptr) ORV_SKIP_WITHOUT_GL("no GL context");
+  bool pictured = false;
+  uint8_t calculating = 0;
+  bool closes = true;
+  orv::SetPumpHook([&] {
+    if (pictured) return;
+    pictured = true;
+    EXPECT_NE(view->GetFB(), "");
+    calculating = State(*view).calculating;
+    State(*view).modified = 0;
+    closes = view->CloseDoc("light");
+  });
+  view->Command("ClcStt");
+  orv::SetPumpHook({});
+  ASSERT_TRUE(pictured);
+  EXPECT_EQ(calculating, 1) << "still the calculation's";
+  EXPECT_FALSE(closes);
+  EXPECT_EQ(messages, std::vector<std::string>{"照明計算を終了させてください。"});
+  EXPECT_EQ(State(*view).calculating, 0) << "ended with the calculation";
+  State(*view).modified = 0;
   EXPECT_TRUE(view->CloseDoc("light"));
 }
 
