@@ -31,14 +31,17 @@ CWindowBoxes::Projection ProjectionOf(const CCamera& camera) {
   return bits;
 }
 
+// The words folded at turns apart, then mixed once: a region check asks
+// thousands of boxes a frame.
 uint64_t Hash(const std::array<uint64_t, 6>& key) {
-  uint64_t hash = 0x9E3779B97F4A7C15ULL;
-  for (uint64_t word : key) {
-    hash ^= word;
-    hash *= 0xFF51AFD7ED558CCDULL;
-    hash ^= hash >> 32;
-  }
-  return hash;
+  uint64_t hash = key[0] ^ std::rotl(key[1], 11) ^ std::rotl(key[2], 22) ^ std::rotl(key[3], 33) ^
+                  std::rotl(key[4], 44) ^ std::rotl(key[5], 55);
+  hash *= 0xFF51AFD7ED558CCDULL;
+  return hash ^ (hash >> 32);
+}
+
+bool SameKey(const std::array<uint64_t, 6>& a, const std::array<uint64_t, 6>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3] && a[4] == b[4] && a[5] == b[5];
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ void CWindowBoxes::View::Clear() {
 size_t CWindowBoxes::View::SlotOf(const BoxKey& key) const {
   const size_t mask = m_slots.size() - 1;
   size_t at = Hash(key) & mask;
-  while (m_slots[at].used && m_slots[at].key != key) at = (at + 1) & mask;
+  while (m_slots[at].used && !SameKey(m_slots[at].key, key)) at = (at + 1) & mask;
   return at;
 }
 
