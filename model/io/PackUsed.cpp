@@ -6,6 +6,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/rooms/Room.h"
 

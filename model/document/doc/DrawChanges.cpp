@@ -29,6 +29,9 @@ constexpr double kHandleReach = 2.0;
 // their bases on the line: they reach across it by half their base, a third
 // of their length, and not along it.
 constexpr double kLineHandleReach = 1.0 / 3.0;
+constexpr std::size_t kFirstSlots = 64;
+// Fibonacci hashing: the high bits of the product mix every bit of an address.
+constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15ULL;
 
 uint8_t DisplayOf(const CElement& element) {
   const CTreeInfo* info = element.GetTreeInfo();
@@ -82,7 +85,8 @@ CBox3D DrawnBox(const CColumn& column) {
 CBox3D DrawnBox(const CRoom& room) { return room.GetBox(); }
 
 CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
-  DrawnElements elements = ElementsOf(doc);
+  DrawnElements& elements = m_nextElements;
+  ElementsOf(doc, elements);
   Settings settings = SettingsOf(doc);
   const CBox3D marks = MarksOf(doc);
   CBox3D highlights;
@@ -93,19 +97,20 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
   changes.bounded = m_taken && settings == m_settings && highlightsBounded;
   DrawnLines lines = LinesOf(doc);
   if (changes.bounded) {
+    // The region holds the boxes in any order.
     bool elementsChanged = false;
-    for (const auto& [element, was] : m_elements) {
-      const auto now = elements.find(element);
-      if (now != elements.end() && SameBox(now->second.box, was.box) && now->second.display == was.display) continue;
+    m_elements.ForEach([&](const void* element, const Drawn& was) {
+      const Drawn* now = elements.Find(element);
+      if (now != nullptr && SameBox(now->box, was.box) && now->display == was.display) return;
       elementsChanged = true;
       AddBox(changes.boxes, was.box);
-      if (now != elements.end()) AddBox(changes.boxes, now->second.box);
-    }
-    for (const auto& [element, now] : elements) {
-      if (m_elements.contains(element)) continue;
+      if (now != nullptr) AddBox(changes.boxes, now->box);
+    });
+    elements.ForEach([&](const void* element, const Drawn& now) {
+      if (m_elements.Find(element) != nullptr) return;
       elementsChanged = true;
       AddBox(changes.boxes, now.box);
-    }
+    });
     changes.lineAlone = LineAlone(doc, lines, elementsChanged);
     if (!SameBox(marks, m_marks)) {
       AddBox(changes.boxes, m_marks);
@@ -119,7 +124,7 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
     }
   }
   m_taken = true;
-  m_elements = std::move(elements);
+  std::swap(m_elements, m_nextElements);
   m_lines = std::move(lines);
   m_settings = std::move(settings);
   m_marks = marks;
@@ -129,15 +134,55 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
 }
 
 const CBox3D* CDrawChanges::TakenBox(const void* element) const {
-  const auto taken = m_elements.find(element);
-  return taken != m_elements.end() ? &taken->second.box : nullptr;
+  const Drawn* taken = m_elements.Find(element);
+  return taken != nullptr ? &taken->box : nullptr;
 }
 
-CDrawChanges::DrawnElements CDrawChanges::ElementsOf(const CModelDoc& doc) {
-  DrawnElements elements;
-  elements.reserve(doc.m_walls.size() + doc.m_columns.size() + doc.m_rooms.size());
+void CDrawChanges::DrawnElements::Clear(std::size_t count) {
+  // At most half the slots taken keeps the probes short.
+  std::size_t size = std::max<std::size_t>(m_slots.size(), kFirstSlots);
+  while (size < 2 * count) size *= 2;
+  if (size != m_slots.size()) {
+    m_slots.assign(size, Slot{});
+  } else {
+    for (Slot& slot : m_slots) slot.element = nullptr;
+  }
+  m_count = 0;
+}
+
+void CDrawChanges::DrawnElements::Add(const void* element, const Drawn& drawn) {
+  if (2 * (m_count + 1) > m_slots.size()) Grow();
+  Slot& slot = m_slots[SlotOf(element)];
+  if (slot.element != nullptr) return;
+  slot = {element, drawn};
+  ++m_count;
+}
+
+const CDrawChanges::Drawn* CDrawChanges::DrawnElements::Find(const void* element) const {
+  if (m_slots.empty()) return nullptr;
+  const Slot& slot = m_slots[SlotOf(element)];
+  return slot.element != nullptr ? &slot.drawn : nullptr;
+}
+
+std::size_t CDrawChanges::DrawnElements::SlotOf(const void* element) const {
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t at = static_cast<std::size_t>((reinterpret_cast<uintptr_t>(element) * kHashFactor) >> 32) & mask;
+  while (m_slots[at].element != nullptr && m_slots[at].element != element) at = (at + 1) & mask;
+  return at;
+}
+
+void CDrawChanges::DrawnElements::Grow() {
+  const std::size_t size = std::max<std::size_t>(kFirstSlots, 2 * m_slots.size());
+  const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+  for (const Slot& slot : old) {
+    if (slot.element != nullptr) m_slots[SlotOf(slot.element)] = slot;
+  }
+}
+
+void CDrawChanges::ElementsOf(const CModelDoc& doc, DrawnElements& elements) {
+  elements.Clear(doc.m_walls.size() + doc.m_columns.size() + doc.m_rooms.size());
   const auto add = [&elements](const auto* element) {
-    if (element->IsAlive()) elements.emplace(element, Drawn{DrawnBox(*element), DisplayOf(*element)});
+    if (element->IsAlive()) elements.Add(element, Drawn{DrawnBox(*element), DisplayOf(*element)});
   };
   for (const CWall* wall : doc.m_walls) add(wall);
   for (const CColumn* column : doc.m_columns) add(column);
@@ -160,11 +205,10 @@ CDrawChanges::DrawnElements CDrawChanges::ElementsOf(const CModelDoc& doc) {
         if (outline == nullptr) continue;
         CBox3D box;
         outline->ExtendBox(box);
-        elements.emplace(face, Drawn{box, display});
+        elements.Add(face, Drawn{box, display});
       }
     }
   }
-  return elements;
 }
 
 CDrawChanges::DrawnLines CDrawChanges::LinesOf(const CModelDoc& doc) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,7 +66,36 @@ class CDrawChanges {
     CBox3D box;
     uint8_t display = 0;
   };
-  using DrawnElements = std::unordered_map<const void*, Drawn>;
+  // What each element showed, by its address, in an open table with linear
+  // probes: a take fills the slots the take before last left, so that the
+  // steps of a drag allocate nothing for the thousands of elements of a
+  // large plan.
+  class DrawnElements {
+   public:
+    // Empties the table, with room for count elements before it grows.
+    void Clear(std::size_t count);
+    // Adds what an element showed; one in already keeps what it had.
+    void Add(const void* element, const Drawn& drawn);
+    const Drawn* Find(const void* element) const;
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+      for (const Slot& slot : m_slots) {
+        if (slot.element != nullptr) visit(slot.element, slot.drawn);
+      }
+    }
+
+   private:
+    struct Slot {
+      const void* element = nullptr;
+      Drawn drawn;
+    };
+    // The slot that holds the element, or the free one where it would go.
+    std::size_t SlotOf(const void* element) const;
+    void Grow();
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+  };
   // Where each reference line of the work plane runs.
   using DrawnLines = std::vector<std::pair<const CAxs*, std::array<double, 4>>>;
   // What the picture depends on that boxes cannot bound.
@@ -88,7 +116,7 @@ class CDrawChanges {
     bool operator==(const Settings&) const = default;
   };
 
-  static DrawnElements ElementsOf(const CModelDoc& doc);
+  static void ElementsOf(const CModelDoc& doc, DrawnElements& elements);
   static DrawnLines LinesOf(const CModelDoc& doc);
   // The selected line when it is the one line that moved and no element
   // changed; null otherwise.
@@ -104,6 +132,8 @@ class CDrawChanges {
   bool m_taken = false;
   int m_generation = 0;
   DrawnElements m_elements;
+  // The table the next take fills.
+  DrawnElements m_nextElements;
   DrawnLines m_lines;
   Settings m_settings;
   CBox3D m_marks;

@@ -97,9 +97,16 @@ CDrawRegion CDrawRegion::Around(const std::vector<CBox3D>& boxes, const CCamera&
 }
 
 bool CDrawRegion::Touches(const CBox3D& box, const CCamera& camera) const {
-  if (!box.IsValid()) return false;
-  CBox2D window;
-  WindowBox(box, camera, window);
+  return box.IsValid() && Touches(WindowOf(box, camera));
+}
+
+bool CDrawRegion::Touches(const CBox2D& window) const {
   if (window.max.x < window.min.x) return false;
   return window.max.x >= left && window.min.x <= right + 1 && window.max.y >= top && window.min.y <= bottom + 1;
+}
+
+CBox2D CDrawRegion::WindowOf(const CBox3D& box, const CCamera& camera) {
+  CBox2D window;
+  WindowBox(box, camera, window);
+  return window;
 }

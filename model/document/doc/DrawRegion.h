@@ -23,6 +23,11 @@ class CDrawRegion {
   // Whether the window box of the part of the box in front of the near plane
   // may touch the rectangle; false for an empty box or one wholly behind.
   bool Touches(const CBox3D& box, const CCamera& camera) const;
+  // The same of a valid box's window box, as WindowOf takes it.
+  bool Touches(const CBox2D& window) const;
+  // The window box of the part of a valid box in front of the camera's near
+  // plane; empty (max below min) when the box lies wholly behind it.
+  static CBox2D WindowOf(const CBox3D& box, const CCamera& camera);
 
   int left = 0;
   int top = 0;

@@ -16,6 +16,7 @@
 #include "model/context/ModelContext.h"
 #include "model/document/doc/DrawChanges.h"
 #include "model/document/doc/ViewFacing.h"
+#include "model/document/doc/WindowBoxes.h"
 #include "model/document/state/ModelState.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/reference/planes/SurfacePln.h"
@@ -232,6 +233,8 @@ class CModelDoc : public CModelContext {
   // the same picture, drawn the long way.
   CViewFacing m_facing;
   bool m_shortcuts = true;
+  // The window boxes the region checks of the views' frames took.
+  CWindowBoxes m_windowBoxes;
 
   // The sections the document rebuilds: the common ones and those of the
   // live rooms.

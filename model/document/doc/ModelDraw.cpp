@@ -14,6 +14,7 @@
 #include "model/document/doc/DrawLayer.h"
 #include "model/document/doc/DrawRegion.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/WindowBoxes.h"
 #include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 #include "model/elements/structure/columns/Column.h"
@@ -38,13 +39,19 @@ class LineLeftOut {
   CBasPln& m_plane;
 };
 
+// Whether the box's window box touches the region, taken through the
+// window boxes the view kept.
+bool Touches(const CDrawRegion& region, CWindowBoxes::View& windows, const CBox3D& box) {
+  return box.IsValid() && region.Touches(windows.Of(box));
+}
+
 // The plane draws only the grid lines that reach the region while this
 // lives; every line without a region.
 class GridInRegion {
  public:
-  GridInRegion(CBasPln& plane, const CDrawRegion* region, const CCamera& camera) : m_plane(plane) {
+  GridInRegion(CBasPln& plane, const CDrawRegion* region, CWindowBoxes::View* windows) : m_plane(plane) {
     if (region != nullptr) {
-      m_plane.m_gridShownIn = [region, &camera](const CBox3D& box) { return region->Touches(box, camera); };
+      m_plane.m_gridShownIn = [region, windows](const CBox3D& box) { return Touches(*region, *windows, box); };
     }
   }
   ~GridInRegion() { m_plane.m_gridShownIn = nullptr; }
@@ -60,14 +67,14 @@ class GridInRegion {
 // region was made from; its own for one the take did not hold (the outer
 // room, whose faces it takes one by one).
 template <typename Element>
-std::vector<Element*> DrawnIn(const std::vector<Element*>& elements, const CDrawRegion* region, const CCamera& camera,
-                              const CDrawChanges& taken) {
+std::vector<Element*> DrawnIn(const std::vector<Element*>& elements, const CDrawRegion* region,
+                              CWindowBoxes::View* windows, const CDrawChanges& taken) {
   if (region == nullptr) return elements;
   std::vector<Element*> drawn;
   for (Element* element : elements) {
     if (!element->IsAlive()) continue;
     const CBox3D* box = taken.TakenBox(element);
-    if (region->Touches(box != nullptr ? *box : DrawnBox(*element), camera)) drawn.push_back(element);
+    if (Touches(*region, *windows, box != nullptr ? *box : DrawnBox(*element))) drawn.push_back(element);
   }
   return drawn;
 }
@@ -77,7 +84,7 @@ std::vector<Element*> DrawnIn(const std::vector<Element*>& elements, const CDraw
 void CModelDoc::Draw(CRC* rc, const CDrawRegion* region) {
   glMatrixMode(GL_MODELVIEW);
   {
-    const GridInRegion grid(m_basPln, region, rc->camera);
+    const GridInRegion grid(m_basPln, region, region != nullptr ? &m_windowBoxes.For(rc->camera) : nullptr);
     m_basPln.Draw(rc, 0);
   }
   DrawElements(rc, region);
@@ -156,9 +163,10 @@ void CModelDoc::DrawElements(CRC* rc, const CDrawRegion* region) {
   } else {
     glDisable(GL_TEXTURE_2D);
   }
-  const std::vector<CWall*> walls = DrawnIn(m_walls, region, rc->camera, m_drawChanges);
-  const std::vector<CColumn*> columns = DrawnIn(m_columns, region, rc->camera, m_drawChanges);
-  const std::vector<CRoom*> rooms = DrawnIn(m_rooms, region, rc->camera, m_drawChanges);
+  CWindowBoxes::View* windows = region != nullptr ? &m_windowBoxes.For(rc->camera) : nullptr;
+  const std::vector<CWall*> walls = DrawnIn(m_walls, region, windows, m_drawChanges);
+  const std::vector<CColumn*> columns = DrawnIn(m_columns, region, windows, m_drawChanges);
+  const std::vector<CRoom*> rooms = DrawnIn(m_rooms, region, windows, m_drawChanges);
   const auto drawElements = [&] {
     for (CWall* wall : walls) wall->Draw(rc);
     for (CColumn* column : columns) column->Draw(rc);

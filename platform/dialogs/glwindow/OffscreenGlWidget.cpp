@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -131,7 +132,9 @@ bool OffscreenGlWidget::TakeBlock(GlContext& context, const QRect& block) {
   if (inside.isEmpty()) return true;
   const std::size_t pixelBytes = GlContext::PixelBytes(GlPixelLayout::rgba);
   const std::size_t rowBytes = static_cast<std::size_t>(inside.width()) * pixelBytes;
-  std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(inside.height()));
+  const std::size_t blockBytes = rowBytes * static_cast<std::size_t>(inside.height());
+  if (m_block.size() < blockBytes) m_block.resize(blockBytes);
+  const std::span<std::uint8_t> pixels(m_block.data(), blockBytes);
   if (!context.ReadColorBlock(inside.x(), inside.y(), inside.width(), inside.height(), pixels, GlPixelLayout::rgba)) {
     return false;
   }

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gl/GlWindow.h"
 
@@ -57,6 +59,9 @@ class OffscreenGlWidget final : public QWidget, public GlWindow {
   std::unique_ptr<FormatSource> m_surface;
   QImage m_frame;
   QImage m_spare;  // the picture before m_frame, read into by the next frame
+  // The pixels of a block read, kept so that the blocks of a drag's steps
+  // are read without allocating and clearing a buffer each.
+  std::vector<std::uint8_t> m_block;
   bool m_painting = false;
   // A paint drew the picture since the widget last needed one; only a
   // paint's own frame sets it.
