@@ -42,6 +42,9 @@ Fitted FitLongSide(int longSide, int shortSide) {
       std::min(static_cast<int>(std::trunc(std::log2(static_cast<double>(longSide)) + 0.5)), UnderlaySize::kMaxLog2);
   const int m = PowerOfTwo(n);
   if (m >= longSide) return {longSide, shortSide, m};
+  // The short side is m times short/long, whole where that is whole: m
+  // divided by the aspect long/short rounds below such a side (640 x 465
+  // would shrink to 512 x 371, not 372) and squeezes the plan by a row.
   const double ratio = static_cast<double>(shortSide) / longSide;
   // An extreme aspect keeps a row or column rather than none.
   return {m, std::max(1, static_cast<int>(std::trunc(m * ratio))), m};

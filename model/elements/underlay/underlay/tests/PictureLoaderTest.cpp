@@ -22,6 +22,8 @@ TEST(UnderlaySizeTest, PictureAndTextureSizes) {
       {700, 500, {512, 365, 512, 512}},       // scaled down to the nearer power of two
       {800, 600, {800, 600, 1024, 1024}},     // kept, in the next power of two
       {1500, 1000, {1024, 682, 1024, 1024}},  //
+      {640, 465, {512, 372, 512, 512}},       // exactly 512 * 465 / 640 rows, none lost to rounding
+      {1152, 837, {1024, 744, 1024, 1024}},   //
       {1024, 768, {1024, 768, 1024, 1024}},   //
       {2000, 500, {1024, 256, 1024, 256}},    // no border at all
       {300, 1200, {256, 1024, 256, 1024}},    // tall: the roles of the sides change
