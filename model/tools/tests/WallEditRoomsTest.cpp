@@ -13,10 +13,12 @@
 #include "model/document/state/StatusText.h"
 #include "model/elements/reference/planes/SurfacePln.h"
 #include "model/elements/sections/sections/Slp.h"
+#include "model/io/ModelFile.h"
 #include "model/tools/deletion/Deletion.h"
 #include "model/tools/tests/PlacementFixture.h"
 #include "model/tools/walls/WallRecords.h"
 #include "model/tools/walls/WallTools.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 
@@ -195,6 +197,34 @@ TEST_F(WallEditRoomsTest, APartNoNewFloorHoldsIsTakenOutAndCounted) {
   EXPECT_FALSE(placed->CElement::IsAlive());
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   EXPECT_TRUE(placed->IsAlive());
+}
+
+// A wall moved onto the free end of another, which meets it at a shallow
+// angle, crossing none of the moved wall's faces: the move is refused and
+// changes nothing, or that wall's faces end on the moved one as a rebuild of
+// the whole plan ends them, and undo gives the bytes back. Faces left as they
+// were would be cut anew by the next rebuild near them, a refused drag too,
+// which then changes the home without an undo step.
+TEST_F(WallEditRoomsTest, AWallMovedOntoAnotherWallsFreeEndAtAShallowAngleRebuildsThatWall) {
+  const auto save = [this] { return StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); }); };
+  DrawWalls({{2000, 0}, {2000, 4000}});
+  DrawWalls({{2900, 2000}, {3100, 6000}});
+  CWall* moved = WallOn(2900, 2000, 3100, 6000);
+  ASSERT_NE(moved, nullptr);
+  const std::vector<uint8_t> before = save();
+  std::unique_ptr<CWallLineRec> rec = BuildWallLineRecord(doc, moved, CLine2D({1950, 2000}, {2050, 6000}));
+  if (rec == nullptr) {
+    EXPECT_TRUE(save() == before);
+    return;
+  }
+  doc->Commit(std::move(rec));
+  const std::vector<uint8_t> after = save();
+  std::vector<CElement*> whole;
+  for (CWall* wall : LiveWalls()) whole.push_back(wall);
+  doc->RebuildAfterEdit(whole);
+  EXPECT_TRUE(save() == after);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_TRUE(save() == before);
 }
 
 }  // namespace

@@ -87,6 +87,12 @@ class CWall : public CStructElm, public CDspObj {
   // the neighbours changed; a removed wall marks its faces removed and dies.
   // 0 for a dead wall.
   int UpdateJoins();
+  // Marks changed, with their faces untrimmed, the walls that end on this
+  // one or whose end joins still name it: a wall that meets it at a shallow
+  // angle crosses none of its faces, so its crossing lists miss it, and left
+  // as it was the wall would keep faces that the next rebuild around it cuts
+  // anew.
+  void MarkWallsEndingOnIt() const;
   // Panels in state 3 die and go to removed (state 0); panels in state 2 go
   // to added.
   void CollectRemoved(std::vector<CTreeElm*>& removed);

@@ -261,12 +261,32 @@ void CWall::BuildFaces() {
   m_dirty = 1;
 }
 
+void CWall::MarkWallsEndingOnIt() const {
+  if (m_pDoc == nullptr) return;
+  const auto mark = [](CWall* other) {
+    other->m_changed = 1;
+    other->SetLine(other->m_line);
+  };
+  // Those that met it where it stood before the change.
+  for (CWall* other : m_pDoc->GetWalls()) {
+    if (other == this || !other->IsAlive()) continue;
+    if (other->m_startJoin.IsMember(this) || other->m_endJoin.IsMember(this)) mark(other);
+  }
+  // Those that end on it where it stands now.
+  std::vector<CWall*> near;
+  for (CWall* other : WallsNear(*m_pDoc, {LineBox(m_line)}, near)) {
+    if (other == this || !other->IsAlive()) continue;
+    if (m_line.IsOnLine(other->m_line.start) || m_line.IsOnLine(other->m_line.end)) mark(other);
+  }
+}
+
 int CWall::UpdateJoins() {
   const auto markOld = [this] {
     m_startJoin.MarkChanged();
     m_endJoin.MarkChanged();
     m_rightCross.MarkChanged();
     m_leftCross.MarkChanged();
+    MarkWallsEndingOnIt();
   };
   if (!IsAlive()) {
     // A wall that an undo took out directly still frees its neighbours.
