@@ -96,6 +96,16 @@ int IndexOfRecord(const std::vector<std::unique_ptr<T>>& records, const T* recor
   return kNotInList;
 }
 
+template <typename T>
+int MoveRecord(std::vector<std::unique_ptr<T>>& records, const T* record, int i) {
+  const int from = IndexOfRecord(records, record);
+  if (from == kNotInList || i < 0 || i >= static_cast<int>(records.size())) return 0;
+  std::unique_ptr<T> held = std::move(records[static_cast<size_t>(from)]);
+  records.erase(records.begin() + from);
+  records.insert(records.begin() + i, std::move(held));
+  return 1;
+}
+
 }  // namespace
 
 CVtxRef* CVtxList::Add(std::unique_ptr<CVtxRef> ref) {
@@ -112,14 +122,7 @@ int CVtxList::Delete(CVtxRef* ref) { return DeleteRecord(m_refs, ref); }
 
 int CVtxList::GetIndex(const CVtxRef* ref) const { return IndexOfRecord(m_refs, ref); }
 
-int CVtxList::MoveTo(const CVtxRef* ref, int i) {
-  const int from = IndexOfRecord(m_refs, ref);
-  if (from == kNotInList || i < 0 || i >= GetSize()) return 0;
-  std::unique_ptr<CVtxRef> held = std::move(m_refs[static_cast<size_t>(from)]);
-  m_refs.erase(m_refs.begin() + from);
-  m_refs.insert(m_refs.begin() + i, std::move(held));
-  return 1;
-}
+int CVtxList::MoveTo(const CVtxRef* ref, int i) { return MoveRecord(m_refs, ref, i); }
 
 void CVtxList::CopyInto(const CVtxList& other, CVector3DAry& points, RefVector& refs) {
   if (other.m_pPoints) points = *other.m_pPoints;
@@ -197,6 +200,8 @@ void CVtxEdgeAry::DeleteAll() {
 int CVtxEdgeAry::Delete(CVtxEdge* edge) { return DeleteRecord(m_edges, edge); }
 
 int CVtxEdgeAry::GetIndex(const CVtxEdge* edge) const { return IndexOfRecord(m_edges, edge); }
+
+int CVtxEdgeAry::MoveTo(const CVtxEdge* edge, int i) { return MoveRecord(m_edges, edge, i); }
 
 void CVtxEdgeAry::Copy(const CVtxEdgeAry& other) {
   if (!m_pRefs || !m_pRefs->m_pPoints) throw std::logic_error("profile face list without a segment or point list");

@@ -136,6 +136,9 @@ class CVtxEdgeAry {
   int Delete(CVtxEdge* edge);
   // Position of that very face, or -1.
   int GetIndex(const CVtxEdge* edge) const;
+  // Moves that very face to position i, the face counted in; 1 when the
+  // list holds it and i lies in it, else 0 and nothing moves.
+  int MoveTo(const CVtxEdge* edge, int i);
 
   // Replaces points, segments and faces by copies of the other list's, linked
   // by index. A link that is not in the list below it throws std::out_of_range,

@@ -746,6 +746,14 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     SelectEditLine(raised->m_xLines.GetLive(2));
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
   }
+  // The bedroom's outer frame, added before the inner one, deleted: its
+  // undo puts the frame's mesh back before the inner frame's, where the
+  // file had it.
+  void DeleteFrameAroundAnother() {
+    auto* raised = static_cast<CUneSlp*>(Room("寝室")->m_ceiling.m_pSlp.get());
+    SelectEditLine(raised->m_xLines.GetLive(0));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
   void TurnSection() {
     SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
     COrvModelApp::UpdateActive(doc, 1);
@@ -2242,6 +2250,11 @@ const Edit kEdits[] = {
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
      {"設置:照明-寝室", "面:寝室/"},
      {{"部屋:寝室", "高さ=2500.0..2500.0 角度=0.0 線=[-5000.0/2500.0 5000.0/2500.0 -5000.0/2500.0 5000.0/2500.0]"}}},
+    {"FrameAroundAnotherDeleted",
+     &EditInvarianceTest::DeleteFrameAroundAnother,
+     {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
+     {"設置:照明-寝室", "面:寝室/"},
+     {{"部屋:寝室", "線=[-2000.0/2800.0 2000.0/2800.0 -2000.0/2800.0 2000.0/2800.0]"}}},
     {"SectionTurned",
      &EditInvarianceTest::TurnSection,
      {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},

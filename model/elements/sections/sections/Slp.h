@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/primitives/Loop.h"
@@ -152,6 +154,15 @@ class CSlp : public CElement {
   virtual void BuildPreset(int preset);
   // The face at the index; a damaged mesh throws std::out_of_range.
   CVtxEdge* FaceAt(int index) const;
+  // Moves mesh pieces put back at the end of their list to the places they
+  // held when they were taken out, the lowest place first, so that each
+  // lands where it stood among the others: the mesh then has the order the
+  // file held, and an undone deletion saves the same bytes.
+  template <typename List, typename Piece>
+  static void PutInPlaces(List& list, std::vector<std::pair<int, const Piece*>> places) {
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, piece] : places) list.MoveTo(piece, place);
+  }
   // The common part of Draw: handle, edges and, highlighted, the faces.
   void DrawCommon(CRC* rc, bool withHandle);
   // The kind byte, heights, angle, centre and mesh of the record.

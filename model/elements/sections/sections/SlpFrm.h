@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/geometry/primitives/Quad.h"
@@ -34,6 +35,17 @@ class CSlpFrm : public CElement {
   CSlp* m_pOwner;
   std::array<CSlpEdg*, 4> m_lines{};   // by Line; owned by the section's line lists
   std::array<CVtxEdge*, 4> m_faces{};  // the band faces by Band; owned by the section's face list
+  // Where the mesh pieces that left the section with the frame stood in its
+  // lists (its corners bottom-left, bottom-right, top-left, top-right; its
+  // lines' edges and its bands' connectors; its bands), so that putting it
+  // back gives the mesh the order the file held.
+  struct MeshPlaces {
+    std::array<int, 4> corners{};
+    std::array<int, 4> edges{};
+    std::array<int, 4> connectors{};
+    std::array<int, 4> bands{};
+  };
+  std::optional<MeshPlaces> m_takenFrom;
 };
 
 // The frames of a raised section from the outermost (index 0) inwards. The

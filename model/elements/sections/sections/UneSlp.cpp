@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +55,24 @@ Rect OuterOfBands(const CSlpFrm* frame) {
   rect.edges = {frame->m_faces[CSlpFrm::kBandBottom]->m_refs[0], frame->m_faces[CSlpFrm::kBandRight]->m_refs[1],
                 frame->m_faces[CSlpFrm::kBandTop]->m_refs[2], frame->m_faces[CSlpFrm::kBandLeft]->m_refs[3]};
   return rect;
+}
+
+// What the frame brings into the section's lists: its corners (as in Rect),
+// its lines' edges by Band, its bands' connectors (from the bottom-left,
+// bottom-right, top-right and top-left corner) and its bands.
+struct FramePieces {
+  std::array<CVector3D*, 4> corners{};
+  std::array<CVtxRef*, 4> edges{};
+  std::array<CVtxRef*, 4> connectors{};
+  std::array<CVtxEdge*, 4> bands{};
+};
+
+FramePieces PiecesOf(const CSlpFrm* frame) {
+  const Rect own = RectOf(frame);
+  const CVtxEdge* bottom = frame->m_faces[CSlpFrm::kBandBottom];
+  const CVtxEdge* top = frame->m_faces[CSlpFrm::kBandTop];
+  return {
+      own.corners, own.edges, {bottom->m_refs[3], bottom->m_refs[1], top->m_refs[1], top->m_refs[3]}, frame->m_faces};
 }
 
 // The frame's bands end at the rectangle instead: their connectors start at
@@ -237,13 +258,18 @@ int CUneSlp::RemoveFrame(CSlpFrm* frame) {
   // Its lines may have moved since it was added or read: putting it back
   // rebuilds it where it stands now.
   frame->UpdateQuad();
-  const Rect own = RectOf(frame);
-  const CVtxEdge* bottom = frame->m_faces[CSlpFrm::kBandBottom];
-  const CVtxEdge* top = frame->m_faces[CSlpFrm::kBandTop];
-  const std::array<CVtxRef*, 4> connectors = {bottom->m_refs[3], bottom->m_refs[1], top->m_refs[1], top->m_refs[3]};
-  for (CVector3D* corner : own.corners) m_vertices.Delete(corner);
-  for (CVtxRef* edge : connectors) m_edges.Delete(edge);
-  for (CVtxRef* edge : own.edges) m_edges.Delete(edge);
+  const FramePieces pieces = PiecesOf(frame);
+  CSlpFrm::MeshPlaces places;
+  for (size_t i = 0; i < 4; ++i) {
+    places.corners[i] = m_vertices.Find(pieces.corners[i]);
+    places.edges[i] = m_edges.GetIndex(pieces.edges[i]);
+    places.connectors[i] = m_edges.GetIndex(pieces.connectors[i]);
+    places.bands[i] = m_faces.GetIndex(pieces.bands[i]);
+  }
+  frame->m_takenFrom = places;
+  for (CVector3D* corner : pieces.corners) m_vertices.Delete(corner);
+  for (CVtxRef* edge : pieces.connectors) m_edges.Delete(edge);
+  for (CVtxRef* edge : pieces.edges) m_edges.Delete(edge);
   for (CVtxEdge*& band : frame->m_faces) {
     m_faces.Delete(band);
     band = nullptr;
@@ -282,6 +308,23 @@ int CUneSlp::InsertFrame(CSlpFrm* frame, int takeHeight) {
     line->Update();
   }
   LinkBands(frame, outer, inner);
+  // A frame put back where it was taken out (its deletion undone) puts its
+  // points, segments and bands back in their places too.
+  if (const std::optional<CSlpFrm::MeshPlaces> places = std::exchange(frame->m_takenFrom, std::nullopt)) {
+    const FramePieces pieces = PiecesOf(frame);
+    std::vector<std::pair<int, const CVector3D*>> points;
+    std::vector<std::pair<int, const CVtxRef*>> segments;
+    std::vector<std::pair<int, const CVtxEdge*>> bands;
+    for (size_t i = 0; i < 4; ++i) {
+      points.emplace_back(places->corners[i], pieces.corners[i]);
+      segments.emplace_back(places->edges[i], pieces.edges[i]);
+      segments.emplace_back(places->connectors[i], pieces.connectors[i]);
+      bands.emplace_back(places->bands[i], pieces.bands[i]);
+    }
+    PutInPlaces(m_vertices, std::move(points));
+    PutInPlaces(m_edges, std::move(segments));
+    PutInPlaces(m_faces, std::move(bands));
+  }
   return 1;
 }
 

@@ -55,7 +55,8 @@ class CUneSlp : public CSlp {
   // A new frame of half sizes |x| by |y| at height z; null when refused.
   CSlpFrm* AddFrame(const CVector3D& size);
   // Puts a removed frame back at its recorded corners, all at its height with
-  // takeHeight; its lines become live. 1.
+  // takeHeight, and its mesh pieces where they stood in the lists when it
+  // was taken out; its lines become live. 1.
   int InsertFrame(CSlpFrm* frame, int takeHeight);
   // Takes a frame that the caller marked dead (with its lines) out of the
   // mesh, joining its inner neighbour to its outer rectangle. 1.

@@ -29,14 +29,6 @@ constexpr double kVaultSpring = 1500.0;
 constexpr double kVaultUpper = 4000.0;
 constexpr double kPreset1Line = 5000.0;
 
-// Moves the pieces to the places they held, the lowest place first, so
-// that each lands where it stood among the others.
-template <typename List, typename Piece>
-void PutInPlaces(List& list, std::vector<std::pair<int, const Piece*>> places) {
-  std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [place, piece] : places) list.MoveTo(piece, place);
-}
-
 }  // namespace
 
 CZigSlp::CZigSlp() {

@@ -135,6 +135,33 @@ TEST(SlpRecordTest, RaisedSectionRoundTripsItsFrames) {
   EXPECT_EQ(Store(read.get()), bytes);
 }
 
+// A frame taken out and put back, as undoing its deletion does, leaves the
+// record as it was: its points, segments and bands go back to their places
+// among those of the frames added after it, read from the file or not.
+TEST(SlpRecordTest, AFramePutBackWritesTheSameBytes) {
+  for (const bool read : {false, true}) {
+    for (const int which : {0, 1}) {
+      SectionPlane plane;
+      auto added = plane.Raised(0.0, CModelContext::kSlpCeiling);
+      ASSERT_NE(added->AddFrame(CVector3D(6000.0, 6000.0, 2500.0)), nullptr);
+      ASSERT_NE(added->AddFrame(CVector3D(4000.0, 3000.0, 2600.0)), nullptr);
+      ASSERT_NE(added->AddFrame(CVector3D(1000.0, 2000.0, 2700.0)), nullptr);
+      std::unique_ptr<CSlp> loaded = read ? Load(Store(added.get())) : nullptr;
+      auto* section = read ? dynamic_cast<CUneSlp*>(loaded.get()) : added.get();
+      ASSERT_NE(section, nullptr);
+      const std::vector<uint8_t> bytes = Store(section);
+      CSlpFrm* frame = section->m_frames[which];
+      frame->SetAlive(false);
+      for (CSlpEdg* line : frame->m_lines) line->SetAlive(false);
+      ASSERT_EQ(section->RemoveFrame(frame), 1);
+      ASSERT_EQ(section->InsertFrame(frame, 0), 1);
+      frame->SetAlive(true);
+      EXPECT_TRUE(section->IsSoundMesh()) << read << " " << which;
+      EXPECT_EQ(Store(section), bytes) << read << " " << which;
+    }
+  }
+}
+
 TEST(SlpRecordTest, FixturesReadAndWriteBackByteForByte) {
   const struct {
     const char* file;
