@@ -32,6 +32,7 @@
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/sections/sections/ZigSlp.h"
 #include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/tests/DressedHome.h"
 #include "model/tools/tests/HomeCensus.h"
@@ -1571,6 +1572,47 @@ TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
   EXPECT_TRUE(committedText.ends_with(" ふさがった壁の端の面の仕上げを外しました: " + stub->GetTreeInfo()->GetName() +
                                       "。元に戻すと戻ります。"))
       << committedText;
+}
+
+// A material dropped on a wall's face that a wall across it then cuts in
+// two, both pieces taking the material over; both steps undone and the same
+// wall drawn again, a new edit that drops them: the new pieces wear what the
+// face wears now, not the material the dropped steps had added and free.
+TEST_F(EditInvarianceTest, AFaceCutAgainAfterUndoWearsNoMaterialTheDroppedStepsFree) {
+  DrawWall({0, 0}, {4000, 0});
+  DrawWall({2000, 0}, {2000, 3000});
+  CWall* cut = doc->GetWalls().front();
+  const auto faces = [cut] {
+    std::vector<CWalPnl*> live;
+    for (const CWalPlt* plate : {&cut->m_right, &cut->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        if (panel->IsAlive()) live.push_back(panel.get());
+      }
+    }
+    return live;
+  };
+  const std::vector<CWalPnl*> built = faces();
+  const auto west = std::find_if(built.begin(), built.end(), [](const CWalPnl* face) {
+    return face->m_segment.start.y > 0 && std::max(face->m_segment.start.x, face->m_segment.end.x) < 2000;
+  });
+  ASSERT_NE(west, built.end());
+  CMaterial plaster;
+  plaster.GetTreeInfo()->SetName("漆喰");
+  plaster.m_color = CColor(0.9f, 0.5f, 0.7f);
+  Drop(*west, plaster);
+  DrawWall({1000, 0}, {1000, 3000});
+  const auto wearsPlaster = [](const CWalPnl* face) {
+    return face->m_pMaterial != nullptr && face->m_pMaterial->GetTreeInfo()->GetName() == "漆喰";
+  };
+  const std::vector<CWalPnl*> pieces = faces();
+  ASSERT_EQ(std::count_if(pieces.begin(), pieces.end(), wearsPlaster), 2);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  DrawWall({1000, 0}, {1000, 3000});
+  for (const CWalPnl* face : faces()) {
+    ASSERT_GE(doc->m_materials.GetIndex(face->m_pMaterial), 0) << "a face names a freed material";
+    EXPECT_FALSE(wearsPlaster(face));
+  }
 }
 
 // A part 900 x 2000 copied and pasted onto the bedroom's floor item, which

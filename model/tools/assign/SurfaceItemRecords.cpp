@@ -8,6 +8,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/rooms/RoomFormation.h"
 
 CMtlSetRec::CMtlSetRec(CContainer* panel, std::unique_ptr<CMaterial> material)
     : m_pOldMtl(panel->m_pMaterial),
@@ -21,6 +22,7 @@ CMtlSetRec::CMtlSetRec(CContainer* panel, std::unique_ptr<CMaterial> material)
 
 CMtlSetRec::~CMtlSetRec() {
   if (m_added != 0 && !m_pNewMtl->IsAlive() && m_pNewMtl->m_pDoc != nullptr) {
+    ForgetFreedFinish(*m_pNewMtl->m_pDoc, m_pNewMtl, nullptr);
     (void)m_pNewMtl->m_pDoc->m_materials.Release(m_pNewMtl);
   }
 }
@@ -71,6 +73,7 @@ CTxtSetRec::CTxtSetRec(CModelDoc* doc, CContainer* panel, std::unique_ptr<CTextu
 
 CTxtSetRec::~CTxtSetRec() {
   if (m_added != 0 && !m_pNewTxt->IsAlive() && m_pNewTxt->m_pDoc != nullptr) {
+    ForgetFreedFinish(*m_pNewTxt->m_pDoc, nullptr, m_pNewTxt);
     (void)m_pNewTxt->m_pDoc->m_textures.Release(m_pNewTxt);
   }
 }

@@ -6,6 +6,8 @@
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/element/StructElm.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "model/elements/faces/panels/WalPnl.h"
 
 namespace {
@@ -37,6 +39,14 @@ bool WearsInheritedFinish(const std::vector<std::unique_ptr<CWalPnl>>& panels, c
   });
 }
 
+// Whether what a dead panel wore is still the document's: a material or a
+// pattern that an undone step had added is dead, and goes with that step
+// when a new edit drops the redo tail.
+bool WearsLiveItems(const CWalPnl& panel) {
+  return panel.m_pMaterial != nullptr && panel.m_pMaterial->IsAlive() &&
+         (panel.m_pTexture == nullptr || panel.m_pTexture->IsAlive());
+}
+
 // The panel whose finish a new piece takes: of the panels this cut removed,
 // the one that covered most of the interval, of those a designer finished
 // when there is one (panels that join where a wall went wear what was given
@@ -61,7 +71,8 @@ const CWalPnl* Predecessor(const std::vector<std::unique_ptr<CWalPnl>>& panels, 
   }
   if (best == nullptr || !WearsInheritedFinish(panels, *best)) return best;
   for (const auto& panel : panels) {
-    if (!panel->IsAlive() && SameEnd(panel->m_interval.x, interval.x) && SameEnd(panel->m_interval.y, interval.y)) {
+    if (!panel->IsAlive() && SameEnd(panel->m_interval.x, interval.x) && SameEnd(panel->m_interval.y, interval.y) &&
+        WearsLiveItems(*panel)) {
       return panel.get();
     }
   }

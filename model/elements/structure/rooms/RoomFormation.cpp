@@ -140,6 +140,14 @@ void ForgetDeadRooms(const CModelContext& doc) {
   });
 }
 
+void ForgetFreedFinish(const CModelContext& doc, const CMaterial* material, const CTexture* pattern) {
+  ForEachStructureFace(doc, [material, pattern](CLinPnl* face) {
+    if (face->IsAlive()) return;
+    if (material != nullptr && face->m_pMaterial == material) face->m_pMaterial = nullptr;
+    if (pattern != nullptr && face->m_pTexture == pattern) face->m_pTexture = nullptr;
+  });
+}
+
 CFaceIndex::CFaceIndex(const CModelContext& doc) {
   // The index is made anew at every rebuild: its arrays are sized for the
   // faces first, so that it fills without growing.

@@ -10,9 +10,11 @@
 
 class CElement;
 class CLinPnl;
+class CMaterial;
 class CModelContext;
 class CRomLop;
 class CRoom;
+class CTexture;
 class CTreeElm;
 class CWall;
 
@@ -23,6 +25,10 @@ class CWall;
 // No face keeps pointing to a room that died (undone, or dropped): the room
 // is freed when the record that holds it goes, while the face lives on.
 void ForgetDeadRooms(const CModelContext& doc);
+// Nor does a dead face keep naming a material or pattern that is about to be
+// freed (its adding step dropped with the redo tail): a dead face wears a
+// finish only for a later cut to give back, which must not read it.
+void ForgetFreedFinish(const CModelContext& doc, const CMaterial* material, const CTexture* pattern);
 
 class CFaceIndex {
  public:
