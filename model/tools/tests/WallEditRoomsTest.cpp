@@ -111,6 +111,40 @@ TEST_F(WallEditRoomsTest, ARoomCutInTwoGoesOnInOneHalfOnly) {
   EXPECT_EQ(RoomNames(), expected);
 }
 
+// A wall between two named rooms moved past a column that stood in one of
+// them: each room goes on with its name where its walls still close it,
+// though the column's four faces now stand in the other one; nothing is
+// dropped, and undo puts the wall back with both names where they were.
+TEST_F(WallEditRoomsTest, ARoomGoesOnWhereItsWallsCloseItWhenAColumnLeavesItForTheRoomBeside) {
+  DrawWalls({{2000, 0}, {2000, 3000}});
+  ASSERT_EQ(InnerRooms().size(), 2u);
+  const auto roomAt = [this](double x) {
+    for (CRoom* room : InnerRooms()) {
+      if (room->GetLoop(0)->IsInside({x, 1500})) return room;
+    }
+    return static_cast<CRoom*>(nullptr);
+  };
+  Dress(roomAt(300), "居間", 60.0);
+  Dress(roomAt(3500), "台所", 80.0);
+  Send(COrvModelApp::Column, kToolBegin);
+  Send(COrvModelApp::Column, kToolClick, 1200, 1500);
+  ASSERT_EQ(Send(COrvModelApp::Column, kToolCommit), 1);
+  ASSERT_EQ(roomAt(300)->GetTreeInfo()->GetName(), "居間");
+
+  MoveWall(WallOn(2000, 0, 2000, 3000), CLine2D({700, 0}, {700, 3000}));
+  ASSERT_NE(roomAt(300), nullptr);
+  ASSERT_NE(roomAt(3500), nullptr);
+  EXPECT_EQ(roomAt(300)->GetTreeInfo()->GetName(), "居間");
+  EXPECT_EQ(roomAt(300)->m_def.m_skirtingHeight, 60.0);
+  EXPECT_EQ(roomAt(3500)->GetTreeInfo()->GetName(), "台所");
+  EXPECT_EQ(roomAt(3500)->m_def.m_skirtingHeight, 80.0);
+  EXPECT_EQ(Text().find("外しました"), std::string::npos) << Text();
+  EXPECT_EQ(Text().find("結合"), std::string::npos) << Text();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(roomAt(300)->GetTreeInfo()->GetName(), "居間");
+  EXPECT_EQ(roomAt(3500)->GetTreeInfo()->GetName(), "台所");
+}
+
 // A wall moved so that the room's walls no longer close: the room is named
 // with the count of the parts taken out of it (a floor part and a ceiling
 // lamp), which leave the model rather than stay on the surfaces of a room

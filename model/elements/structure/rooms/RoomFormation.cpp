@@ -547,33 +547,39 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
     ForEachLoopFace(*made[m], [&](const CLinPnl* face) { holders[face].push_back(m); });
   }
   std::vector<const CRoom*> before(made.size(), nullptr);
-  std::vector<int> mostTaken(made.size(), 0);
+  std::vector<double> mostTaken(made.size(), 0.0);
   for (const CTreeElm* element : changed) {
     if (element->m_category != kCategoryRom) continue;
     const auto* old = static_cast<const CRoom*>(element);
-    std::vector<int> shared(made.size(), 0);
+    // Weighed by length, as the status bar finds the heir of a room: the
+    // short sides of a column left standing in the room beside it outnumber
+    // the few long wall faces the room goes on between.
+    std::vector<double> shared(made.size(), 0.0);
     ForEachLoopFace(*old, [&](const CLinPnl* face) {
       const auto found = holders.find(face);
       if (found == holders.end()) return;
       for (const size_t m : found->second) {
-        if (made[m]->IsOuter() == old->IsOuter()) ++shared[m];
+        if (made[m]->IsOuter() == old->IsOuter()) shared[m] += face->m_segment.GetLength();
       }
     });
-    // The old room goes on in the new room that shares most of its faces;
-    // of equals the larger (a wall across a room leaves each half one whole
-    // face, and the name stays with the larger part, where most of what the
-    // room held stands); the other new rooms in its place are new rooms.
+    // The old room goes on in the new room that shares most of its faces'
+    // length; of equals the larger (a wall across a room leaves each half
+    // one whole face, and the name stays with the larger part, where most of
+    // what the room held stands); the other new rooms in its place are new
+    // rooms.
     size_t successor = made.size();
-    int most = 0;
+    double most = 0.0;
     for (size_t m = 0; m < made.size(); ++m) {
-      if (shared[m] > most || (shared[m] > 0 && shared[m] == most && made[m]->GetArea() > made[successor]->GetArea())) {
+      if (shared[m] < kTolerance) continue;
+      const bool equal = std::fabs(shared[m] - most) < kTolerance;
+      if ((shared[m] > most && !equal) || (equal && made[m]->GetArea() > made[successor]->GetArea())) {
         successor = m;
         most = shared[m];
       }
     }
     // A new room in the place of several takes after the one it shares most
-    // faces with, the first of equals.
-    if (successor < made.size() && most > mostTaken[successor]) {
+    // faces' length with, the first of equals.
+    if (successor < made.size() && most > mostTaken[successor] + kTolerance) {
       before[successor] = old;
       mostTaken[successor] = most;
     }

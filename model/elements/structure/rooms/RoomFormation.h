@@ -134,9 +134,9 @@ class CRoomFormer {
   void Claim(CRoom& room, CRomLop& loop) const;
   // For each new room, the dropped room of its kind (inner or outer) it
   // replaces, or null: each dropped room goes on in the one new room that
-  // shares most of its faces, so that a room cut in two keeps its name and
-  // settings in one half only; a new room in the place of several takes
-  // after the one it shares most faces with.
+  // shares most of its faces' length, so that a room cut in two keeps its
+  // name and settings in one half only; a new room in the place of several
+  // takes after the one it shares most faces' length with.
   static std::vector<const CRoom*> FindPredecessors(const std::vector<CRoom*>& made,
                                                     const std::vector<CTreeElm*>& changed);
   // The room's new surfaces take the finishes of the dropped rooms' surfaces
