@@ -22,12 +22,10 @@ constexpr double kMinScale = 0.001;
 constexpr double kMaxScale = 1000.0;
 constexpr double kScaleTolerance = 0.001;
 
-// Gives the placement the scale. On a panel its links are set up again
-// where it stands, as reading the file sets them up, so that what it covers
-// and cuts follows its size; false when it did not take the scale or its
-// links no longer hold there.
-bool ScaleHolds(CModelDoc* doc, CAttach* attach, double scale) {
-  if (!attach->SetScale(scale)) return false;
+// On a panel the placement's links are set up again where it stands, as
+// reading the file sets them up, so that what it covers and cuts follows its
+// size; false when its links no longer hold there.
+bool LinksHold(CModelDoc* doc, CAttach* attach) {
   if (dynamic_cast<CContainer*>(attach->GetCarrier()) == nullptr) return true;
   const int accepted = attach->m_pElm->SetupAttach(attach, 0);
   attach->UpdatePanels(1);
@@ -35,21 +33,44 @@ bool ScaleHolds(CModelDoc* doc, CAttach* attach, double scale) {
   return accepted != 0 && attach->CheckLinks() != 0;
 }
 
+// Gives the placement the scale; false when it did not take it or its links
+// no longer hold.
+bool ScaleHolds(CModelDoc* doc, CAttach* attach, double scale) {
+  return attach->SetScale(scale) && LinksHold(doc, attach);
+}
+
+// Puts a kept stance back and sets the links up there again.
+void PutBack(CModelDoc* doc, CAttach* attach, const PartStance& stance) {
+  attach->m_placement = stance.placement;
+  attach->m_offset = stance.offset;
+  attach->m_position = stance.position;
+  attach->m_depth = stance.depth;
+  attach->m_scale = stance.scale;
+  LinksHold(doc, attach);
+}
+
 }  // namespace
 
-CPrtSclRec::CPrtSclRec(CAttach* attach, double oldScale, double newScale)
-    : m_pAttach(attach), m_old(oldScale), m_new(newScale) {}
+PartStance::PartStance(const CAttach& attach)
+    : placement(attach.m_placement),
+      offset(attach.m_offset),
+      position(attach.m_position),
+      depth(attach.m_depth),
+      scale(attach.m_scale) {}
+
+CPrtSclRec::CPrtSclRec(CAttach* attach, const PartStance& before, const PartStance& after)
+    : m_pAttach(attach), m_old(before), m_new(after) {}
 
 int CPrtSclRec::Undo(CModelDoc* doc) {
   if (!CUndoRec::Undo(doc)) return 0;
-  ScaleHolds(doc, m_pAttach, m_old);
+  PutBack(doc, m_pAttach, m_old);
   SetToolText(doc, kScaleOperation, kToolTextUndone);
   return 1;
 }
 
 int CPrtSclRec::Redo(CModelDoc* doc) {
   if (!CUndoRec::Redo(doc)) return 0;
-  ScaleHolds(doc, m_pAttach, m_new);
+  PutBack(doc, m_pAttach, m_new);
   SetToolText(doc, kScaleOperation, kToolTextRedone);
   return 1;
 }
@@ -69,11 +90,12 @@ int COrvModelApp::PartsScale(void* doc, double value, int relative) {
     // Only a placement that takes the scale gets a record. A size that its
     // panel no longer holds, which reading the file would drop, is refused
     // as a move off the panel is.
+    const PartStance kept(*attach);
     if (!ScaleHolds(found, attach, scale)) {
-      ScaleHolds(found, attach, before);
+      PutBack(found, attach, kept);
       return 0;
     }
-    found->Commit(std::make_unique<CPrtSclRec>(attach, before, scale));
+    found->Commit(std::make_unique<CPrtSclRec>(attach, kept, PartStance(*attach)));
     return 1;
   });
 }

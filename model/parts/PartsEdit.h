@@ -2,22 +2,37 @@
 
 #include <memory>
 
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "model/document/undo/UndoRec.h"
 
 class CAttach;
 class CParts;
 
-// 【設置部品の拡大/縮小】: the scale of a placed part before and after.
+// Where a placement stands and how large, kept bit for bit: scaling back
+// through the part's frames rounds the matrix, so a scale is taken back by
+// putting the kept stance back, not by scaling again.
+struct PartStance {
+  explicit PartStance(const CAttach& attach);
+
+  CMatrix3D placement;
+  CVector2D offset;
+  CVector3D position;
+  double depth = 0.0;
+  double scale = 1.0;
+};
+
+// 【設置部品の拡大/縮小】: the stance of a placed part before and after.
 class CPrtSclRec : public CUndoRec {
  public:
-  CPrtSclRec(CAttach* attach, double oldScale, double newScale);
+  CPrtSclRec(CAttach* attach, const PartStance& before, const PartStance& after);
 
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;
 
   CAttach* m_pAttach;  // not owned
-  double m_old = 1.0;
-  double m_new = 1.0;
+  PartStance m_old;
+  PartStance m_new;
 };
 
 // 【設置部品の編集】: a part edited in the parts editor takes the place of

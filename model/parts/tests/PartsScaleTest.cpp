@@ -63,4 +63,21 @@ TEST_F(PartsScaleTest, APlacementThatCannotScaleMakesNoRecord) {
   EXPECT_EQ(doc->GetUndoCount(), 0);
 }
 
+// A placement turned many times over carries axes a rounding short of unit
+// length, which still count as scale 1: scaling back would make them unit
+// and change the saved bytes. Undo and redo of a scale give each frame back
+// bit for bit.
+TEST_F(PartsScaleTest, UndoAndRedoGiveTheFrameBackBitForBit) {
+  for (int turn = 0; turn < 500; ++turn) attach->m_placement.RotateZ(0.0123);
+  const CMatrix3D placed = attach->m_placement;
+  ASSERT_EQ(COrvModelApp::PartsScale(doc, 1.5, 0), 1);
+  const CMatrix3D scaled = attach->m_placement;
+  COrvModelApp::Undo(doc);
+  EXPECT_TRUE(attach->m_placement.IsEqual(placed)) << "undone";
+  EXPECT_EQ(attach->m_scale, 1);
+  COrvModelApp::Redo(doc);
+  EXPECT_TRUE(attach->m_placement.IsEqual(scaled)) << "redone";
+  EXPECT_EQ(attach->m_scale, 1.5);
+}
+
 }  // namespace
