@@ -1025,6 +1025,22 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_TRUE(Text().starts_with("【天井の断面】 ")) << Text();
     EXPECT_TRUE(Text().ends_with(std::string(" 1") + kPartsLeftOutText)) << Text();
   }
+  // A second lamp of the bedroom's lamp's name dropped on the sloping band
+  // of its raised ceiling, then the inner frame's line at y = 2000 moved
+  // along by 600: the first lamp follows its ceiling down, the band under
+  // the second narrows, no new surface holds it and it leaves, which the
+  // status bar says after the edit line's own text.
+  void DropALampThenMoveAnEditLineAlongUnderIt() {
+    extra.push_back(CeilingLamp("照明-寝室"));
+    CRomPnl* band = CeilingSurfaceAt(Room("寝室"), 2462.5, 1268.8);
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(DropOn(extra.back().get(), band, {2462.5, 1268.8, CeilingHeight(band)}), nullptr);
+    auto* raised = static_cast<CUneSlp*>(Room("寝室")->m_ceiling.m_pSlp.get());
+    ASSERT_EQ(raised->m_type, kTypeUneSlp);
+    ASSERT_EQ(MoveEditLine(raised->m_yLines.GetLive(2), kAlong, 600), 1);
+    EXPECT_TRUE(Text().starts_with("【断面の編集線】 ")) << Text();
+    EXPECT_TRUE(Text().ends_with(std::string(" 1") + kPartsLeftOutText)) << Text();
+  }
   void DropPartOnFloor() {
     extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
     ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
@@ -2449,6 +2465,12 @@ const Edit kEdits[] = {
      {"面:子供部屋/"},
      {{"個数:照明-子供部屋", ""}},
      5},
+    {"LampDroppedThenAnEditLineMovedAlongUnderIt",
+     &EditInvarianceTest::DropALampThenMoveAnEditLineAlongUnderIt,
+     {"部屋:寝室", "天井:寝室", "面:寝室/", "設置:照明-寝室", "個数:照明-寝室"},
+     {"面:寝室/"},
+     {{"設置:照明-寝室", "@1000.0,1000.0,2740.0 "}},
+     2},
     {"PartDroppedOnAFloor",
      &EditInvarianceTest::DropPartOnFloor,
      {"設置:椅子", "個数:椅子"},

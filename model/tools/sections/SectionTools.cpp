@@ -395,8 +395,10 @@ int EditLineMoveTool(CModelDoc* doc, CPC* pc, int event) {
     return built;
   };
   steps.commit = [doc] {
-    return CommitDrag<CSlpEdgMovRec>(doc, [](const CSlpEdgMovRec& rec) {
-      return rec.m_oldPos != rec.m_newPos || rec.m_oldHeight != rec.m_newHeight;
+    return CommitTelling(doc, [doc] {
+      return CommitDrag<CSlpEdgMovRec>(doc, [](const CSlpEdgMovRec& rec) {
+        return rec.m_oldPos != rec.m_newPos || rec.m_oldHeight != rec.m_newHeight;
+      });
     });
   };
   steps.end = [doc] {
