@@ -145,6 +145,43 @@ TEST_F(WallEditRoomsTest, ARoomGoesOnWhereItsWallsCloseItWhenAColumnLeavesItForT
   EXPECT_EQ(roomAt(3500)->GetTreeInfo()->GetName(), "台所");
 }
 
+// A room cut in two, and the outer wall of its smaller half moved across
+// the larger one: that wall's face, which closed the smaller half, now
+// closes the larger half's bigger part as long as the larger half's own
+// face there. The room the walls still close there goes on with its name
+// and settings; the smaller half, open to the outside now, is the one
+// dropped. Undo puts both back.
+TEST_F(WallEditRoomsTest, AnOuterWallMovedAcrossTheRoomBesideLeavesThatRoomItsName) {
+  const auto roomAt = [this](double y) {
+    for (CRoom* room : InnerRooms()) {
+      if (room->GetLoop(0)->IsInside({2000, y})) return room;
+    }
+    return static_cast<CRoom*>(nullptr);
+  };
+  DrawWalls({{0, 2000}, {4000, 2000}});
+  ASSERT_EQ(InnerRooms().size(), 2u);
+  Dress(roomAt(1000), "和室", 60.0);
+  ASSERT_EQ(roomAt(2500)->GetTreeInfo()->GetName(), CRoom::kDefaultName);
+  // A column put in the named room and taken out again forms it anew after
+  // the other half, which the move then weighs first.
+  Send(COrvModelApp::Column, kToolBegin);
+  Send(COrvModelApp::Column, kToolClick, 2000, 1000);
+  ASSERT_EQ(Send(COrvModelApp::Column, kToolCommit), 1);
+  ASSERT_EQ(DeleteElements(doc, {doc->GetColumns().back()}), 1);
+  ASSERT_EQ(roomAt(1000)->GetTreeInfo()->GetName(), "和室");
+
+  MoveWall(WallOn(4000, 3000, 0, 3000), CLine2D({4000, 1400}, {0, 1400}));
+  ASSERT_NE(roomAt(700), nullptr);
+  EXPECT_EQ(roomAt(700)->GetTreeInfo()->GetName(), "和室") << Text();
+  EXPECT_EQ(roomAt(700)->m_def.m_skirtingHeight, 60.0);
+  EXPECT_EQ(RoomNamed("和室"), roomAt(700));
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_NE(roomAt(1000), nullptr);
+  EXPECT_EQ(roomAt(1000)->GetTreeInfo()->GetName(), "和室");
+  ASSERT_NE(roomAt(2500), nullptr);
+  EXPECT_EQ(roomAt(2500)->GetTreeInfo()->GetName(), CRoom::kDefaultName);
+}
+
 // A wall moved so that the room's walls no longer close: the room is named
 // with the count of the parts taken out of it (a floor part and a ceiling
 // lamp), which leave the model rather than stay on the surfaces of a room

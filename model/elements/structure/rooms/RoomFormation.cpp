@@ -101,6 +101,23 @@ CBox2D SurfacesBoxOf(const CRoom& room) {
   return box;
 }
 
+// The plan box of the room's loops, as traced.
+CBox2D LoopsBoxOf(const CRoom& room) {
+  CBox2D box;
+  ForEachLoopFace(room, [&](const CLinPnl* face) {
+    box.Extend(face->GetStart());
+    box.Extend(face->GetEnd());
+  });
+  return box;
+}
+
+// The area two plan boxes have in common; 0 when they do not overlap.
+double OverlapOf(const CBox2D& a, const CBox2D& b) {
+  const double width = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
+  const double depth = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+  return width > 0.0 && depth > 0.0 ? width * depth : 0.0;
+}
+
 // The first room of the pass's dropped ones, of the same kind, that shares
 // a face with the new room's boundary.
 const CRoom* FirstReplacedNeighbour(const CRoom& room, const std::vector<CTreeElm*>& changed) {
@@ -578,8 +595,16 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
       }
     }
     // A new room in the place of several takes after the one it shares most
-    // faces' length with, the first of equals.
-    if (successor < made.size() && most > mostTaken[successor] + kTolerance) {
+    // faces' length with; of equals the one that stood most where it stands:
+    // a moved wall carries its face away from the room it closed into the
+    // room it now crosses, and weighs there as much as that room's own face.
+    if (successor == made.size()) continue;
+    const bool equal = std::fabs(most - mostTaken[successor]) < kTolerance;
+    const auto overlap = [&](const CRoom& room) {
+      return OverlapOf(SurfacesBoxOf(room), LoopsBoxOf(*made[successor]));
+    };
+    if ((most > mostTaken[successor] && !equal) ||
+        (equal && before[successor] != nullptr && overlap(*old) > overlap(*before[successor]) + kTolerance)) {
       before[successor] = old;
       mostTaken[successor] = most;
     }
