@@ -42,6 +42,24 @@ int CAttachHolder::Add(CAttach* attach) {
 
 int CAttachHolder::Add(std::unique_ptr<CAttach> attach) { return Add(attach.release()); }
 
+void CAttachHolder::RestoreOrder(const std::vector<CAttach*>& order) {
+  const auto listed = [this](const CAttach* attach) {
+    return std::count(m_attaches.begin(), m_attaches.end(), attach);
+  };
+  std::vector<CAttach*> wanted;
+  for (CAttach* attach : order) {
+    if (std::find(wanted.begin(), wanted.end(), attach) != wanted.end()) continue;
+    const auto times = listed(attach);
+    if (times > 1) return;
+    if (times == 1) wanted.push_back(attach);
+  }
+  auto next = wanted.begin();
+  for (CAttach*& slot : m_attaches) {
+    if (std::find(wanted.begin(), wanted.end(), slot) != wanted.end()) slot = *next++;
+  }
+  ++m_revision;
+}
+
 CAttach* CAttachHolder::FindByElement(const CAttachElm* elm) const {
   for (CAttach* attach : m_attaches) {
     if (attach->CElement::IsAlive() && attach->m_pElm == elm) return attach;

@@ -77,6 +77,10 @@ class CAttachHolder {
     ++m_revision;
     return RemovePtr(m_attaches, attach);
   }
+  // Puts the listed attachments that `order` names into that order, in the
+  // slots they hold now; the others keep theirs. Lists with an attachment
+  // twice are left as they are.
+  void RestoreOrder(const std::vector<CAttach*>& order);
   // The first attachment of the element that is alive, or null.
   CAttach* FindByElement(const CAttachElm* elm) const;
   // Draws every listed attachment; one that drawing takes off the list (or

@@ -1534,6 +1534,27 @@ TEST_F(EditInvarianceTest, AColumnMoveGivenUpLeavesNoFreedRoomInTheTreeBatch) {
   for (CContainer* item : tree.Items()) EXPECT_TRUE(item->IsAlive());
 }
 
+// Two beams hung on the kitchen column's north face, then the column typed
+// into the wall to the living room: the wall cuts that side in two and the
+// beams go onto the faces either side of it. Undo puts them back on the
+// old face in the order they had there, which the file keeps: coming back
+// face by face, the first would be listed after the others.
+TEST_F(EditInvarianceTest, AColumnMoveUndoneListsItsBeamsAsBefore) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  for (const double along : {-50.0, 100.0, -200.0}) ASSERT_NO_FATAL_FAILURE(HangBeamOnTheKitchenColumn(along));
+  CLinPnl* face = KitchenColumnNorthFace();
+  ASSERT_NE(face, nullptr);
+  const std::vector<CAttach*> listed = face->GetAttaches();
+  const std::vector<uint8_t> hung = Save();
+  ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+  Type(COrvModelApp::Column, kTypedPoints,
+       {Coordinate(&CModelState::m_start, 0, 6000), Coordinate(&CModelState::m_start, 1, 600)}, true);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_EQ(KitchenColumnNorthFace(), face);
+  EXPECT_EQ(face->GetAttaches(), listed);
+  EXPECT_EQ(BytesApart(hung, Save()), "");
+}
+
 // Three rooms side by side, the east wall moved in so that the outer walls
 // and the short wall on it run past it, a window on a face of the middle
 // room: the wall between the middle and west rooms deleted, the rooms join

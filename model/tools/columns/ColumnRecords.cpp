@@ -1,5 +1,6 @@
 #include "model/tools/columns/ColumnRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -56,10 +57,17 @@ void SetPlanPosition(CAttach* attach, const CVector2D& at) {
 // Records what the column's faces carry with the place `placeOf` gives it
 // and puts it there.
 template <typename PlaceOf>
-void CarryPlacements(const CColumn& column, std::vector<CClmCarried>& carried, PlaceOf placeOf) {
+void CarryPlacements(const CColumn& column, std::vector<CClmCarried>& carried, std::vector<CClmFaceList>& lists,
+                     PlaceOf placeOf) {
   std::vector<CAttach*> attaches;
   column.CollectCarried(attaches);
   for (CAttach* attach : attaches) {
+    auto* face = dynamic_cast<CWalPnl*>(attach->GetCarrier());
+    if (face != nullptr && std::none_of(lists.begin(), lists.end(), [face](const CClmFaceList& l) {
+          return l.face == face;
+        })) {
+      lists.push_back({face, face->GetAttaches()});
+    }
     const CVector2D oldAt(attach->GetPosition().x, attach->GetPosition().y);
     carried.push_back({attach, oldAt, placeOf(*attach)});
     SetPlanPosition(attach, carried.back().newAt);
@@ -68,6 +76,14 @@ void CarryPlacements(const CColumn& column, std::vector<CClmCarried>& carried, P
 
 void PlaceCarried(const std::vector<CClmCarried>& carried, bool newPlace) {
   for (const CClmCarried& c : carried) SetPlanPosition(c.attach, newPlace ? c.newAt : c.oldAt);
+}
+
+// After the rebuild of an undo: the faces that stand again list their
+// placements in the order they had.
+void RestoreLists(const std::vector<CClmFaceList>& lists) {
+  for (const CClmFaceList& list : lists) {
+    if (list.face->IsAlive()) list.face->RestoreOrder(list.listed);
+  }
 }
 
 // The turn that what a column's face carries makes when the column turns by
@@ -106,7 +122,7 @@ CVector2D CarriedPlace(const CColumn& column, const CAttach& attach, const CVect
 }  // namespace
 
 void CClmMovRec::Add(CColumn* column, const CVector2D& center, double angle) {
-  CarryPlacements(*column, m_carried,
+  CarryPlacements(*column, m_carried, m_oldLists,
                   [&](const CAttach& attach) { return CarriedPlace(*column, attach, center, angle); });
   m_columns.push_back(column);
   m_oldCenters.push_back(column->m_center);
@@ -122,6 +138,7 @@ int CClmMovRec::Place(CModelDoc* doc, bool newPlace) {
   PlaceCarried(m_carried, newPlace);
   for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetPos(centers[i], angles[i]);
   doc->RebuildAfterEdit(AsElements(m_columns));
+  if (!newPlace) RestoreLists(m_oldLists);
   if (!centers.empty()) doc->m_state.m_start = SetPoint(centers.front());
   doc->UpdateActive(0);
   return 1;
@@ -145,7 +162,7 @@ CClmRotRec::CClmRotRec(CColumn* column, double angle)
     : m_column(column), m_oldAngle(column->m_angle), m_newAngle(angle) {
   // Carried round by the turn, the place lies on its side's new line also
   // where the side is cut anew and its face replaced.
-  CarryPlacements(*column, m_carried, [column, angle](const CAttach& attach) {
+  CarryPlacements(*column, m_carried, m_oldLists, [column, angle](const CAttach& attach) {
     CVector2D offset = CVector2D(attach.GetPosition().x, attach.GetPosition().y) - column->m_center;
     offset.Rotate(angle - column->m_angle);
     return column->m_center + offset;
@@ -159,6 +176,7 @@ int CClmRotRec::Turn(CModelDoc* doc, bool newAngle) {
   m_column->SetPos(m_column->m_center, angle);
   const CClmTurning turning(m_column);
   doc->RebuildAfterEdit({m_column});
+  if (!newAngle) RestoreLists(m_oldLists);
   doc->UpdateActive(0);
   doc->m_state.m_angleValue.Set(ToDegrees(angle));
   return 1;

@@ -8,6 +8,7 @@
 
 class CAttach;
 class CColumn;
+class CWalPnl;
 
 // The creation of columns.
 class CClmAddRec : public CUndoRec {
@@ -34,6 +35,15 @@ struct CClmCarried {
   CVector2D newAt;
 };
 
+// A face's list of placements before a column's change. A placement that
+// went onto another face (the column's side cut by a wall it was moved
+// against) comes back at the end of the list; undo puts the old order back,
+// as the file writes the placements in it.
+struct CClmFaceList {
+  CWalPnl* face;
+  std::vector<CAttach*> listed;
+};
+
 // Columns placed at new centres (and turned to the wall they stand on).
 // What their faces carry (a beam standing on a column) goes along with
 // them: its plan place moves as the column does and turns with it but for
@@ -58,6 +68,7 @@ class CClmMovRec : public CUndoRec {
   int Place(CModelDoc* doc, bool newPlace);
 
   std::vector<CClmCarried> m_carried;
+  std::vector<CClmFaceList> m_oldLists;
 };
 
 // While it lives, the column's rebuild is that of a turn: a beam whose face
@@ -92,4 +103,5 @@ class CClmRotRec : public CUndoRec {
   int Turn(CModelDoc* doc, bool newAngle);
 
   std::vector<CClmCarried> m_carried;
+  std::vector<CClmFaceList> m_oldLists;
 };
