@@ -63,9 +63,8 @@ void CarryPlacements(const CColumn& column, std::vector<CClmCarried>& carried, s
   column.CollectCarried(attaches);
   for (CAttach* attach : attaches) {
     auto* face = dynamic_cast<CWalPnl*>(attach->GetCarrier());
-    if (face != nullptr && std::none_of(lists.begin(), lists.end(), [face](const CClmFaceList& l) {
-          return l.face == face;
-        })) {
+    if (face != nullptr &&
+        std::none_of(lists.begin(), lists.end(), [face](const CClmFaceList& l) { return l.face == face; })) {
       lists.push_back({face, face->GetAttaches()});
     }
     const CVector2D oldAt(attach->GetPosition().x, attach->GetPosition().y);
