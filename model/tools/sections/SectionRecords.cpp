@@ -30,6 +30,12 @@ std::unique_ptr<CSlp>* CommonSlot(CModelDoc* doc, int which) {
   }
 }
 
+// The list of its section that holds the line.
+CSlpEdgAry& LinesOf(const CSlpEdg* line) {
+  if (line->m_pOwner->m_type == kTypeUneSlp) return static_cast<CUneSlp*>(line->m_pOwner)->LinesOf(line);
+  return static_cast<CZigSlp*>(line->m_pOwner)->m_lines;
+}
+
 void SetFrameAlive(CSlpFrm* frame, bool alive) {
   frame->SetAlive(alive);
   for (CSlpEdg* line : frame->m_lines) {
@@ -204,10 +210,18 @@ int CSlpEdgMovRec::Place(double position, double height) const {
   return 1;
 }
 
+void CSlpEdgMovRec::PutBack(double position, double height) const {
+  if (!m_line->IsAlive()) return;
+  LinesOf(m_line).Reseat(m_line, position);
+  m_line->MoveTo(position, height);
+  m_line->m_pOwner->OnLineChanged(m_line);
+  m_line->m_pOwner->UpdateLines();
+}
+
 int CSlpEdgMovRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   CSlpRec::Undo(doc);
-  Place(m_oldPos, m_oldHeight);
+  PutBack(m_oldPos, m_oldHeight);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
@@ -216,7 +230,7 @@ int CSlpEdgMovRec::Undo(CModelDoc* doc) {
 int CSlpEdgMovRec::Redo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
   CSlpRec::Redo(doc);
-  Place(m_newPos, m_newHeight);
+  PutBack(m_newPos, m_newHeight);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;

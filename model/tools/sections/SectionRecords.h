@@ -115,6 +115,11 @@ class CSlpEdgMovRec : public CSlpRec {
 
   // The line at the place; 0 when the section refuses it.
   int Place(double position, double height) const;
+  // Undo and redo: the line back at the place it held before or after the
+  // move. The live lines beside it are those it moved between; a dead line
+  // in its way is one added after the move and undone since, which neither
+  // bounds it nor stays out of order beside it.
+  void PutBack(double position, double height) const;
 
   CSlpEdg* m_line = nullptr;
   double m_oldPos = 0.0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/PendingRec.h"
@@ -35,6 +36,17 @@ class SectionToolTest : public ToolTest {
     state.m_selSubKind = kSubKindSlpEdg;
     state.m_selection = {section, line};
     state.m_pickPoint = CVector3D(line->m_pos, 0.0, line->m_height);
+  }
+  // The line picked and moved to the typed place, committed: 1 when it moved.
+  int TypeLineTo(CSlp* section, CSlpEdg* line, double pos) {
+    PickLine(section, line);
+    doc->m_gui.m_measureEntry = 1;  // the typed place
+    EdgeMove(kToolBegin);
+    doc->m_state.m_start.Set(CVector3D(pos, 0, 0));
+    EdgeMove(kToolTyped);
+    const int moved = EdgeMove(kToolCommit);
+    doc->m_gui.m_measureEntry = 0;
+    return moved;
   }
 };
 
@@ -214,18 +226,56 @@ TEST_F(SectionToolTest, EditLineMovesAlongTheSectionOrUp) {
   EXPECT_EQ(EdgeMove(kToolCommit), 0);
 }
 
+// A line moved, then a line added where it stood and both undone: the
+// added line lies dead in the moved one's way back, which it neither stops
+// nor leaves out of order; redo takes both back again.
+TEST_F(SectionToolTest, AMoveUndoneGoesBackPastALineAddedAfterIt) {
+  auto* stepped = static_cast<CZigSlp*>(CeilingOf(1));
+  CSlpEdg* line = stepped->m_lines.GetLive(1);  // at 5000
+  ASSERT_EQ(TypeLineTo(stepped, line, 4000), 1);
+  COrvModelApp::SlopeSelect(doc, kSlopeCeiling);
+  EdgeAdd(kToolBegin);
+  EdgeAdd(kToolClick, 4500, 0);
+  ASSERT_EQ(EdgeAdd(kToolCommit), 1);
+  EdgeAdd(kToolCancel);
+  CSlpEdg* added = stepped->m_lines.GetLive(2);
+  ASSERT_EQ(added->m_pos, 4500.0);
+
+  const auto positions = [stepped] {
+    std::vector<double> at;
+    for (int i = 0; i < stepped->m_lines.GetSize(); ++i) at.push_back(stepped->m_lines[i]->m_pos);
+    return at;
+  };
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_FALSE(added->IsAlive());
+    EXPECT_EQ(line->m_pos, 5000.0);
+    EXPECT_EQ(line->m_pEdge->m_start->x, 5000.0);
+    EXPECT_EQ(positions(), (std::vector<double>{-5000.0, 4500.0, 5000.0}));
+    EXPECT_TRUE(stepped->IsSoundMesh());
+    // The dead line still bounds the one beside it.
+    double low = 0.0;
+    double high = 0.0;
+    stepped->m_lines.GetPosRange(line, low, high);
+    EXPECT_EQ(low, 4510.0);
+
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_TRUE(added->IsAlive());
+    EXPECT_EQ(line->m_pos, 4000.0);
+    EXPECT_EQ(positions(), (std::vector<double>{-5000.0, 4000.0, 4500.0}));
+    EXPECT_TRUE(stepped->IsSoundMesh());
+  }
+}
+
 // A frame whose side was moved comes back there when its deletion is undone.
 TEST_F(SectionToolTest, ADeletedFrameComesBackWhereItsSideWasMoved) {
   auto* raised = static_cast<CUneSlp*>(CeilingOf(2));
   ASSERT_EQ(raised->m_frames.GetSize(), 1);
   CSlpFrm* frame = raised->m_frames[0];
   CSlpEdg* right = frame->m_lines[CSlpFrm::kRight];
-  PickLine(raised, right);
-  doc->m_gui.m_measureEntry = 1;  // the typed place
-  EdgeMove(kToolBegin);
-  doc->m_state.m_start.Set(CVector3D(6000, 0, 0));
-  EdgeMove(kToolTyped);
-  ASSERT_EQ(EdgeMove(kToolCommit), 1);
+  ASSERT_EQ(TypeLineTo(raised, right, 6000), 1);
   ASSERT_EQ(right->m_pos, 6000.0);
 
   PickLine(raised, right);

@@ -48,6 +48,12 @@ int CSlpEdg::SetPos(double pos, double height) {
   double highPos = 0.0;
   m_pOwner->GetLineRange(this, lowHeight, highHeight, lowPos, highPos);
   if (pos < lowPos || pos > highPos) return 0;
+  MoveTo(pos, height);
+  return 1;
+}
+
+void CSlpEdg::MoveTo(double pos, double height) {
+  if (!IsAlive() || m_pEdge == nullptr) return;
   for (CVector3D* vertex : {m_pEdge->m_start, m_pEdge->m_end}) {
     vertex->z = height;
     (IsX() ? vertex->x : vertex->y) = pos;
@@ -57,7 +63,6 @@ int CSlpEdg::SetPos(double pos, double height) {
   CSlpFrm* frame = std::exchange(m_pFrame, nullptr);
   Update();
   m_pFrame = frame;
-  return 1;
 }
 
 CLine2D CSlpEdg::GetWorldLine() const {
@@ -144,4 +149,17 @@ void CSlpEdgAry::GetPosRange(const CSlpEdg* line, double& lowPos, double& highPo
   if (i < 0) return;
   if (i > 0) lowPos = GetAt(i - 1)->m_pos + kMinSpacing;
   if (i + 1 < GetSize()) highPos = GetAt(i + 1)->m_pos - kMinSpacing;
+}
+
+void CSlpEdgAry::Reseat(const CSlpEdg* line, double pos) {
+  int i = IndexOf(line);
+  if (i < 0) return;
+  while (i > 0 && !GetAt(i - 1)->IsAlive() && GetAt(i - 1)->m_pos > pos) {
+    std::swap(m_lines[static_cast<size_t>(i - 1)], m_lines[static_cast<size_t>(i)]);
+    --i;
+  }
+  while (i + 1 < GetSize() && !GetAt(i + 1)->IsAlive() && GetAt(i + 1)->m_pos < pos) {
+    std::swap(m_lines[static_cast<size_t>(i)], m_lines[static_cast<size_t>(i + 1)]);
+    ++i;
+  }
 }

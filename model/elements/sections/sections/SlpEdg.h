@@ -34,6 +34,9 @@ class CSlpEdg : public CElement {
   // Moves the edge to the position and height: 0 when the line is dead, has
   // no owner or the position lies outside the owner's range for it.
   int SetPos(double pos, double height);
+  // Moves the edge there unchecked: for a place the line held before, which
+  // its neighbours then allowed. Nothing for a dead line.
+  void MoveTo(double pos, double height);
 
   // Highlighted (the context's bits 2, 4 or 8) under the owner's placement,
   // else inside the section's own drawing.
@@ -110,6 +113,10 @@ class CSlpEdgAry {
   // The positions a line may move to: up to 10 from the entries just before
   // and after it, live or dead; -1e10 and 1e10 where there is none.
   void GetPosRange(const CSlpEdg* line, double& lowPos, double& highPos) const;
+  // Moves the line's entry past the dead entries beside it that lie beyond
+  // the position, so that the list stays in ascending position once the
+  // line stands there; live entries keep their order.
+  void Reseat(const CSlpEdg* line, double pos);
 
   std::vector<std::unique_ptr<CSlpEdg>> m_lines;
   CVtxList* m_pEdges;  // the section's edge list, which the lines' edges belong to
