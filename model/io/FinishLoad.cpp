@@ -72,6 +72,9 @@ CLinPnl* FindLiveFaceCovering(const std::vector<CRoom*>& rooms, const CVector2D&
 // room's own data and surfaces onto the room that took most of its faces.
 // Every live panel and room takes one stored one at most. Returns how many
 // stored panels found no place; the stored rooms drop what is left.
+// A stored room is not kept as read: its outline runs where no wall stands
+// now, and the room formed from the walls in its place would lie over it, two
+// floors and ceilings on one area, both drawn, listed and lit.
 int CarryUnboundRooms(const std::vector<CRoom*>& unbound, const std::vector<CRoom*>& formed) {
   std::set<const CLinPnl*> takenFaces;
   std::set<const CRoom*> takenRooms;

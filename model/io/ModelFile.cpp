@@ -372,6 +372,8 @@ void CModelFile::ReadPlanes(CArchive& ar) {
   for (std::unique_ptr<CSlp>* slot : {&doc.m_groundSlp, &doc.m_floorSlp, &doc.m_ceilingSlp}) {
     const ArchiveRecordScope sectionRecord(ar, "断面");
     std::unique_ptr<CSlp> section = ReadOptionalSlp(ar);
+    // One absent or of an unknown type keeps the new document's own: without
+    // it the rooms that follow it would stand without floors or ceilings.
     if (section == nullptr) continue;
     section->m_pOwner = &doc.m_basPln;
     *slot = std::move(section);

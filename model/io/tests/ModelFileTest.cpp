@@ -219,10 +219,16 @@ TEST_F(ModelFileTest, RoomFormedAnewTakesTheStoredPanelsAtTheirPlaces) {
     orv::SetMessageBoxResponder({});
     EXPECT_EQ(shown, c.northPlaced ? std::vector<std::string>{} : std::vector<std::string>{kNotPlaced});
 
+    // The room read is not kept beside the one formed in its place: one
+    // room stands inside the walls, and it carries what was read.
     const CRoom* room = nullptr;
+    int inner = 0;
     for (const CRoom* live : read->m_rooms) {
-      if (live->IsAlive() && !live->IsOuter() && live->GetTreeInfo()->GetName() == "居間") room = live;
+      if (!live->IsAlive() || live->IsOuter()) continue;
+      ++inner;
+      if (live->GetTreeInfo()->GetName() == "居間") room = live;
     }
+    EXPECT_EQ(inner, 1);
     ASSERT_NE(room, nullptr);
     EXPECT_GT(room->GetLoop(0)->GetCount(), 4);
     const CLinPnl* north = nullptr;

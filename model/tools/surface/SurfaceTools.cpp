@@ -123,7 +123,7 @@ bool InsidePanel(CContainer* panel, const CPln* plane, const COptVector3D& p) {
 }
 
 // A polygon's first point must lie on the panel; one outside it is refused
-// with the failure text.
+// with the failure text, so that a click that makes nothing says why.
 bool FirstPointOnPanel(CModelDoc* doc, CContainer* panel, const CPln* plane, const COptVector3D& p) {
   if (InsidePanel(panel, plane, p)) return true;
   ShapeStatus(doc, kPolyTexts, kToolTextFailed);

@@ -60,7 +60,8 @@ bool ReadAttr(CArchive& ar, CPgnAttr& attr, std::optional<uint8_t>& planeByte) {
   return true;
 }
 
-// An index of a list as stored: -1 for none, else it must name an entry.
+// An index of a list as stored: -1 for none, else it must name an entry;
+// one beyond is refused with what is wrong, not the bare subscript error.
 template <typename List>
 auto* Lookup(const List& list, int32_t index) {
   if (index < 0) return decltype(list.GetAt(0))(nullptr);
