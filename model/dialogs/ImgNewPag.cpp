@@ -1,5 +1,7 @@
 #include "model/dialogs/ImgNewPag.h"
 
+#include <QLineEdit>
+
 #include "model/dialogs/ImgIds.h"
 #include "model/dialogs/ImgWiz.h"
 #include "platform/dialogs/DataExchange.h"
@@ -12,6 +14,8 @@ using namespace orv;
 namespace mdl {
 namespace {
 
+// The path's text stands in from the edit's left and top edges.
+constexpr QMargins kPathInset{2, 4, 0, 0};
 constexpr char kNoPath[] = "画像ﾌｧｲﾙを指定してください。";
 constexpr char kPictureFilter[] = "画像ﾌｧｲﾙ (*.bmp, *.jpg)|*.bmp;*.jpg|BMPﾌｧｲﾙ (*.bmp)|*.bmp|JPEGﾌｧｲﾙ (*.jpg)|*.jpg||";
 
@@ -40,6 +44,12 @@ CImgNewPag::CImgNewPag(CImgWiz& wizard) : CPropertyPage(kTemplate), m_wizard(wiz
     Refresh();
   });
   OnClicked(IDC_IMG_BROWSE, [this] { Browse(); });
+}
+
+bool CImgNewPag::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  if (auto* path = qobject_cast<QLineEdit*>(GetDlgItem(IDC_IMG_PATH))) path->setTextMargins(kPathInset);
+  return true;
 }
 
 bool CImgNewPag::OnSetActive() {

@@ -21,6 +21,7 @@ class CImgNewPag : public CPropertyPage {
   std::string m_folder;  // where the file dialog starts
 
  protected:
+  bool OnInitDialog() override;
   bool OnSetActive() override;
   void DoDataExchange(CDataExchange& dx) override;
   int OnWizardNext() override;

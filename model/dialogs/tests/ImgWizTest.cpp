@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QLineEdit>
 #include <array>
 #include <memory>
 
@@ -60,6 +61,7 @@ TEST_F(ImgWizTest, AScriptedRunByLengthPutsThePictureOnTheMainPlane) {
     EXPECT_EQ(Title(d), "ﾓﾃﾞﾘﾝｸﾞｳｨﾝﾄﾞｳを新規に開く");
     EXPECT_FALSE(d.IsEnabled(IDC_IMG_PATH));
     EXPECT_FALSE(d.IsEnabled(IDC_IMG_BROWSE));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d.Find(IDC_IMG_PATH))->textMargins(), QMargins(2, 4, 0, 0));
     EXPECT_TRUE(d.IsShown(ID_WIZFINISH));
     d.Click(IDC_IMG_LOAD);
     EXPECT_TRUE(d.IsEnabled(IDC_IMG_PATH));

@@ -246,8 +246,10 @@ void CUneSlp::LinkBands(CSlpFrm* frame, const CSlpFrm* outer, CSlpFrm* inner) {
 }
 
 int CUneSlp::RemoveFrame(CSlpFrm* frame) {
+  // A frame already out of the mesh has no pieces to unlink: 0, nothing done.
   if (!IsComplete(frame) || m_faces.GetSize() == 0) return 0;
   CSlpFrm* inner = m_frames.GetLive(m_frames.IndexOf(frame) + 1, 1);
+  // A live inner frame without its pieces cannot take over the bands: 0.
   if (inner != nullptr && !IsComplete(inner)) return 0;
   const Rect outer = OuterOfBands(frame);
   if (inner != nullptr) {
@@ -281,6 +283,7 @@ int CUneSlp::RemoveFrame(CSlpFrm* frame) {
 
 int CUneSlp::InsertFrame(CSlpFrm* frame, int takeHeight) {
   const auto& lines = frame->m_lines;
+  // Without a mesh or all four lines there is nothing to link it into: 0, nothing done.
   if (m_faces.GetSize() == 0 || m_vertices.GetSize() < 4 ||
       std::any_of(lines.begin(), lines.end(), [](const CSlpEdg* line) { return line == nullptr; })) {
     return 0;
@@ -288,6 +291,7 @@ int CUneSlp::InsertFrame(CSlpFrm* frame, int takeHeight) {
   const int index = m_frames.IndexOf(frame);
   CSlpFrm* outer = m_frames.GetLive(index - 1, 0);
   CSlpFrm* inner = m_frames.GetLive(index + 1, 1);
+  // A live neighbour without its pieces has no rectangle to join the bands to: 0.
   if ((outer != nullptr && !IsComplete(outer)) || (inner != nullptr && !IsComplete(inner))) return 0;
   // Recorded corners run bottom-left, bottom-right, top-right, top-left.
   std::array<CVector3D*, 4> corners{};

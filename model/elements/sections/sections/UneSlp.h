@@ -56,10 +56,12 @@ class CUneSlp : public CSlp {
   CSlpFrm* AddFrame(const CVector3D& size);
   // Puts a removed frame back at its recorded corners, all at its height with
   // takeHeight, and its mesh pieces where they stood in the lists when it
-  // was taken out; its lines become live. 1.
+  // was taken out; its lines become live. 1; 0 with nothing changed when
+  // the section has no mesh or a live neighbour lacks its mesh pieces.
   int InsertFrame(CSlpFrm* frame, int takeHeight);
   // Takes a frame that the caller marked dead (with its lines) out of the
-  // mesh, joining its inner neighbour to its outer rectangle. 1.
+  // mesh, joining its inner neighbour to its outer rectangle. 1; 0 with
+  // nothing changed when it or its live inner neighbour is already out.
   int RemoveFrame(CSlpFrm* frame);
   // The mesh is exactly the one its live lines and frames build, the lines
   // in ascending position (a section read from a file must be, before it is

@@ -160,6 +160,48 @@ TEST(EditFrameTest, AMovedFrameComesBackWhereItWasTakenOut) {
   }
 }
 
+// A frame that is already out of the mesh, or whose live neighbour is (as a
+// damaged file can leave it), is neither taken out nor put back: the answer
+// is 0 and the mesh keeps every point, segment, face and line edge it had.
+TEST(EditFrameTest, AFrameOrNeighbourOutOfTheMeshIsRefusedWithoutChange) {
+  enum Case { kRemovedTwice, kRemovedAroundAnInnerWithoutMesh, kPutBackInsideAnOuterWithoutMesh };
+  for (const Case c : {kRemovedTwice, kRemovedAroundAnInnerWithoutMesh, kPutBackInsideAnOuterWithoutMesh}) {
+    SectionPlane plane;
+    auto section = plane.Raised();
+    CSlpFrm* outer = section->AddFrame(CVector3D(5000.0, 5000.0, 300.0));
+    CSlpFrm* inner = section->AddFrame(CVector3D(2000.0, 2000.0, 600.0));
+    ASSERT_NE(inner, nullptr);
+    if (c == kRemovedAroundAnInnerWithoutMesh) {
+      ASSERT_EQ(section->RemoveFrame(inner), 1);  // left live
+      Kill(outer);
+    } else {
+      Kill(inner);
+      ASSERT_EQ(section->RemoveFrame(inner), 1);
+      if (c == kPutBackInsideAnOuterWithoutMesh) ASSERT_EQ(section->RemoveFrame(outer), 1);  // left live
+    }
+    const auto edgesOf = [&] {
+      std::vector<const CVtxRef*> edges;
+      for (const CSlpFrm* frame : {outer, inner}) {
+        for (const CSlpEdg* line : frame->m_lines) edges.push_back(line->m_pEdge);
+      }
+      return edges;
+    };
+    const int vertices = section->m_vertices.GetSize();
+    const int segments = section->m_edges.GetSize();
+    const int faces = section->m_faces.GetSize();
+    const std::vector<const CVtxRef*> edges = edgesOf();
+
+    const int answer = c == kRemovedTwice                      ? section->RemoveFrame(inner)
+                       : c == kRemovedAroundAnInnerWithoutMesh ? section->RemoveFrame(outer)
+                                                               : section->InsertFrame(inner, 0);
+    EXPECT_EQ(answer, 0) << c;
+    EXPECT_EQ(section->m_vertices.GetSize(), vertices) << c;
+    EXPECT_EQ(section->m_edges.GetSize(), segments) << c;
+    EXPECT_EQ(section->m_faces.GetSize(), faces) << c;
+    EXPECT_EQ(edgesOf(), edges) << c;
+  }
+}
+
 TEST(EditFrameTest, NestDepthCountsFramesOnEitherSide) {
   SectionPlane plane;
   auto section = plane.Raised();
