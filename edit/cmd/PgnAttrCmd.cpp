@@ -51,6 +51,8 @@ int CPgnAttrCmd::Redo(CEditMng* doc) {
   if (CEditCmd::Redo(doc) == 0) return 0;
   for (size_t i = 0; i < m_pgns.size(); ++i) {
     m_pgns[i]->m_attr = m_newAttrs[i];
+    // Only the sets whose coordinates were saved are worked out again: the
+    // others keep their own, which no undo could bring back.
     if (m_savedUV[i] != nullptr) m_pgns[i]->UpdateTexCoord(nullptr);
   }
   doc->m_state.SetInfo(kInfoShapeSettingsRedo);

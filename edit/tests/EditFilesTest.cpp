@@ -8,6 +8,7 @@
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditDocs.h"
 #include "edit/doc/EditMng.h"
@@ -298,6 +299,30 @@ TEST_F(EditAppTest, NumberedPicturesBecomeTexturesUntilTheFirstMissingOne) {
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->GetBitCount(), CBMP::kBitCount32);
   EXPECT_EQ(picture->m_pBits[3], 0);
+}
+
+// A picture file that is there but does not decode still takes its number:
+// the pictures after it keep theirs.
+TEST_F(EditAppTest, ANumberedPictureThatDoesNotDecodeKeepsItsPlace) {
+  TempFolder folder;
+  const fs::path scene = folder.Path() / "a.sga";
+  fs::copy_file(kImportData + "/sga/tests/data/table.sga", scene);
+  ASSERT_EQ(Picture(8, 8)->SaveFile((folder.Path() / "a-000.jpg").string()), 1);
+  WriteFile(folder.Path() / "a-001.jpg", std::vector<uint8_t>{'n', 'o', 't', ' ', 'j', 'p', 'g'});
+  ASSERT_EQ(Picture(4, 2)->SaveFile((folder.Path() / "a-002.jpg").string()), 1);
+  void* doc = COrvEditApp::New("SGA", "", 0);
+  CParts* part = COrvEditApp::LoadRMSGA(doc, scene.string());
+  ASSERT_NE(part, nullptr);
+  ASSERT_GE(part->m_textures.GetSize(), 3);
+  const CTexture* damaged = part->m_textures[1];
+  EXPECT_EQ(damaged->GetTreeInfo()->GetName(), (folder.Path() / "a-001").string());
+  EXPECT_EQ(damaged->GetPicture(), nullptr);
+  EXPECT_EQ(damaged->m_pixelWidth, 0);
+  const CTexture* after = part->m_textures[2];
+  EXPECT_EQ(after->GetTreeInfo()->GetName(), (folder.Path() / "a-002").string());
+  ASSERT_NE(after->GetPicture(), nullptr);
+  EXPECT_EQ(after->m_pixelWidth, 4);
+  EXPECT_EQ(after->m_pixelHeight, 2);
 }
 
 }  // namespace

@@ -36,20 +36,23 @@ std::string NumberedTexturePath(const std::string& base, int n) {
 
 std::unique_ptr<CTexture> ReadNumberedTexture(const std::string& path) {
   if (OpenImportFile(path) == nullptr) return nullptr;
-  auto picture = std::make_unique<CBMP>();
-  const std::string found = orv::FindFileNoCase(orv::NativePath(path)).string();
-  if (!picture->Read(found) || picture->GetBitCount() != CBMP::kBitCount24) return nullptr;
-  picture->To32Bit(nullptr);
-  ClearDarkTexels(*picture);
   auto texture = std::make_unique<CTexture>();
   texture->SetName(path.size() > kExtensionLength ? path.substr(0, path.size() - kExtensionLength) : path);
-  texture->m_pixelWidth = picture->m_width;
-  texture->m_pixelHeight = picture->m_height;
   // Nothing tiles, turns or filters: the picture is laid once as it is.
   texture->m_sizeOn = 0;
   texture->m_angle = 0.0;
   texture->m_repeatOn = 0;
   texture->m_filterOn = 0;
+  // A picture that does not decode leaves its texture without one: the
+  // texture keeps its number, so the faces that name the later pictures
+  // still find theirs.
+  auto picture = std::make_unique<CBMP>();
+  const std::string found = orv::FindFileNoCase(orv::NativePath(path)).string();
+  if (!picture->Read(found) || picture->GetBitCount() != CBMP::kBitCount24) return texture;
+  picture->To32Bit(nullptr);
+  ClearDarkTexels(*picture);
+  texture->m_pixelWidth = picture->m_width;
+  texture->m_pixelHeight = picture->m_height;
   texture->SetPicture(std::move(picture));
   return texture;
 }

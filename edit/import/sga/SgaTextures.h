@@ -9,7 +9,8 @@ class CTexture;
 // "<base>-001.jpg" ... read as textures of a part.
 
 // The texture of one picture file, named after the path without its last
-// four characters; null when the file does not exist or cannot be read.
+// four characters; null when the file does not exist. A file that does not
+// decode gives a texture without a picture.
 // Texels whose three colour bytes are all below kDarkTexelLimit become
 // transparent.
 std::unique_ptr<CTexture> ReadNumberedTexture(const std::string& path);
