@@ -148,6 +148,28 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
           Coordinate(&CModelState::m_end, 0, 9050), Coordinate(&CModelState::m_end, 1, 1550)},
          true);
   }
+  // The south wall typed 700 north, the kitchen's column dragged onto its
+  // end and the corner wall typed 600 out, far end first: the corner wall
+  // now crosses the south wall's untrimmed faces beside the column, where
+  // the south wall's faces end at the column. The edit cuts the faces at
+  // that crossing as reading the file does.
+  void TypeAngledWallAcrossTheSouthWallBesideTheColumn() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {2000, 0, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("南壁"));
+    Type(COrvModelApp::Wall, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 0), Coordinate(&CModelState::m_start, 1, 700),
+          Coordinate(&CModelState::m_end, 0, 7500), Coordinate(&CModelState::m_end, 1, 700)},
+         true);
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Drag(COrvModelApp::Column, {{7550, 1550, 0}, {7200, 700, 0}}, true);
+    ASSERT_EQ(PressSelect(kFilterWalls, {8250, 750, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
+    const double across = 600 / std::sqrt(2.0);
+    Type(COrvModelApp::Wall, kTypedPoints,
+         {Coordinate(&CModelState::m_end, 0, 9000 - across), Coordinate(&CModelState::m_end, 1, 1500 + across),
+          Coordinate(&CModelState::m_start, 0, 7500 - across), Coordinate(&CModelState::m_start, 1, across)},
+         true);
+  }
   // The corner wall's far end dragged up the east wall.
   void DragWallEnd() {
     ASSERT_EQ(PressSelect(kFilterWalls, {8960, 1460, 0}), 1);
@@ -1386,27 +1408,29 @@ TEST_F(DressedHomeTest, TheDressedHomeCarriesItsFinishesIntoItsFile) {
   EXPECT_TRUE(Save(*reopened) == saved) << BytesApart(saved, Save(*reopened));
 }
 
-// A new home's only room, a wedge between two walls from one corner, closed
-// by a wall across each end, keeps the name every room is made with; the
-// near end's wall wears a finish inside the room, or outside it. The far
-// end's wall deleted, nothing closes any more: no room, outer or inner,
-// holds the faces, and the finish leaves with the room that held it, which
-// the status bar says though the room bears no name of its own; undo gives
-// the finish and the saved bytes back.
+// A room that leaves with a finished face is told though it bears the
+// name every room is made with and holds nothing else: the inside of a new
+// home's only room when the wall that wears the finish inside it is
+// deleted, and the outside of a home whose last wall, finished outside, is
+// deleted. Undo gives the finish and the saved bytes back. (Walls left
+// standing keep their faces and finishes in the outer room formed around
+// them: no room is told then.)
 TEST_F(EditInvarianceTest, ARoomThatLeavesWithAFinishedFaceIsTold) {
   for (const bool outer : {false, true}) {
     SCOPED_TRACE(outer ? "outside" : "inside");
     COrvModelApp::Delete(doc);
     doc = NewDoc(1);
-    DrawWall({0, 0}, {7200, 0});
-    DrawWall({0, 0}, {7200, 700});
-    DrawWall({7200, 0}, {7200, 3600});
     DrawWall({1000, 3600}, {1000, 0});
-    ASSERT_EQ(InnerRooms().size(), 1u);
-    CWall* nearEnd = FindWall(1000, 3600, 1000, 0);
-    ASSERT_NE(nearEnd, nullptr);
+    if (!outer) {
+      DrawWall({1000, 0}, {7200, 0});
+      DrawWall({7200, 0}, {7200, 3600});
+      DrawWall({7200, 3600}, {1000, 3600});
+      ASSERT_EQ(InnerRooms().size(), 1u);
+    }
+    CWall* west = FindWall(1000, 3600, 1000, 0);
+    ASSERT_NE(west, nullptr);
     CLinPnl* finished = nullptr;
-    for (const CWalPlt* plate : {&nearEnd->m_right, &nearEnd->m_left}) {
+    for (const CWalPlt* plate : {&west->m_right, &west->m_left}) {
       for (const auto& panel : plate->GetPanels()) {
         if (panel->IsAlive() && panel->m_pRoom != nullptr && panel->m_pRoom->IsOuter() == outer) finished = panel.get();
       }
@@ -1416,7 +1440,7 @@ TEST_F(EditInvarianceTest, ARoomThatLeavesWithAFinishedFaceIsTold) {
     const std::vector<uint8_t> saved = Save();
     const Snapshot before = Snap();
 
-    ASSERT_EQ(PressSelect(kFilterWalls, {7200, 2000, 0}), 1);
+    ASSERT_EQ(PressSelect(kFilterWalls, {1000, 2000, 0}), 1);
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
     EXPECT_TRUE(InnerRooms().empty());
     const std::string told = std::string("壁が閉じなくなった部屋を外しました: ") + (outer ? "外壁" : "部屋");
@@ -1989,6 +2013,13 @@ const Edit kEdits[] = {
      {"面:外/南壁", "面:外/東壁", "設置:玄関ドア"},
      {{"壁:斜め壁", "7550.0,50.0 9050.0,1550.0"}, {"面:外/東壁", "質感=外壁("}},
      2},
+    // The window on the corner wall's outer face stays through the file.
+    {"AngledWallTypedAcrossTheSouthWallBesideTheColumn",
+     &EditInvarianceTest::TypeAngledWallAcrossTheSouthWallBesideTheColumn,
+     {"壁:", "柱:", "部屋:", "面:", "床:", "天井:", "設置:", "個数:", "梁:", "梁面:"},
+     {"設置:窓 面:外/斜め壁"},
+     {{"壁:斜め壁", "7075.7,424.3 8575.7,1924.3"}},
+     3},
     {"WallEndDraggedOffItsLine",
      &EditInvarianceTest::DragWallEndOffItsLine,
      {"壁:子供部屋北壁", "面:", "設置:窓 面:子供部屋/子供部屋北壁", "床:子供部屋", "天井:子供部屋", "部屋:子供部屋"},

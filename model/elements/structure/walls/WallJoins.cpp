@@ -169,8 +169,10 @@ void CWall::FindCrossings(int side) {
     double uFace = 0.0;
     if (!CrossWithin(m_line, other->m_line, &t, &u)) continue;
     if (!CrossWithin(face, other->m_line, nullptr, &uFace)) continue;
-    if (!CrossWithin(face, other->m_right.m_line, nullptr, nullptr) &&
-        !CrossWithin(face, other->m_left.m_line, nullptr, nullptr)) {
+    // The other wall's untrimmed faces: whether a rebuild took it up before
+    // this one, and trimmed them at its ends, must not decide the crossing.
+    if (!CrossWithin(face, other->GetUntrimmedFace(kRightSide), nullptr, nullptr) &&
+        !CrossWithin(face, other->GetUntrimmedFace(kLeftSide), nullptr, nullptr)) {
       continue;
     }
     CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
