@@ -106,6 +106,7 @@ int MovePrj(CEditMng* doc, CProjection* prj, CPC* pc, int phase) {
         return 1;
       }
       CVector3D point;
+      // A miss leaves the pending move as it is: nothing to redraw.
       if (!MoveDragPoint(*pc, handle, &point)) return 0;
       state.m_position.Set(point);
       if (gui.m_dropPoint.IsEqual(state.m_position)) return 0;
@@ -144,6 +145,7 @@ int TurnPrj(CEditMng* doc, CProjection* prj, CPC* pc, int phase) {
       const CMatrix3D& m = prj->GetMatrix();
       const CVector3D normal = CPrjDragCmd::RingNormal(m, handle & edt::kPrjHandleNumber);
       CVector3D point;
+      // A miss leaves the pending turn as it is: nothing to redraw.
       if (!edt::CutDragPlane(*pc, m.GetOrigin(), normal, &point)) return 0;
       const COptVector3D reached(point, COptVector3D::kSet);
       if (gui.m_dropPoint.IsEqual(reached)) return 0;

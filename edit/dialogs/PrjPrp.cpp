@@ -12,6 +12,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
+#include "core/scene/projection/PrjFit.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/PrjSphere.h"
 #include "core/scene/projection/Projection.h"
@@ -673,15 +674,26 @@ void CPrjPrp::Fill() {
 }
 
 std::unique_ptr<CProjection> CPrjPrp::BuildProjection() const {
+  if (m_kind == kPrjKindFixed) return nullptr;
   const int kind = m_typePage.m_choice + 1;
-  std::unique_ptr<CProjection> made = CreateProjection(kind);
-  if (made == nullptr || m_kind == kPrjKindFixed) return nullptr;
+  // Fitted to the shapes for the texture, as a texture dropped on them: it
+  // takes the texture's rotation. Without a texture or shapes there is
+  // nothing to fit, and the old rotation stays.
   CTexture* texture = m_projection.GetTexture();
-  made->SetTexture(texture);
+  std::unique_ptr<CProjection> made;
+  if (texture != nullptr && m_box.IsValid()) {
+    made = FitProjection(static_cast<uint8_t>(kind), *texture, m_box);
+  } else {
+    made = CreateProjection(kind);
+    if (made != nullptr) {
+      made->SetTexture(texture);
+      made->m_angle = m_projection.m_angle;
+    }
+  }
+  if (made == nullptr) return nullptr;
   // The new projection takes the old one's place under its name, which the
   // user may have given it in the element tree.
   made->GetTreeInfo()->SetName(m_projection.GetTreeInfo()->GetName());
-  made->m_angle = m_projection.m_angle;
   const PrjParams& p = m_paramPage.m_params;
   switch (kind) {
     case kPrjKindPlane: {

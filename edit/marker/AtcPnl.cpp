@@ -341,7 +341,9 @@ int CAtcPnl::HitTest(CPC* pc) {
 void CAtcPnl::DrawAxes(CRC* rc) {
   rc->SetDrawMode(0);
   const edt::LineWidth width(kAxisLineWidth);
-  const double length = kAxisShare * (m_quad.corners[1] - m_quad.corners[0]).Length();
+  // Of the drawn rectangle, enlarged around the part, so that the axes of a
+  // narrow part still show.
+  const double length = kAxisShare * (m_enlarged.corners[1] - m_enlarged.corners[0]).Length();
   const CVector3D axes[] = {{length, 0, 0}, {0, length, 0}, {0, 0, length}};
   for (int axis = 0; axis < 3; ++axis) {
     edt::SetColor(edt::AxisColor(axis));

@@ -114,8 +114,9 @@ int PickPanels(Pick& p) {
 // The projection of the last layer, from the top one down, whose
 // projection's handles or frame are under the pointer. A layer that is not
 // alive (hidden while the shape shows a plain texture) is skipped although
-// its projection lives on for the shape's other layers and for undo. A
-// reflection-mapped layer follows the view, not its projection, and the
+// its projection lives on for the shape's other layers and for undo; a
+// projection deleted in the multi-texture dialog stays in its layers, dead,
+// and is not picked either. A reflection-mapped layer follows the view, not its projection, and the
 // context's object (the projection tested first, with its handles) is not
 // tested again.
 CProjection* PickLayers(const CPolygon* polygon, CPC* pc) {

@@ -171,7 +171,7 @@ void CPrjDragCmd::Apply(CEditMng* doc, const CMatrix3D& matrix, double width, do
     m_prj->SetMatrix(matrix);
   }
   UpdateLayers();
-  if (m_kind == kSize && IsDone()) doc->UpdateStatus();
+  if (IsDone()) doc->UpdateStatus();
 }
 
 int CPrjDragCmd::Undo(CEditMng* doc) {

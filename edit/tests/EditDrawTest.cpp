@@ -87,6 +87,22 @@ TEST_F(EditDrawTest, ASurfaceCutAlongThePartsShapeIsFilledAroundItsSection) {
   EXPECT_EQ(plain->m_attachSurface.GetSectionFill(), nullptr);
 }
 
+// The axes at the attach point are a tenth of the drawn rectangle's edge,
+// which is enlarged around the part: a narrow part's axes still show.
+TEST_F(EditDrawTest, TheAttachAxesAreATenthOfTheDrawnRectangle) {
+  block_part::Faces faces;
+  faces.AddBox({-50, -500, 0}, {50, 500, 100});
+  auto* doc = static_cast<CEditMng*>(COrvEditApp::New(block_part::MakePart("slat", faces)));
+  CAtcPnl& surface = doc->m_attachSurface;
+  ASSERT_TRUE(surface.m_center.IsEqual({0, 0, 0}, 1e-9));
+  surface.DrawAxes(rc.get());
+  Capture();
+  // 0.1 x 1.5 x 1000 mm: 150 mm along x and y.
+  EXPECT_TRUE(AtWorld(120, 0).Is(CColor::Red));
+  EXPECT_TRUE(AtWorld(0, 120).Is(CColor::Green));
+  EXPECT_TRUE(AtWorld(200, 0).IsBlack());
+}
+
 // A projection lying on the face it textures shows its highlight over the
 // face when selected.
 TEST_F(EditDrawTest, ASelectedProjectionShowsOverTheFaceItLiesOn) {

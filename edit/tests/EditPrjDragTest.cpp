@@ -74,10 +74,16 @@ TEST_F(EditAppTest, AnAxisHandleMovesTheProjectionAlongItsAxisOnly) {
   ASSERT_EQ(square.MoveTo(100, 50), 1);
   EXPECT_TRUE(square.prj->GetMatrix().GetOrigin().IsEqual({100, 0, 0}, kPrjTol));
   EXPECT_EQ(COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventCommit), 1);
+  // Undo and redo refresh the status of the selection, as a resize's do.
+  CEditState& state = COrvEditApp::FindDoc(square.doc)->m_state;
+  state.m_infoChanged = 0;
   ASSERT_EQ(COrvEditApp::Undo(square.doc), 1);
   EXPECT_TRUE(square.prj->GetMatrix().GetOrigin().IsEqual({0, 0, 0}, 0.0));
+  EXPECT_EQ(state.m_infoChanged, 1);
+  state.m_infoChanged = 0;
   ASSERT_EQ(COrvEditApp::Redo(square.doc), 1);
   EXPECT_TRUE(square.prj->GetMatrix().GetOrigin().IsEqual({100, 0, 0}, kPrjTol));
+  EXPECT_EQ(state.m_infoChanged, 1);
 }
 
 TEST_F(EditAppTest, ARingTurnsTheProjectionInStepsAndABackDragLeavesNothing) {

@@ -92,6 +92,7 @@ class PrjPrpTest : public edit_test::EditAppTest {
     const int result = edt::OpenPrjPrp(*doc, *projection, [this](CProjection& old, std::unique_ptr<CProjection> fresh) {
       made.push_back(fresh->GetKind());
       names.push_back(fresh->GetTreeInfo()->GetName());
+      angles.push_back(fresh->m_angle);
       double first = 0.0;
       double second = 0.0;
       fresh->GetParams(first, second);
@@ -108,6 +109,7 @@ class PrjPrpTest : public edit_test::EditAppTest {
   CProjection* projection = nullptr;
   std::vector<int> made;
   std::vector<std::string> names;
+  std::vector<double> angles;                // the rotation value of each made projection
   std::vector<std::array<double, 3>> sizes;  // of each made projection: its two sizes and its distance
   std::vector<std::string> messages;
 };
@@ -234,6 +236,26 @@ TEST_F(PrjPrpTest, TheChangedProjectionKeepsTheNameGivenInTheTree) {
             }),
             1);
   EXPECT_EQ(names, std::vector<std::string>{"floor pattern"});
+}
+
+// The new projection is fitted for the texture as a dropped one is: it turns
+// the pattern by the texture's rotation as it stands now, for every kind.
+TEST_F(PrjPrpTest, TheChangedProjectionTakesTheTexturesRotation) {
+  projection->GetTexture()->m_angle = 0.5;
+  projection->m_angle = 0.0;
+  for (const int kind : {kPlane, kCube, kCylinder, kSphere}) {
+    SCOPED_TRACE(kind);
+    angles.clear();
+    EXPECT_EQ(Run([kind](DialogDriver& d) {
+                d.Click(kind);
+                d.ChoosePage(kPositionPage);
+                d.Type(kX, "100");
+                d.Click(IDOK);
+              }),
+              1);
+    EXPECT_EQ(angles, std::vector<double>{0.5});
+    ASSERT_EQ(doc->Undo(), 1);
+  }
 }
 
 TEST_F(PrjPrpTest, AFixedProjectionKeepsItsKindAndOkChangesNothing) {
