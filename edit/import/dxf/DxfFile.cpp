@@ -133,7 +133,8 @@ int DxfFile::Integer() const {
 }
 
 std::string DxfFile::Name() const {
-  std::string name = NameFromFile(TrimEnd(value));
+  // The line end is not part of the value; spaces are part of the name.
+  std::string name = NameFromFile(value);
   for (char& c : name) {
     if (c == '/') c = '-';
   }

@@ -466,6 +466,16 @@ TEST_F(DxfTest, EntitiesBeforeTheBlocksStayInTheDrawing) {
   EXPECT_EQ(AllFaces(chairs->obj[0]), 2);
 }
 
+// Layer names are kept as written, spaces included; only '/' changes.
+TEST_F(DxfTest, LayerNamesAreKeptAsWritten) {
+  DxfText d;
+  d.Section("ENTITIES").Square(0, 0, 0, "wall").Square(2, 0, 0, "wall ").Square(4, 0, 0, "a/b").End();
+  ASSERT_EQ(Read(d), 0);
+  std::vector<std::string> names;
+  for (const OBJ* layer : FileObj()->obj) names.push_back(layer->nam);
+  EXPECT_EQ(names, (std::vector<std::string>{"wall", "wall ", "a-b"}));
+}
+
 // Entity names are whole words: a BLOCK_RECORD table entry of the same name
 // is no block, and the insert places the block's faces.
 TEST_F(DxfTest, TableEntriesAreNoBlocks) {
