@@ -20,6 +20,7 @@ int ReadTxtLin(std::FILE* file, std::string& line) {
   for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
     any = true;
     if (c == '\n') return 0;
+    // The carriage return of a CR LF line end is not content.
     if (c == '\r' || comment) continue;
     if (c == '#') {
       comment = true;

@@ -596,6 +596,7 @@ int ReadDXF(std::string_view path, float* progress, uint8_t* progressChanged) {
   OBJ* parent = IsObj(Gom().curObj) ? Gom().curObj : nullptr;
   const std::optional<std::string> name = GetObjNewNam(parent, FileStem(path));
   d.fileObj = name ? CreObj(parent, "", *name) : nullptr;
+  // Nothing can be imported then, which is a failure, not an empty success.
   if (d.fileObj == nullptr) return -1;
 
   in.Count();

@@ -98,6 +98,8 @@ bool DxfFile::Next() {
     return false;
   }
   if (!Line(line)) return false;
+  // A longer value is cut, not split into a further line: the code and value
+  // lines after it stay paired.
   value = line.substr(0, kDxfValueMax);
   return true;
 }
@@ -131,11 +133,14 @@ int DxfFile::Integer() const {
 }
 
 std::string DxfFile::Name() const {
-  std::string name = NameFromFile(TrimEnd(value));
+  // The line end is not part of the value; spaces are part of the name.
+  std::string name = NameFromFile(value);
   for (char& c : name) {
     if (c == '/') c = '-';
   }
   return name;
 }
 
+// The whole word, not its start: table and object entries such as BLOCK_RECORD
+// or LAYER_FILTER would otherwise pass for BLOCK or LAYER.
 bool DxfFile::Is(std::string_view word) const { return TrimEnd(TrimStart(value)) == word; }

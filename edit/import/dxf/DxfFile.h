@@ -28,7 +28,7 @@ class DxfFile {
   std::string_view value;  // without its line end
 
   // The value as a number (0 when it does not scan or is not finite), and
-  // as a name (spaces at the end dropped, '/' turned into '-').
+  // as a name (as written, '/' turned into '-').
   double Number() const;
   int Integer() const;
   std::string Name() const;

@@ -190,7 +190,9 @@ bool ReadWord(std::string_view& text) {
 }
 
 // A bracketed list of entries of up to Width numbers; missing numbers keep
-// the entry before's. With `strict` an entry may not hold more than Width.
+// the entry before's. With `strict` an entry may not hold more than Width;
+// without it the numbers past Width are passed over up to the entry's "," or
+// "]", so that they do not end the entry early and shift the entries after.
 template <typename T, size_t Width>
 int ReadList(std::vector<std::array<T, Width>>& entries, bool strict) {
   int count = 0;

@@ -79,6 +79,7 @@ bool ReadSrfSeg(SrfStream& in, SRF_SEG& s) {
 
 bool ReadSrfEdg(SrfStream& in, const SRF& srf, SRF_EDG& e) {
   if (!in.Byte(e.kind) || !in.Int(e.start) || !in.Int(e.end)) return false;
+  // An edge naming a point the surface does not have fails the record.
   const auto count = static_cast<int32_t>(srf.pp.size());
   if (e.start < 0 || e.start >= count || e.end < 0 || e.end >= count) return false;
   e.p0 = CVector3F(srf.pp[static_cast<size_t>(e.start)]);

@@ -466,6 +466,32 @@ TEST_F(DxfTest, EntitiesBeforeTheBlocksStayInTheDrawing) {
   EXPECT_EQ(AllFaces(chairs->obj[0]), 2);
 }
 
+// Layer names are kept as written, spaces included; only '/' changes.
+TEST_F(DxfTest, LayerNamesAreKeptAsWritten) {
+  DxfText d;
+  d.Section("ENTITIES").Square(0, 0, 0, "wall").Square(2, 0, 0, "wall ").Square(4, 0, 0, "a/b").End();
+  ASSERT_EQ(Read(d), 0);
+  std::vector<std::string> names;
+  for (const OBJ* layer : FileObj()->obj) names.push_back(layer->nam);
+  EXPECT_EQ(names, (std::vector<std::string>{"wall", "wall ", "a-b"}));
+}
+
+// Entity names are whole words: a BLOCK_RECORD table entry of the same name
+// is no block, and the insert places the block's faces.
+TEST_F(DxfTest, TableEntriesAreNoBlocks) {
+  DxfText d;
+  d.Section("TABLES").G(0, "TABLE").G(2, "BLOCK_RECORD").G(0, "BLOCK_RECORD").G(2, "seat");
+  d.G(0, "ENDTAB").End();
+  d.Section("BLOCKS").G(0, "BLOCK").G(8, "0").G(2, "seat").Point(0, 0, 0, 0);
+  d.Square(0, 0, 0, "0").G(0, "ENDBLK").End();
+  d.Section("ENTITIES").G(0, "INSERT").G(8, "chairs").G(2, "seat").Point(0, 100, 0, 0).End();
+  ASSERT_EQ(Read(d), 0);
+  const OBJ* chairs = SchObjFmNam(FileObj(), "chairs");
+  ASSERT_NE(chairs, nullptr);
+  ASSERT_EQ(chairs->obj.size(), 1u);
+  EXPECT_EQ(AllFaces(chairs->obj[0]), 1);
+}
+
 TEST_F(DxfTest, EveryInsertIsPlacedPastAThousand) {
   constexpr int kInserts = kNameTries + 2;
   DxfText d;

@@ -77,7 +77,7 @@ TEST_F(SgaTokenizerTest, WordsBecomeKeywordCodes) {
 }
 
 TEST_F(SgaTokenizerTest, ListsRepeatWhatAnEntryLeavesOut) {
-  ASSERT_TRUE(Open("[1 2 3, 4, , 5 6] [1 2 3] [0 1 2 3, 4 5 6] [7, , 9] [1 2 3 4] # [x]"));
+  ASSERT_TRUE(Open("[1 2 3, 4, , 5 6] [1 2 3] [0 1 2 3, 4 5 6] [7, , 9] [1 2 3 4, 5 6 7] [1 2 3 4] # [x]"));
   std::vector<CVector3D> points;
   ASSERT_EQ(RdSGAPnt(points, 3), 0);
   ASSERT_EQ(points.size(), 4u);
@@ -99,6 +99,11 @@ TEST_F(SgaTokenizerTest, ListsRepeatWhatAnEntryLeavesOut) {
   EXPECT_EQ(RdSGADiv(div, 3), -1);  // only for curves
   ASSERT_EQ(RdSGADiv(div, 2), 0);
   EXPECT_EQ(div, (std::vector<int>{7, 7, 9}));
+  // A number too many is passed over: the next entry keeps its own numbers.
+  ASSERT_EQ(RdSGAVct(vectors), 0);
+  ASSERT_EQ(vectors.size(), 2u);
+  EXPECT_EQ(vectors[1].x, 7.0f);
+  EXPECT_EQ(vectors[1].y, 5.0f);
   EXPECT_EQ(RdSGAPnt(points, 3), -1);  // a fourth number in a point
   EXPECT_EQ(GetSGAVal(), kTknListClose);
   EXPECT_EQ(GetSGAKey(), 0);  // the comment runs to the end
