@@ -21,9 +21,10 @@ BezCurve Line(const CVector3D& a, const CVector3D& b) { return {a, (a * 2.0 + b)
 // A flat unit square patch with straight sides.
 SRF_PAT* FlatSquare(SRF* s) {
   SRF_PRM* g = CreSrfPrm(s, 1, 0);
-  return AddSrfPat(g, {Line({0, 0, 0}, {1, 0, 0}), Line({0, 1, 0}, {1, 1, 0}), Line({0, 0, 0}, {0, 1, 0}),
-                       Line({1, 0, 0}, {1, 1, 0})},
-                   {1, 1, 1, 1}, 1);
+  return AddSrfPat(
+      g,
+      {Line({0, 0, 0}, {1, 0, 0}), Line({0, 1, 0}, {1, 1, 0}), Line({0, 0, 0}, {0, 1, 0}), Line({1, 0, 0}, {1, 1, 0})},
+      {1, 1, 1, 1}, 1);
 }
 
 TEST_F(SrfRadiosityTest, AFormChangeRenewsTheCellDataAndKeepsTheValues) {
