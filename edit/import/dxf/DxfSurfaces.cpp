@@ -387,6 +387,7 @@ void CreDXFPgn(SRF_PRM* prm, const std::vector<DxfPgn*>& polygons, int32_t j, co
       if (vertex.try_emplace(i, static_cast<int32_t>(order.size())).second) order.push_back(i);
     }
   }
+  // A set without faces would give the part an empty shape.
   if (own.empty()) return;
   SRF_PGN* set = CreSrfPgn(prm, 1);
   set->kind = kPgnQuad;
@@ -534,6 +535,8 @@ void SetDXFEdg(int block, int32_t layer, const std::vector<DxfOut>& out, const s
       const int quarters = static_cast<int>(sweep / kQuarter);
       const double rest = sweep - quarters * kQuarter;
       std::vector<std::pair<BezCurve, int>> pieces;
+      // A sweep past a full turn is drawn once round: further quarters would
+      // only lie over the first, and a wild sweep would make no end of them.
       for (int q = 0; q < quarters && q < 4; ++q) {
         pieces.emplace_back(Place(ArcQtrRot(r, 0.0, q, CvtDegToRad(start)), cx, cy), segDiv);
       }

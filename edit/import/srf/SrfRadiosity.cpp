@@ -98,9 +98,11 @@ void RSGetPatMem(SRF_PAT* pat, int check, int size, int mode, int u, int v) {
   }
   std::array<float, 12> quad{};
   const bool flat = GetPatQuad(*pat, quad) != 0;
-  if (pat->rs != nullptr && pat->rs->quad != flat && check) pat->rs.reset();
+  // A record of the other form gets new cell data; its value sets stay.
+  if (pat->rs != nullptr && pat->rs->quad != flat && check) pat->rs->bb_pgn.clear();
   RSPatMalloc(pat, u, v, flat, mode);
-  if (flat) {
+  // A record kept in cell form has no room for the quad.
+  if (flat && pat->rs->quad) {
     pat->rs->bb_pgn.assign(kRSQuadBytes, 0);
     std::memcpy(pat->rs->bb_pgn.data(), quad.data(), kRSQuadBytes);
   }
@@ -169,14 +171,13 @@ int ReadPatRS(SrfStream& in, SRF_PAT* pat) {
   PatRS& rs = *pat->rs;
   if (!in.Ver(2, 3)) {
     std::vector<CVector3F> skipped;
-    CVector3F header;
     if (rs.a == nullptr || !in.VecF(rs.a->color) || !Vecs(in, skipped, 4) || !Vecs(in, rs.a->emt[0], g) ||
-        !in.VecF(header)) {
+        !in.VecF(rs.header)) {
       return 0;
     }
     // The oldest files store only the first array.
     rs.a->emt[1] = rs.a->emt[0];
-    DivideSecond(*rs.a, header);
+    DivideSecond(*rs.a, rs.header);
     return 1;
   }
   if (!in.VecF(rs.header)) return 0;

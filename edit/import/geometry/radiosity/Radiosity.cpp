@@ -50,6 +50,7 @@ void RSPatMalloc(SRF_PAT* pat, int u, int v, int quad, int mode) {
   }
   rs.u = static_cast<uint8_t>(u);
   rs.v = static_cast<uint8_t>(v);
+  // The mode names every set the record holds, also one it held before.
   rs.mode = static_cast<uint8_t>(ModeOf(rs.a, rs.b) | (rs.mode & kRSMesh));
 }
 

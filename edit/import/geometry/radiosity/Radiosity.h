@@ -17,7 +17,8 @@ void RSPatFree(SRF_PAT* pat);
 void RSPgnFree(SRF_PGN* pgn);
 void DelSrfRS(SRF* srf);
 
-// Deep copies into the copy's record (nothing when the source has none).
+// Deep copies into the copy's record (nothing when the source has none). The
+// copy keeps the source's values: no copy names a colour to fill them with.
 void CpyPatRS(const SRF_PAT& from, SRF_PAT& to);
 void CpyPgnRS(const SRF_PGN& from, SRF_PGN& to);
 void CpySrfRS(const SRF& from, SRF& to);

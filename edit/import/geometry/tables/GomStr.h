@@ -7,7 +7,8 @@
 
 // Paths and names of the object tree. A path is a list of steps separated by
 // '/': a leading '/' is the top level, ".." the parent, "." the object
-// itself, any other text a child's name.
+// itself, any other text a child's name. Both are strings held by value,
+// never null, so their length is simply their size().
 
 enum PathStep { kStepRoot = 1, kStepParent = 2, kStepCurrent = 3, kStepName = 4, kStepInvalid = 5 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "edit/import/geometry/math/FncMtx.h"
 #include "edit/import/geometry/shapes/Prj.h"
 #include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/tests/ImportFixture.h"
@@ -79,6 +80,18 @@ TEST_F(PrjTest, SphereMarksTheSeamAndTheCentre) {
   PrjSrf(centre->owner->owner);
   EXPECT_EQ(centre->vtx[0].u, kPrjUndefined);
   EXPECT_FLOAT_EQ(centre->vtx[0].v, 0.5f);
+}
+
+TEST_F(PrjTest, CylinderScalesItsHeightWithTheSurfaceButNotItsTurn) {
+  SRF_PGN* set = Surface({Vtx(0, 1, 1), Vtx(1, -1, 0), Vtx(0, 3, 0)}, kPrjCylinder, {2 * std::numbers::pi, 4, 0, 0});
+  SRF* s = set->owner->owner;
+  SclMtx(2, 2, 2, s->wld, s->wld);
+  PrjSrf(s);
+  const float cases[][2] = {{0.5f, 0.75f}, {0.75f, 0.25f}, {kPrjUndefined, 1.25f}};  // u, v; the last on the axis
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(set->vtx[i].u, cases[i][0]) << i;
+    EXPECT_FLOAT_EQ(set->vtx[i].v, cases[i][1]) << i;
+  }
 }
 
 TEST_F(PrjTest, WithoutProjectionAFlatSurfaceGetsAFittedBox) {
