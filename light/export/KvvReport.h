@@ -13,7 +13,9 @@ struct CKvvState;
 class CKvvReport {
  public:
   // The report's path: the file-name part's extension replaced by ".log"
-  // (".log" appended to a name without one).
+  // (".log" appended to a name without one). A dot in a folder's name is not
+  // taken for the extension: the report would land outside the chosen folder
+  // and replace whatever file of that name stands there.
   static std::string PathFor(const std::string& outputPath);
 
   // Starts the report of an export: which names the writer ("lighting" or
