@@ -142,6 +142,7 @@ long CETreeCtrl::OnActiveDocument() {
   CViewDoc* doc = Documents().active;
   auto* tree = doc != nullptr ? dynamic_cast<CElmTreeCtrl*>(doc->m_tree.get()) : nullptr;
   if (m_shown != nullptr && m_shown->HasWindow()) m_shown->hide();
+  // No active document (a viewer window took it) or one without a tree: the placeholder shows.
   if (tree == nullptr) {
     ShowTree();
     return 0;
