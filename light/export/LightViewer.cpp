@@ -505,7 +505,8 @@ void CLightWriter::WriteRoom(CArchive& ar, CLgtRoom& room) {
   ar << static_cast<int16_t>(items.size());
   for (const Item& item : items) WriteItem(ar, room, item);
   for (CLgtAtc* part : hidden) part->SetAlive(true);
-  // A room with moulding meshes writes both records, a hidden or empty one as the empty record.
+  // A room with moulding meshes writes both records, the cornice first and
+  // then the skirting, a hidden or empty one as the empty record.
   if (room.molding1 == nullptr && room.molding2 == nullptr) {
     ar << int32_t{0};
     return;
@@ -513,8 +514,8 @@ void CLightWriter::WriteRoom(CArchive& ar, CLgtRoom& room) {
   CMemFile file;
   CArchive block(&file, CArchive::store);
   m_numbered = false;
-  WriteMesh(block, room.molding1.get(), 0.0);
   WriteMesh(block, room.molding2.get(), 0.0);
+  WriteMesh(block, room.molding1.get(), 0.0);
   block.Close();
   WriteZipBlock(ar, file.Detach());
 }
