@@ -499,6 +499,41 @@ TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByIts
   EXPECT_NE(text.find("     1:V  "), std::string::npos) << text;
 }
 
+// A copy takes its texture coordinates from its group, yet says as the
+// group's definition does whether its texture is fitted to the face.
+TEST(LightViewerTest, ACopyOfATexturedPartSaysWhetherItsTextureIsFittedAsItsDefinitionDoes) {
+  for (const bool fitted : {false, true}) {
+    TempFolder folder;
+    LightFixture fixture;
+    auto made = std::make_unique<CTexture>();
+    made->m_reflectionOn = fitted ? 1 : 0;
+    CTexture* texture = made.get();
+    fixture.doc.textures.Append(std::move(made));
+    fixture.rc.texturing = 1;
+    fixture.desk->mesh->txt = texture;
+    CLgtAtc* copy = fixture.floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+    copy->GetTreeInfo()->SetName("机");
+    copy->mesh = PartMesh(fixture.doc.materials[0], 1000);
+    copy->mesh->txt = texture;
+    copy->SetAlive(true);
+    for (CLgtVtx& v : copy->mesh->pgns[0].vtx) v.pos = CVector3F(3000.0f - v.pos.y, v.pos.x, v.pos.z);
+    for (CVector3D& p : copy->mesh->points) p = CVector3D(3000.0 - p.y, p.x, p.z);
+
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, CKvvState(), fixture.light), 1);
+    const reader::File file = reader::Read(Bytes(path));
+    const reader::Item& floor = *file.rooms[0].items[0];
+    ASSERT_EQ(floor.subItems.size(), 3u);
+    const reader::Mesh& first = floor.subItems[0].mesh;
+    const reader::Mesh& second = floor.subItems[2].mesh;
+    ASSERT_EQ(first.instance, -1);
+    ASSERT_EQ(second.instance, 1);
+    ASSERT_EQ(second.objects.size(), 1u);
+    EXPECT_EQ(first.objects[0].texCoordByte, fitted ? 0 : 1);
+    EXPECT_EQ(second.objects[0].texCoordByte, fitted ? 0 : 1) << "fitted: " << fitted;
+  }
+}
+
 TEST(LightViewerTest, TheExportPumpsMessagesWhileTheDocumentRefusesToBeFreed) {
   TempFolder folder;
   StartLightEngine();
@@ -593,6 +628,33 @@ TEST(LightViewerTest, MouldingsAreWrittenAsABlockOfTwoRecordsWhenTheRoomHasThem)
       EXPECT_EQ(mesh.patches, 0) << c.what;
       EXPECT_EQ(mesh.records, 0) << c.what;
     }
+  }
+}
+
+// The moulding block holds the cornice's record first, then the skirting's,
+// whichever of the two the room has.
+TEST(LightViewerTest, TheMouldingBlockHoldsTheCorniceFirstAndThenTheSkirting) {
+  struct Case {
+    const char* what;
+    bool skirting;
+    bool cornice;
+  };
+  for (const Case& c :
+       {Case{"a skirting only", true, false}, Case{"a cornice only", false, true}, Case{"both", true, true}}) {
+    TempFolder folder;
+    LightFixture fixture;
+    if (c.skirting) fixture.room->molding1 = PartMesh(fixture.doc.materials[0], 100);
+    if (c.cornice) {
+      fixture.room->molding2 = PartMesh(fixture.doc.materials[0], 100);
+      fixture.room->molding2->pgns.push_back(fixture.room->molding2->pgns[0]);  // told apart by its two records
+    }
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
+    const reader::File file = reader::Read(Bytes(path));
+    ASSERT_EQ(file.rooms.size(), 1u);
+    ASSERT_TRUE(file.rooms[0].moulding) << c.what;
+    EXPECT_EQ(file.rooms[0].mouldings[0].records, c.cornice ? 2 : 0) << c.what;
+    EXPECT_EQ(file.rooms[0].mouldings[1].records, c.skirting ? 1 : 0) << c.what;
   }
 }
 
