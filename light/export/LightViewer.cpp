@@ -151,8 +151,10 @@ void CLightWriter::CollectTextures(const CRC& rc) {
     const CLgtRoom& room = *m_doc.rooms[r];
     for (size_t p = 0; p < room.panels.size(); ++p) {
       const CLgtPanel& panel = *room.panels[p];
-      if (panel.m_type == 0 || !IsShown(panel.mesh.get())) continue;
-      Note(panel.texture);
+      if (panel.m_type == 0) continue;
+      if (IsShown(panel.mesh.get())) Note(panel.texture);
+      // The shown parts of a hidden panel (the openings in the hidden outer
+      // walls) are written too, and need their textures.
       for (size_t a = 0; a < panel.parts.size(); ++a) {
         const CLgtMsh* mesh = panel.parts[a]->mesh.get();
         if (!IsShown(mesh)) continue;

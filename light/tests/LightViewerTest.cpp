@@ -534,6 +534,30 @@ TEST(LightViewerTest, ACopyOfATexturedPartSaysWhetherItsTextureIsFittedAsItsDefi
   }
 }
 
+// The shown parts of a hidden panel, such as the windows in the hidden outer
+// walls, are written with their textures as the lighting window draws them.
+TEST(LightViewerTest, AShownPartOfAHiddenPanelKeepsItsTexture) {
+  for (const bool panelShown : {true, false}) {
+    TempFolder folder;
+    LightFixture fixture;
+    auto made = std::make_unique<CTexture>();
+    CTexture* texture = made.get();
+    fixture.doc.textures.Append(std::move(made));
+    fixture.rc.texturing = 1;
+    fixture.desk->mesh->txt = texture;
+    if (!panelShown) fixture.floor->mesh->dspState = 3;
+
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, CKvvState(), fixture.light), 1);
+    const reader::File file = reader::Read(Bytes(path));
+    EXPECT_EQ(file.textures.size(), 1u) << "panel shown: " << panelShown;
+    const reader::Item& floor = *file.rooms[0].items[0];
+    ASSERT_FALSE(floor.subItems.empty());
+    ASSERT_EQ(floor.subItems[0].mesh.objects.size(), 1u);
+    EXPECT_EQ(floor.subItems[0].mesh.objects[0].texture, 0) << "panel shown: " << panelShown;
+  }
+}
+
 TEST(LightViewerTest, TheExportPumpsMessagesWhileTheDocumentRefusesToBeFreed) {
   TempFolder folder;
   StartLightEngine();
