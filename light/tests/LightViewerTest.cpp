@@ -454,16 +454,21 @@ TEST(LightViewerTest, AComputedRoomGivesTheTextSceneItsColoursRadianceAndLamp) {
   EXPECT_EQ(lampCount(), on - 1) << "a lamp switched off is left out";
 }
 
-TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByItsTransform) {
-  TempFolder folder;
-  LightFixture fixture;
-  // A second desk: the first one turned 90 degrees about z and moved.
+// A second desk on the floor: the fixture's one turned 90 degrees about z and moved.
+CLgtAtc* AddTurnedDesk(LightFixture& fixture) {
   CLgtAtc* copy = fixture.floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
   copy->GetTreeInfo()->SetName("机");
   copy->mesh = PartMesh(fixture.doc.materials[0], 1000);
   copy->SetAlive(true);
   for (CLgtVtx& v : copy->mesh->pgns[0].vtx) v.pos = CVector3F(3000.0f - v.pos.y, v.pos.x, v.pos.z);
   for (CVector3D& p : copy->mesh->points) p = CVector3D(3000.0 - p.y, p.x, p.z);
+  return copy;
+}
+
+TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByItsTransform) {
+  TempFolder folder;
+  LightFixture fixture;
+  const CLgtAtc* copy = AddTurnedDesk(fixture);
   // An equally named part of other counts stays apart.
   CLgtAtc* other = fixture.floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
   other->GetTreeInfo()->SetName("机");
@@ -511,26 +516,17 @@ TEST(LightViewerTest, ACopyOfATexturedPartSaysWhetherItsTextureIsFittedAsItsDefi
     fixture.doc.textures.Append(std::move(made));
     fixture.rc.texturing = 1;
     fixture.desk->mesh->txt = texture;
-    CLgtAtc* copy = fixture.floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
-    copy->GetTreeInfo()->SetName("机");
-    copy->mesh = PartMesh(fixture.doc.materials[0], 1000);
-    copy->mesh->txt = texture;
-    copy->SetAlive(true);
-    for (CLgtVtx& v : copy->mesh->pgns[0].vtx) v.pos = CVector3F(3000.0f - v.pos.y, v.pos.x, v.pos.z);
-    for (CVector3D& p : copy->mesh->points) p = CVector3D(3000.0 - p.y, p.x, p.z);
+    AddTurnedDesk(fixture)->mesh->txt = texture;
 
     const std::string path = (folder.Path() / "room.kvv").string();
     ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, CKvvState(), fixture.light), 1);
-    const reader::File file = reader::Read(Bytes(path));
-    const reader::Item& floor = *file.rooms[0].items[0];
-    ASSERT_EQ(floor.subItems.size(), 3u);
-    const reader::Mesh& first = floor.subItems[0].mesh;
-    const reader::Mesh& second = floor.subItems[2].mesh;
-    ASSERT_EQ(first.instance, -1);
-    ASSERT_EQ(second.instance, 1);
-    ASSERT_EQ(second.objects.size(), 1u);
-    EXPECT_EQ(first.objects[0].texCoordByte, fitted ? 0 : 1);
-    EXPECT_EQ(second.objects[0].texCoordByte, fitted ? 0 : 1) << "fitted: " << fitted;
+    const std::vector<reader::SubItem> parts = reader::Read(Bytes(path)).rooms[0].items[0]->subItems;
+    ASSERT_EQ(parts.size(), 3u);
+    ASSERT_EQ(parts[2].mesh.instance, 1) << "the turned desk is a copy of the first";
+    for (const size_t i : {size_t{0}, size_t{2}}) {
+      ASSERT_EQ(parts[i].mesh.objects.size(), 1u);
+      EXPECT_EQ(parts[i].mesh.objects[0].texCoordByte, fitted ? 0 : 1) << "part " << i << ", fitted: " << fitted;
+    }
   }
 }
 
