@@ -415,6 +415,7 @@ int COrvLightApp::GetRoomPanelAry(CTreeElm* room, std::vector<CTreeElm*>*& panel
 
 int COrvLightApp::GetPanelShapeAry(CTreeElm* panel, std::vector<CTreeElm*>*& shapes) {
   if (panel == nullptr) return 0;
+  // Only a light panel has a list of parts: anything else answers as null does.
   auto* found = dynamic_cast<CLgtPanel*>(panel);
   if (found == nullptr) return 0;
   shapes = &found->parts.Items();
@@ -519,6 +520,7 @@ int COrvLightApp::Paste(void* doc, COleDataObject* data, CElement* element, CPC*
     }
     if (element->m_type != kTypeCam) return 0;
     const HGLOBAL camera = ClipData(data, module.cameraFormat);
+    // Without camera data nothing is pasted, and the answer says so.
     if (mode == kPasteTestOnly || camera == nullptr) return camera != nullptr ? 1 : 0;
     static_cast<CCameraElm*>(element)->SetGlobalData(camera);
     return 1;

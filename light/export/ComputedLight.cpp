@@ -17,6 +17,8 @@ constexpr float kByteScale = 255.0f;
 constexpr uint8_t kFirstOptimizedVersion = 7;
 constexpr size_t kBytesPerPoint = 3;
 
+// Rounded, not truncated: a balance stepped down by 0.05 to 0.4 is held as
+// 0.39999998 and would otherwise reach the viewer as 0.39.
 uint8_t BalanceByte(float value) {
   return static_cast<uint8_t>(std::clamp(std::lround(value * kBalanceScale), 0L, 255L));
 }

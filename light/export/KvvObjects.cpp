@@ -224,7 +224,7 @@ KvvSectionStats WriteKvvObjects(CArchive& ar, const std::vector<KvvObject>& obje
       if (ownFaces)
         WriteTexCoords(ar, object, uvFactor);
       else
-        ar << static_cast<uint8_t>(1);  // the group's coordinates
+        ar << static_cast<uint8_t>(object.fitted ? 0 : 1);  // a copy takes the group's coordinates
     }
     if (object.writeColors) {
       ar << static_cast<uint8_t>(object.singleColor ? 0 : 1);

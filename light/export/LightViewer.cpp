@@ -151,8 +151,10 @@ void CLightWriter::CollectTextures(const CRC& rc) {
     const CLgtRoom& room = *m_doc.rooms[r];
     for (size_t p = 0; p < room.panels.size(); ++p) {
       const CLgtPanel& panel = *room.panels[p];
-      if (panel.m_type == 0 || !IsShown(panel.mesh.get())) continue;
-      Note(panel.texture);
+      if (panel.m_type == 0) continue;
+      if (IsShown(panel.mesh.get())) Note(panel.texture);
+      // The shown parts of a hidden panel (the openings in the hidden outer
+      // walls) are written too, and need their textures.
       for (size_t a = 0; a < panel.parts.size(); ++a) {
         const CLgtMsh* mesh = panel.parts[a]->mesh.get();
         if (!IsShown(mesh)) continue;
@@ -505,7 +507,8 @@ void CLightWriter::WriteRoom(CArchive& ar, CLgtRoom& room) {
   ar << static_cast<int16_t>(items.size());
   for (const Item& item : items) WriteItem(ar, room, item);
   for (CLgtAtc* part : hidden) part->SetAlive(true);
-  // A room with moulding meshes writes both records, a hidden or empty one as the empty record.
+  // A room with moulding meshes writes both records, the cornice first and
+  // then the skirting, a hidden or empty one as the empty record.
   if (room.molding1 == nullptr && room.molding2 == nullptr) {
     ar << int32_t{0};
     return;
@@ -513,8 +516,8 @@ void CLightWriter::WriteRoom(CArchive& ar, CLgtRoom& room) {
   CMemFile file;
   CArchive block(&file, CArchive::store);
   m_numbered = false;
-  WriteMesh(block, room.molding1.get(), 0.0);
   WriteMesh(block, room.molding2.get(), 0.0);
+  WriteMesh(block, room.molding1.get(), 0.0);
   block.Close();
   WriteZipBlock(ar, file.Detach());
 }

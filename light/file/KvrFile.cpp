@@ -329,16 +329,20 @@ std::unique_ptr<CLgtRoom> CKvrScene::LoadRoom(CArchive& ar) {
 
 // The unnamed int32 of an entry carries whether the lamp has shot, the
 // object index the mesh that carries the lamp among the calculation's objects.
+// The mesh is written whether or not anything has shot yet: without it the
+// reopened lamp would be shadowed by its own fitting.
 void StoreLampItem(CArchive& ar, const CLampItem& item, size_t index, const CLightDoc& doc) {
   int32_t room = -1;
   for (size_t i = 0; i < doc.rooms.size(); ++i)
     if (doc.rooms[i] == item.room) room = static_cast<int32_t>(i);
   int32_t shot = item.reserved;
-  int32_t object = -1;
   if (const CLgtClc* clc = ComputedClc(doc); clc != nullptr) {
     if (index < clc->lamps.size() && clc->lamps[index].item.lamp == item.lamp) shot = clc->lamps[index].shot;
+  }
+  int32_t object = -1;
+  if (const CLgtClc* clc = doc.clc.get(); clc != nullptr && item.mesh != nullptr) {
     const auto at = std::find(clc->objects.begin(), clc->objects.end(), item.mesh);
-    if (item.mesh != nullptr && at != clc->objects.end()) object = static_cast<int32_t>(at - clc->objects.begin());
+    if (at != clc->objects.end()) object = static_cast<int32_t>(at - clc->objects.begin());
   }
   ar << item.serial << shot << doc.lamps.GetIndex(item.lamp) << item.position << item.direction << item.placement
      << room << object;

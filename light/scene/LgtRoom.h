@@ -28,7 +28,7 @@ class CLgtRoom : public CTreeElm {
 
   COwnedElms<CLgtPanel> panels;
   int32_t outerRoom = 0;
-  std::unique_ptr<CLgtMsh> molding1;
-  std::unique_ptr<CLgtMsh> molding2;
-  CLgtScene* scene = nullptr;  // the scene it belongs to
+  std::unique_ptr<CLgtMsh> molding1;  // the skirting, along the floor
+  std::unique_ptr<CLgtMsh> molding2;  // the cornice, along the ceiling
+  CLgtScene* scene = nullptr;         // the scene it belongs to
 };

@@ -360,6 +360,21 @@ TEST(KvrFileTest, ADocumentSavedBeforeCalculatingReopensWithAFreshCalculation) {
   EXPECT_TRUE(loaded.rooms[0]->panels[0]->mesh->patches[0].litColors.empty());
 }
 
+// A lamp saved before anything shot still knows the fitting that carries it,
+// which must not shadow its own light when the reopened document calculates.
+TEST(KvrFileTest, ALampSavedBeforeCalculatingReopensOnItsFitting) {
+  CLightDoc doc(1);
+  BuildPrepared(doc);
+  ASSERT_EQ(doc.clc->lamps.size(), 2u);
+  ASSERT_NE(doc.clc->lamps[1].item.mesh, nullptr);
+  CLightDoc loaded(2);
+  LoadBytes(Store(doc), [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_NE(loaded.clc, nullptr);
+  ASSERT_EQ(loaded.clc->lamps.size(), 2u);
+  EXPECT_EQ(loaded.clc->lamps[1].item.mesh, loaded.rooms[0]->panels[0]->parts[0]->mesh.get());
+  EXPECT_EQ(loaded.lampItems[1].mesh, loaded.rooms[0]->panels[0]->parts[0]->mesh.get());
+}
+
 // Loading shows its progress after every mesh read: the share of the file
 // read so far, with the messages pumped.
 TEST(KvrFileTest, LoadingShowsItsProgressAfterEveryMesh) {

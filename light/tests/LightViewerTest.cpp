@@ -454,16 +454,21 @@ TEST(LightViewerTest, AComputedRoomGivesTheTextSceneItsColoursRadianceAndLamp) {
   EXPECT_EQ(lampCount(), on - 1) << "a lamp switched off is left out";
 }
 
-TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByItsTransform) {
-  TempFolder folder;
-  LightFixture fixture;
-  // A second desk: the first one turned 90 degrees about z and moved.
+// A second desk on the floor: the fixture's one turned 90 degrees about z and moved.
+CLgtAtc* AddTurnedDesk(LightFixture& fixture) {
   CLgtAtc* copy = fixture.floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
   copy->GetTreeInfo()->SetName("机");
   copy->mesh = PartMesh(fixture.doc.materials[0], 1000);
   copy->SetAlive(true);
   for (CLgtVtx& v : copy->mesh->pgns[0].vtx) v.pos = CVector3F(3000.0f - v.pos.y, v.pos.x, v.pos.z);
   for (CVector3D& p : copy->mesh->points) p = CVector3D(3000.0 - p.y, p.x, p.z);
+  return copy;
+}
+
+TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByItsTransform) {
+  TempFolder folder;
+  LightFixture fixture;
+  const CLgtAtc* copy = AddTurnedDesk(fixture);
   // An equally named part of other counts stays apart.
   CLgtAtc* other = fixture.floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
   other->GetTreeInfo()->SetName("机");
@@ -497,6 +502,56 @@ TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByIts
   const std::string text = orv::Cp932ToUtf8(std::string(log.begin(), log.end()));
   EXPECT_NE(text.find("     1:O  "), std::string::npos) << text;
   EXPECT_NE(text.find("     1:V  "), std::string::npos) << text;
+}
+
+// A copy takes its texture coordinates from its group, yet says as the
+// group's definition does whether its texture is fitted to the face.
+TEST(LightViewerTest, ACopyOfATexturedPartSaysWhetherItsTextureIsFittedAsItsDefinitionDoes) {
+  for (const bool fitted : {false, true}) {
+    TempFolder folder;
+    LightFixture fixture;
+    auto made = std::make_unique<CTexture>();
+    made->m_reflectionOn = fitted ? 1 : 0;
+    CTexture* texture = made.get();
+    fixture.doc.textures.Append(std::move(made));
+    fixture.rc.texturing = 1;
+    fixture.desk->mesh->txt = texture;
+    AddTurnedDesk(fixture)->mesh->txt = texture;
+
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, CKvvState(), fixture.light), 1);
+    const std::vector<reader::SubItem> parts = reader::Read(Bytes(path)).rooms[0].items[0]->subItems;
+    ASSERT_EQ(parts.size(), 3u);
+    ASSERT_EQ(parts[2].mesh.instance, 1) << "the turned desk is a copy of the first";
+    for (const size_t i : {size_t{0}, size_t{2}}) {
+      ASSERT_EQ(parts[i].mesh.objects.size(), 1u);
+      EXPECT_EQ(parts[i].mesh.objects[0].texCoordByte, fitted ? 0 : 1) << "part " << i << ", fitted: " << fitted;
+    }
+  }
+}
+
+// The shown parts of a hidden panel, such as the windows in the hidden outer
+// walls, are written with their textures as the lighting window draws them.
+TEST(LightViewerTest, AShownPartOfAHiddenPanelKeepsItsTexture) {
+  for (const bool panelShown : {true, false}) {
+    TempFolder folder;
+    LightFixture fixture;
+    auto made = std::make_unique<CTexture>();
+    CTexture* texture = made.get();
+    fixture.doc.textures.Append(std::move(made));
+    fixture.rc.texturing = 1;
+    fixture.desk->mesh->txt = texture;
+    if (!panelShown) fixture.floor->mesh->dspState = 3;
+
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, CKvvState(), fixture.light), 1);
+    const reader::File file = reader::Read(Bytes(path));
+    EXPECT_EQ(file.textures.size(), 1u) << "panel shown: " << panelShown;
+    const reader::Item& floor = *file.rooms[0].items[0];
+    ASSERT_FALSE(floor.subItems.empty());
+    ASSERT_EQ(floor.subItems[0].mesh.objects.size(), 1u);
+    EXPECT_EQ(floor.subItems[0].mesh.objects[0].texture, 0) << "panel shown: " << panelShown;
+  }
 }
 
 TEST(LightViewerTest, TheExportPumpsMessagesWhileTheDocumentRefusesToBeFreed) {
@@ -593,6 +648,33 @@ TEST(LightViewerTest, MouldingsAreWrittenAsABlockOfTwoRecordsWhenTheRoomHasThem)
       EXPECT_EQ(mesh.patches, 0) << c.what;
       EXPECT_EQ(mesh.records, 0) << c.what;
     }
+  }
+}
+
+// The moulding block holds the cornice's record first, then the skirting's,
+// whichever of the two the room has.
+TEST(LightViewerTest, TheMouldingBlockHoldsTheCorniceFirstAndThenTheSkirting) {
+  struct Case {
+    const char* what;
+    bool skirting;
+    bool cornice;
+  };
+  for (const Case& c :
+       {Case{"a skirting only", true, false}, Case{"a cornice only", false, true}, Case{"both", true, true}}) {
+    TempFolder folder;
+    LightFixture fixture;
+    if (c.skirting) fixture.room->molding1 = PartMesh(fixture.doc.materials[0], 100);
+    if (c.cornice) {
+      fixture.room->molding2 = PartMesh(fixture.doc.materials[0], 100);
+      fixture.room->molding2->pgns.push_back(fixture.room->molding2->pgns[0]);  // told apart by its two records
+    }
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
+    const reader::File file = reader::Read(Bytes(path));
+    ASSERT_EQ(file.rooms.size(), 1u);
+    ASSERT_TRUE(file.rooms[0].moulding) << c.what;
+    EXPECT_EQ(file.rooms[0].mouldings[0].records, c.cornice ? 2 : 0) << c.what;
+    EXPECT_EQ(file.rooms[0].mouldings[1].records, c.skirting ? 1 : 0) << c.what;
   }
 }
 
