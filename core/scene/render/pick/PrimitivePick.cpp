@@ -271,8 +271,23 @@ int CBox3D::HitFaces(CPC* pc, const CMatrix3D* matrix) const {
 
 bool CBox3D::IsInView(const CRC* rc, const CMatrix3D* matrix) const {
   if (!IsValid()) return false;
+  // The window box of the corners overlaps the viewport when some corner
+  // lies on the inner side of each of its four edges: the corners are taken
+  // until all four are found, most often at the first of a box in view.
   const CCamera& camera = rc->camera;
-  const CBox2D window = WindowBox(*this, camera, matrix);
-  return window.max.x >= 0.0 && window.max.y >= 0.0 && window.min.x <= camera.m_width - 1 &&
-         window.min.y <= camera.m_height - 1;
+  const double right = camera.m_width - 1;
+  const double bottom = camera.m_height - 1;
+  bool pastLeft = false;
+  bool pastTop = false;
+  bool beforeRight = false;
+  bool beforeBottom = false;
+  for (int i = 0; i < kCornerCount; ++i) {
+    const CVector3D s = camera.WorldToScreen(PlacedCorner(*this, i, matrix));
+    pastLeft = pastLeft || s.x >= 0.0;
+    pastTop = pastTop || s.y >= 0.0;
+    beforeRight = beforeRight || s.x <= right;
+    beforeBottom = beforeBottom || s.y <= bottom;
+    if (pastLeft && pastTop && beforeRight && beforeBottom) return true;
+  }
+  return false;
 }

@@ -367,11 +367,17 @@ TEST(BoxInViewTest, OverlapsTheViewport) {
     bool inView;
   };
   const Case cases[] = {
-      {{-10, -10, 0}, {10, 10, 0}, true},     {{-80, -10, 0}, {-50, 10, 0}, true},  // its right side on window x 0
-      {{-80, -10, 0}, {-51, 10, 0}, false},   {{49, -10, 0}, {60, 10, 0}, true},    // its left side on window x 99
-      {{50, -10, 0}, {60, 10, 0}, false},     {{-10, 51, 0}, {10, 60, 0}, false},   // above the top row
-      {{-10, -60, 0}, {10, -50, 0}, false},                                         // below row 99
+      {{-10, -10, 0}, {10, 10, 0}, true},
+      {{-80, -10, 0}, {-50, 10, 0}, true},  // its right side on window x 0
+      {{-80, -10, 0}, {-51, 10, 0}, false},
+      {{49, -10, 0}, {60, 10, 0}, true},  // its left side on window x 99
+      {{50, -10, 0}, {60, 10, 0}, false},
+      {{-10, 51, 0}, {10, 60, 0}, false},    // above the top row
+      {{-10, -60, 0}, {10, -50, 0}, false},  // below row 99
       {{-100, -100, 0}, {100, 100, 0}, true},
+      // Across the view, every corner beside it; beside it and above.
+      {{-80, -10, 0}, {150, 10, 0}, true},
+      {{-80, 51, 0}, {-51, 60, 0}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.min.x << ", " << c.min.y);
