@@ -23,7 +23,7 @@ QString Caption(const QWidget& window) { return window.windowTitle(); }
 
 }  // namespace
 
-CDocFrame::CDocFrame(CFrameHost& main) : m_main(main) {
+CDocFrame::CDocFrame(CFrameHost& main, CSubWindowWatch::AreaShare share) : m_main(main) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   m_watch = new CSubWindowWatch(main, *this,
                                 {[this] {
@@ -32,14 +32,15 @@ CDocFrame::CDocFrame(CFrameHost& main) : m_main(main) {
                                  [this] {
                                    if (m_activeFrame) Deactivation();
                                  },
-                                 [this] { Activation(); }});
+                                 [this] { Activation(); }},
+                                share);
   m_progress = new QProgressBar(this);
   m_progress->setObjectName("ProgressBar1");
   m_progress->setRange(0, kProgressMaximum);
   m_progress->setTextVisible(false);
   m_progress->hide();
   SetChildCount(1);
-  resize(CSubWindowWatch::InitialSize(main));
+  resize(CSubWindowWatch::InitialSize(main, share));
   Layout();
 }
 
@@ -248,6 +249,8 @@ void CDocFrame::Unload() {
     m_activeFrame = false;
     BandRefresh();
   }
+  // View 1 stays enabled until its document is deleted: a disabled view lets
+  // go of the document and could delete it no more, which would leave it open.
   Call(First(), "DeleteDocument", {Caption(*this)});
   m_eblDoc = false;
 }

@@ -8,10 +8,10 @@
 
 #include "shell/frame/FrameHost.h"
 #include "shell/frame/FrameLayout.h"
+#include "shell/frame/SubWindowWatch.h"
 
 class CBarControl;
 class CBarTool;
-class CSubWindowWatch;
 class QProgressBar;
 
 // The frame of the four-view document windows (modelling, lighting, parts
@@ -30,7 +30,8 @@ class CDocFrame : public QWidget {
   Q_PROPERTY(QString MltMod READ MltMod)
 
  public:
-  explicit CDocFrame(CFrameHost& main);
+  // share: of the main window's client area, the window's first size.
+  explicit CDocFrame(CFrameHost& main, CSubWindowWatch::AreaShare share = CSubWindowWatch::kThreeQuarters);
   ~CDocFrame() override;
 
   bool EblDoc() const { return m_eblDoc; }

@@ -7,21 +7,13 @@
 #include "shell/bands/ToolKeys.h"
 #include "shell/frame/FrameHost.h"
 
-namespace {
+CSubWindowWatch::CSubWindowWatch(CFrameHost& main, QWidget& window, Reports reports, AreaShare share)
+    : QObject(&window), m_main(main), m_window(window), m_reports(std::move(reports)), m_share(share) {}
 
-// A new window takes this share of the main window's client area.
-constexpr int kShareNumerator = 3;
-constexpr int kShareDenominator = 4;
+QSize CSubWindowWatch::InitialSize(const CFrameHost& main, AreaShare share) { return Share(main.ClientSize(), share); }
 
-}  // namespace
-
-CSubWindowWatch::CSubWindowWatch(CFrameHost& main, QWidget& window, Reports reports)
-    : QObject(&window), m_main(main), m_window(window), m_reports(std::move(reports)) {}
-
-QSize CSubWindowWatch::InitialSize(const CFrameHost& main) { return Share(main.ClientSize()); }
-
-QSize CSubWindowWatch::Share(const QSize& client) {
-  return {client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator};
+QSize CSubWindowWatch::Share(const QSize& client, AreaShare share) {
+  return {client.width() * share.numerator / share.denominator, client.height() * share.numerator / share.denominator};
 }
 
 void CSubWindowWatch::Watch() {
@@ -30,7 +22,7 @@ void CSubWindowWatch::Watch() {
   m_watching = true;
   // The window's outer size is the share of the main window's client area;
   // one that opens maximised (as the others are) fills the area.
-  if (!sub->isMaximized()) sub->resize(InitialSize(m_main));
+  if (!sub->isMaximized()) sub->resize(InitialSize(m_main, m_share));
   // The area reports no active window while the main window itself is
   // inactive (a dialog or another program has the focus): the window stays
   // the active child until another one is activated.

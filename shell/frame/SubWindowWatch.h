@@ -22,12 +22,21 @@ class CSubWindowWatch : public QObject {
     std::function<void()> restored;
   };
 
-  CSubWindowWatch(CFrameHost& main, QWidget& window, Reports reports);
+  // The share of the main window's client area that a new window takes each way.
+  struct AreaShare {
+    int numerator;
+    int denominator;
+  };
+  static constexpr AreaShare kThreeQuarters{3, 4};
+  // The parts editor, which shows one part, opens smaller.
+  static constexpr AreaShare kHalf{1, 2};
 
-  // 3/4 of the main window's client area each way.
-  static QSize InitialSize(const CFrameHost& main);
+  CSubWindowWatch(CFrameHost& main, QWidget& window, Reports reports, AreaShare share = kThreeQuarters);
+
+  // The share of the main window's client area each way.
+  static QSize InitialSize(const CFrameHost& main, AreaShare share = kThreeQuarters);
   // The same share of a client area of that size.
-  static QSize Share(const QSize& client);
+  static QSize Share(const QSize& client, AreaShare share = kThreeQuarters);
 
   // Once the window sits in a sub-window of the area: sizes the sub-window,
   // follows its reports and reports it active when it is. Later calls do nothing.
@@ -43,6 +52,7 @@ class CSubWindowWatch : public QObject {
   CFrameHost& m_main;
   QWidget& m_window;
   Reports m_reports;
+  AreaShare m_share;
   bool m_watching = false;
   bool m_minimized = false;
 };

@@ -91,7 +91,7 @@ std::string LabelOf(const CBarTool& tool) {
 
 }  // namespace
 
-CEditFrame::CEditFrame(CFrameHost& main) : CDocFrame(main) {
+CEditFrame::CEditFrame(CFrameHost& main) : CDocFrame(main, CSubWindowWatch::kHalf) {
   setObjectName("frmEdit");
   std::array<QWidget*, kFrameViews> views{};
   for (int k = 0; k < kFrameViews; ++k) {

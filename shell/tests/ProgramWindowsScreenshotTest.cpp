@@ -160,6 +160,36 @@ TEST_F(ProgramWindowsScreenshotTest, TheDocumentAreaStaysWhereItIsWhenWindowsOfO
   EXPECT_EQ(Send("activate 0")["area"].toArray(), area) << "modelling again";
 }
 
+// A new window takes its kind's share of the document area each way: the
+// parts editor, which shows one part, half of it, the others three quarters.
+TEST_F(ProgramWindowsScreenshotTest, ANewWindowTakesItsKindsShareOfTheArea) {
+  struct Case {
+    const char* command;
+    const char* kind;
+    bool partsEditor;
+    int numerator;
+    int denominator;
+  };
+  const Case cases[] = {{"click Standard new", "modelling", false, 3, 4},
+                        {"open 1 /テーブル/ダイニングテーブル", "parts editor", true, 1, 2}};
+  // The area's own border.
+  constexpr int kSlack = 4;
+  QJsonObject state;
+  for (const Case& c : cases) {
+    state = Send(c.command);
+    const QJsonArray windows = state["windows"].toArray();
+    ASSERT_FALSE(windows.isEmpty()) << c.kind << Dump(state);
+    const QJsonObject window = windows.last().toObject();
+    ASSERT_EQ(window.contains("valCmd"), c.partsEditor) << c.kind << Dump(state);
+    const QJsonArray area = state["area"].toArray();
+    const QJsonArray frame = window["frame"].toArray();
+    EXPECT_NEAR(frame[2].toInt(), area[2].toInt() * c.numerator / c.denominator, kSlack) << c.kind << Dump(state);
+    EXPECT_NEAR(frame[3].toInt(), area[3].toInt() * c.numerator / c.denominator, kSlack) << c.kind << Dump(state);
+  }
+  Send("shot windows_kinds_shares");
+  Keep("windows_kinds_shares.png", "windows_kinds_shares.png");
+}
+
 TEST_F(ProgramWindowsScreenshotTest, ClosingTheProgramClosesEveryWindowOrNone) {
   Send("click Standard new");
   DrawWall("3000");

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMdiSubWindow>
 #include <filesystem>
 #include <memory>
 
@@ -122,6 +123,27 @@ TEST_F(EditFrameTest, APartFileOpensInFourEditViewsWithTheEditBandAndASecondOpen
   EXPECT_EQ(Windows().size(), 1u);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), Part().string() + " は既に使用しているので開けません。");
+}
+
+TEST_F(EditFrameTest, ANewWindowTakesHalfTheAreaEachWay) {
+  OpenPart();
+  ASSERT_EQ(Windows().size(), 1u) << testing::PrintToString(messages);
+  auto* sub = qobject_cast<QMdiSubWindow*>(Frame().parentWidget());
+  ASSERT_NE(sub, nullptr);
+  const QSize client = main->ClientSize();
+  EXPECT_EQ(sub->size(), QSize(client.width() / 2, client.height() / 2));
+}
+
+TEST_F(EditFrameTest, APartClosedOpensAgain) {
+  // Closing deletes the document through view 1 while it still holds it.
+  OpenPart();
+  ASSERT_EQ(Windows().size(), 1u) << testing::PrintToString(messages);
+  main->Area().Unload(Frame());
+  ASSERT_TRUE(Windows().empty());
+  messages.clear();
+  OpenPart();
+  EXPECT_EQ(Windows().size(), 1u);
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
 }
 
 TEST_F(EditFrameTest, ToolsBecomeCommandsOfTheViewsAndTheBandsFollowTheRunningOne) {
