@@ -727,6 +727,7 @@ void CLgtMsh::SetTexCoords(const CMatrix3D& frame, const CTexture* texture) {
   double w = frame.m[3];
   double h = frame.m[7];
   if (texture->m_sizeOn != 0) texture->GetSize(w, h);
+  // A frame without a tile size would put every coordinate at infinity: the texture's own size serves.
   if (std::fabs(w) < kLengthTolerance || std::fabs(h) < kLengthTolerance) texture->GetSize(w, h);
   for (CLgtPat& p : patches) {
     for (CLgtVtx& v : p.vtx) {

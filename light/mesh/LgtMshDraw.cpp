@@ -176,7 +176,9 @@ void CLgtMsh::DrawRefined(CRC* rc, const CLgtPat& patch) {
 void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {
   MakeOwnCurrent(rc, record);
   if (!IsDrawn(rc, record) || record.vtx.empty()) return;
-  const bool calculated = record.litColors.size() >= record.vtx.size() * kBytesPerVertex;
+  // Colours of a mesh the solver has reset belong to the light it dropped:
+  // until it colours the mesh again, its records show their material.
+  const bool calculated = dirty == 0 && record.litColors.size() >= record.vtx.size() * kBytesPerVertex;
   rc->SetDrawMode(calculated ? kDrawCalculated : kDrawLit);
   // Opaque colours come from the colour array; a see-through material's
   // vertices take their colour with its opacity one by one.

@@ -38,6 +38,24 @@ void RefineInto(CLgtPat& patch, const std::array<uint8_t, 3>& rgb) {
   refined.indices = {0, 1, 2, 3};
 }
 
+// A square polygon record 20 wide around the origin, of one face, every
+// vertex with the normal.
+CLgtPgn& AddSquareRecord(CLgtMsh& mesh, const CVector3F& normal) {
+  CLgtPgn& record = mesh.pgns.emplace_back();
+  record.owner = &mesh;
+  for (const auto& [x, y] :
+       {std::pair{-kHalfSide, -kHalfSide}, {kHalfSide, -kHalfSide}, {kHalfSide, kHalfSide}, {-kHalfSide, kHalfSide}}) {
+    CLgtVtx v;
+    v.pos = CVector3F(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    v.normal = normal;
+    record.vtx.push_back(v);
+  }
+  record.faceSizes = {static_cast<uint8_t>(kCorners)};
+  record.indices = {0, 1, 2, 3};
+  record.faceCount = 1;
+  return record;
+}
+
 // A 2 x 2 texture whose left half is white and right half a quarter grey.
 constexpr uint8_t kQuarter = 64;
 void HalvedTexture(CTexture& texture) {
@@ -85,6 +103,7 @@ TEST_F(LgtMshDrawTest, ALitElementsLayerIsDrawnInTheLightOfWhiteSurfacesOverItsO
   mesh.patches[0].litColors.assign(4 * 3, kGrey);
   mesh.patches[0].layerColors = {0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0};
   mesh.pgns[0].litColors.assign(mesh.pgns[0].vtx.size() * 3, kGrey);
+  mesh.dirty = 0;
 
   const auto render = [&](int texturing) {
     Clear();
@@ -139,6 +158,7 @@ TEST_F(LgtMshDrawTest, ASeeThroughElementKeepsItsOpacityUnderItsCalculatedColour
     record.faceSizes = {static_cast<uint8_t>(kCorners)};
     record.indices = {0, 1, 2, 3};
     record.litColors.assign(kCorners * 3, 0);
+    mesh.dirty = 0;
   }
   rc->EnableTransparency(1);
   for (Case& c : cases) {
@@ -202,20 +222,11 @@ TEST_F(LgtMshDrawTest, APolygonRecordWithAnEnvironmentMapTakesItsCoordinatesFrom
   CLgtMsh mesh;
   mesh.mtl = &material;
   mesh.txt = &texture;
-  CLgtPgn& record = mesh.pgns.emplace_back();
-  record.owner = &mesh;
-  for (const auto& [x, y] :
-       {std::pair{-kHalfSide, -kHalfSide}, {kHalfSide, -kHalfSide}, {kHalfSide, kHalfSide}, {-kHalfSide, kHalfSide}}) {
-    CLgtVtx v;
-    v.pos = CVector3F(static_cast<float>(x), static_cast<float>(y), 0.0f);
-    v.normal = CVector3F(0.6f, 0.0f, 0.8f);
+  CLgtPgn& record = AddSquareRecord(mesh, CVector3F(0.6f, 0.0f, 0.8f));
+  for (CLgtVtx& v : record.vtx) {
     v.u = 0.25f;
     v.v = 0.5f;
-    record.vtx.push_back(v);
   }
-  record.faceSizes = {static_cast<uint8_t>(kCorners)};
-  record.indices = {0, 1, 2, 3};
-  record.faceCount = 1;
   record.litColors.assign(kCorners * 3, kWhiteBits);
   mesh.dirty = 0;
   const auto render = [&](uint8_t environment) {
@@ -233,6 +244,37 @@ TEST_F(LgtMshDrawTest, APolygonRecordWithAnEnvironmentMapTakesItsCoordinatesFrom
   EXPECT_LT(render(1).g, (kWhiteBits + kQuarter) / 2) << "the sphere map's in the grey half";
   EXPECT_EQ(glIsEnabled(GL_TEXTURE_GEN_S), GL_FALSE) << "no generation is left on for what follows";
   texture.DeleteGL();
+}
+
+TEST_F(LgtMshDrawTest, APolygonRecordShowsItsCalculatedColoursOnlyWhileItsMeshIsColoured) {
+  // A red record holding green calculated colours: a mesh the solver reset
+  // and has not coloured again shows the material, lit, not the old light.
+  CMaterial red;
+  red.m_color = CColor(1.0f, 0.0f, 0.0f);
+  CLgtMsh mesh;
+  mesh.mtl = &red;
+  CLgtPgn& record = AddSquareRecord(mesh, CVector3F(0.0f, 0.0f, 1.0f));
+  for (size_t k = 0; k < kCorners; ++k) record.litColors.insert(record.litColors.end(), {0, kWhiteBits, 0});
+  rc->EnableTexture(0);
+  ApplyLights();
+  struct Case {
+    uint8_t dirty;
+    bool calculated;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}}) {
+    mesh.dirty = c.dirty;
+    Clear();
+    rc->SetMaterial(nullptr);
+    mesh.Draw(rc.get());
+    Capture();
+    const TopViewPixel seen = AtWorld(0, 0);
+    if (c.calculated) {
+      EXPECT_TRUE(seen.Is(CColor::Green)) << "a coloured mesh shows its calculated light";
+    } else {
+      EXPECT_LT(seen.g, TopViewPixel::kDark) << "a reset mesh does not show the light it dropped";
+      EXPECT_GT(seen.r, seen.g) << "but its material, lit";
+    }
+  }
 }
 
 // A 20 x 20 x 10 box below the plane z = 0 as one polygon of eight corners

@@ -483,6 +483,7 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     } else if (shot.kind == kShootWeb) {
       f = -(t.Dot(n)) * webIntensity / (r2 * kToSquareMetres);
     } else if (lampPass) {
+      // No light behind a spot, as along a linear lamp.
       const double c = exponent > kNoExponent ? std::pow(std::max(t.z, 0.0), exponent) : 1.0;
       f = -(t.Dot(n)) * c / (r2 * kToSquareMetres);
     } else if (source.table) {

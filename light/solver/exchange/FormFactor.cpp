@@ -66,6 +66,7 @@ double PolygonFactor(const CVector3D* corners, size_t count, const CVector3D& po
 
 double LineFactor(double halfLength, double size, double exponent, const CVector3D& point, const CVector3D& normal) {
   return LineSum(halfLength, size, point, normal, [exponent](const CVector3D& s) {
+    // Behind the lamp a spot gives no light: a power of the negative cosine would light there or be no number.
     return exponent > kNoExponent ? std::pow(std::max(s.z, 0.0), exponent) : 1.0;
   });
 }
