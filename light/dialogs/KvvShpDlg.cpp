@@ -9,6 +9,7 @@
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/ScrollControls.h"
@@ -215,7 +216,14 @@ int OpenShapePrp(CLightDoc& /*doc*/, CElement& element) {
     attr.SetLevel(dialog.m_pos + CPgnAttr::kMinLevel);
     panel->meshAttr = attr;
     if (panel->mesh != nullptr) {
-      for (CLgtPat& patch : panel->mesh->patches) patch.attr = attr;
+      // The scene build marked what each patch is to the calculation (a sky
+      // or sun opening, a wall outside in the sun); the fineness leaves that.
+      constexpr uint8_t kSceneMarks = CLgtClc::kAttrBackSide | CLgtClc::kAttrSunDirect | CLgtClc::kAttrSunOpening;
+      for (CLgtPat& patch : panel->mesh->patches) {
+        const auto marks = static_cast<uint8_t>(patch.attr.flags & kSceneMarks);
+        patch.attr = attr;
+        patch.attr.flags = static_cast<uint8_t>(patch.attr.flags | marks);
+      }
     }
     return 1;
   }

@@ -265,15 +265,16 @@ void CSgaWriter::Room(const CLgtRoom& room) {
     }
     text += "\t}\n";
   }
+  // The cornice (the room's second moulding mesh) first, then the skirting.
   const char visible = Visibility(room);
-  if (room.molding1 != nullptr) {
+  if (room.molding2 != nullptr) {
     text += "\tOBJ { nam 廻り縁\n";
-    ElementBlock(room.molding1.get(), visible, 1);
+    ElementBlock(room.molding2.get(), visible, 1);
     text += "\t}\n";
   }
-  if (room.molding2 != nullptr) {
+  if (room.molding1 != nullptr) {
     text += "\tOBJ { nam 幅木\n";
-    ElementBlock(room.molding2.get(), visible, 1);
+    ElementBlock(room.molding1.get(), visible, 1);
     text += "\t}\n";
   }
   text += "}\n";

@@ -127,6 +127,34 @@ TEST(GlimraSceneTest, PatchesCarryTheirLightAsPlainOrRefinedMeshes) {
   EXPECT_NE(raw.find("\t\t\t\t\t\tilm [\r\n\t\t\t\t\t\t\t7 8 9,\r\n"), std::string::npos) << raw;
 }
 
+// The room hands over its skirting as the first moulding mesh and its cornice
+// as the second: each goes out under its own name, the cornice first.
+TEST(GlimraSceneTest, TheCorniceAndTheSkirtingGoOutUnderTheirOwnNames) {
+  TempFolder folder;
+  GlimraFixture fixture;
+  CLgtRoom& room = *fixture.doc.rooms[0];
+  const auto moulding = [](float z) {
+    auto mesh = std::make_unique<CLgtMsh>();
+    CLgtPat patch;
+    patch.vtx = {glimra_scene_fixture::Vertex(0, 0), glimra_scene_fixture::Vertex(1, 0),
+                 glimra_scene_fixture::Vertex(0, 1), glimra_scene_fixture::Vertex(1, 1)};
+    for (CLgtVtx& v : patch.vtx) v.pos.z = z;
+    mesh->patches.push_back(patch);
+    return mesh;
+  };
+  room.molding1 = moulding(100.0f);
+  room.molding2 = moulding(2400.0f);
+  const std::string path = (folder.Path() / "scene").string();
+  ASSERT_EQ(WriteGlimra(fixture.doc, path, 0, fixture.light), 1);
+  const std::string sga = Text(path + ".sga");
+  const std::string block = "\t\tPS { mtl 1 dpy +v\r\n\t\t\tMSH { clm 2\r\n\t\t\t\tVTX {\r\n\t\t\t\t\tpnt [\r\n";
+  const size_t cornice = sga.find("\tOBJ { nam 廻り縁\r\n" + block + "\t\t\t\t\t\t0 0 2400,\r\n");
+  const size_t skirting = sga.find("\tOBJ { nam 幅木\r\n" + block + "\t\t\t\t\t\t0 0 100,\r\n");
+  EXPECT_NE(cornice, std::string::npos) << sga;
+  EXPECT_NE(skirting, std::string::npos) << sga;
+  EXPECT_LT(cornice, skirting) << sga;
+}
+
 // The display the lighting window shows, not the one the document last read
 // from its file: a document never saved or loaded stores none of its own.
 TEST(GlimraSceneTest, TheMappingIsTheCalculationsLiveExposureAndGamma) {

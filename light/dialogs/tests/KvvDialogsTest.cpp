@@ -172,4 +172,35 @@ TEST(KvvDialogsTest, TheSurfaceDialogGivesARoomPanelAndItsPatchesAFreshRecord) {
   EXPECT_EQ(lit.doc->state.modified, 1);
 }
 
+// The fineness leaves what the scene build made of each patch: a wall of the
+// outer room stays outside in the sun, an opening stays the sky's or the sun's.
+TEST(KvvDialogsTest, TheSurfaceDialogKeepsWhatThePatchesAreToTheCalculation) {
+  const struct {
+    const char* what;
+    uint8_t mark;
+  } cases[] = {
+      {"a wall of the outer room", CLgtClc::kAttrSunDirect},
+      {"a sky opening", CLgtClc::kAttrBackSide},
+      {"a sun opening", CLgtClc::kAttrSunOpening},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LitRoom lit;
+    CLgtPanel& floor = *lit.floor;
+    floor.mesh->patches[0].attr.flags = static_cast<uint8_t>(c.mark | CPgnAttr::kTwoSided);
+    ModalScript script;
+    script.Then(kSurface, [](DialogDriver& d) {
+      d.Click(CSrfPrpDlg::kDivision);
+      d.Drag(CSrfPrpDlg::kSlider, 8);
+      d.Click(IDOK);
+    });
+    COrvLightApp::OpenShapePrp(lit.handle, &floor);
+    EXPECT_TRUE(script.Problems().empty());
+    EXPECT_EQ(floor.meshAttr.flags, CPgnAttr::kMeshDivision);
+    const CPgnAttr& patch = floor.mesh->patches[0].attr;
+    EXPECT_EQ(patch.flags, CPgnAttr::kMeshDivision | c.mark);
+    EXPECT_EQ(patch.level, 3);
+  }
+}
+
 }  // namespace kvv_dialogs_test
