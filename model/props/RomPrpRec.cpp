@@ -66,6 +66,7 @@ int CRomPrpRec::Undo(CModelDoc* doc) {
   // parts and beams the switch took out stand again where they stood.
   const CFloorStands stands(*doc, DroppedPlacements(m_removed));
   if (!CUndoRec::Undo(doc)) return 0;
+  // The settings go back also when a section switch came with them.
   TakeSettings(*m_old.front());
   if (!m_sections.empty()) {
     ExchangeSections();

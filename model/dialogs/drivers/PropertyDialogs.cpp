@@ -45,6 +45,8 @@ int OpenElementPrp(CModelDoc& doc, CElement* element, CElement* other) {
     case kTypeRomIn:
       return OpenRoomSettings(doc, static_cast<CRoom&>(*element));
     case kTypeRomPlt: {
+      // The outer room builds no surfaces or mouldings from settings, so it
+      // has no dialog, as its own type shows.
       CRoom* room = static_cast<CRomPlt*>(element)->m_pRoom;
       return room != nullptr && !room->IsOuter() ? OpenRoomSettings(doc, *room) : 0;
     }

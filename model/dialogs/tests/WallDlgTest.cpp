@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "model/dialogs/material/MtlDlg.h"
 #include "model/dialogs/settings/walls/WallDefDlg.h"
 #include "model/dialogs/settings/walls/WallDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
+#include "model/elements/structure/rooms/Room.h"
 
 using namespace orv;
 using mdl::CMtlDlg;
@@ -134,6 +139,37 @@ TEST_F(WallDlgTest, ThicknessChangeIsOneRecordAlsoAfterApply) {
   COrvModelApp::Redo(doc);
   EXPECT_EQ(wall->GetThickness(), 200);
   EXPECT_EQ(doc->m_state.m_statusText, "【壁の設定変更のやり直し】");
+}
+
+// The host's tree takes the changes of one dialog once it has closed: the
+// rooms that "適用" replaced leave the tree even when OK changes more.
+TEST_F(WallDlgTest, TheTreeLosesTheRoomsThatEveryChangeOfTheDialogReplaced) {
+  CWall* wall = AddWall(0, 0, 4000, 0);
+  AddWall(4000, 0, 4000, 3000);
+  AddWall(4000, 3000, 0, 3000);
+  AddWall(0, 3000, 0, 0);
+  std::vector<CRoom*> before;
+  std::copy_if(doc->m_rooms.begin(), doc->m_rooms.end(), std::back_inserter(before),
+               [](const CRoom* room) { return room->IsAlive(); });
+  doc->m_state.m_treeUpdate = 0;  // the host took the last batch
+  ModalScript script;
+  script.Then(kWallDlg, [&](DialogDriver& d) {
+    d.Type(mdl::CWallDlg::kThickness, "200");
+    d.Click(IDAPPLY);
+    d.Type(mdl::CWallDlg::kThickness, "250");
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(doc->GetUndoCount(), 2);
+  const std::vector<CTreeElm*>& deleted = doc->m_state.m_treeDelete;
+  size_t gone = 0;
+  for (CRoom* room : before) {
+    if (room->IsAlive()) continue;
+    ++gone;
+    EXPECT_NE(std::find(deleted.begin(), deleted.end(), room), deleted.end()) << room->GetTreeInfo()->GetName();
+  }
+  EXPECT_GT(gone, 0u);
 }
 
 }  // namespace

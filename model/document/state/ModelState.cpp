@@ -41,7 +41,9 @@ CPln* CModelState::GetSelectedSurfacePlane() const {
 }
 
 void CModelState::ResetTreeLists() {
+  const bool join = m_joinTreeBatch != 0 && m_treeUpdate != 0;
   m_treeUpdate = 1;
+  if (join) return;
   m_treeDelete.clear();
   m_treeAdd.clear();
   m_treeUpdateList.clear();

@@ -62,7 +62,8 @@ class CModelState {
   CPln* GetSelectionPlane() const;
 
   // Opens a tree change batch: the tree flag is set and the delete, add and
-  // update lists emptied (the display list stays).
+  // update lists emptied (the display list stays). While m_joinTreeBatch is
+  // set, an open batch stays as it is and takes the further changes.
   void ResetTreeLists();
   // Queue an element for the host's tree; 0 without an open batch or when
   // the category (0 any) is not the element's. An element queued for
@@ -168,7 +169,10 @@ class CModelState {
 
   // Not part of the record the host reads: state the engine's own parts share.
   uint8_t m_snapSurfaceEdges = 1;  // outline lines of surface planes attract points
-  double m_northAngle = 0.0;       // of the underlay picture, degrees
+  // Set while the changes of one settings dialog run ("適用", then OK): the
+  // host takes their tree changes together once the dialog has closed.
+  uint8_t m_joinTreeBatch = 0;
+  double m_northAngle = 0.0;  // of the underlay picture, degrees
   // Where the pointer picked the selected element (a column's corner, a
   // section's handle or line).
   CVector3D m_pickPoint;

@@ -132,6 +132,8 @@ void AddColumnControls(DialogTemplate& t, const CColumnSizeDlg::Ids& ids, int to
 CColumnSizeDlg::CColumnSizeDlg(DialogTemplate dialogTemplate, const Ids& ids, QWidget* parent)
     : CDialog(std::move(dialogTemplate), parent), m_ids(ids) {
   for (int corner = 0; corner < 4; ++corner) {
+    // Only the mark and its picture follow the click: writing every field
+    // back would throw away lengths typed but not yet applied.
     OnClicked(m_ids.checks[static_cast<size_t>(corner)], [this, corner] {
       int& mark = m_marks[static_cast<size_t>(corner)];
       mark = !mark;

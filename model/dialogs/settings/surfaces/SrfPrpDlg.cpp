@@ -18,7 +18,9 @@ namespace {
 constexpr SliderScale kLevelScale{.steps = CSrfPrpDlg::kSliderMax};
 
 // The division switch and its slider between the labels of its two ends, at
-// the row's top y, in tab order.
+// the row's top y, in tab order. The coarse label is one unit narrower and
+// the fine label one unit further right than the resource's, so that neither
+// overlaps the slider.
 constexpr RowCell kDivisionCells[] = {
     {ControlKind::kCheckBox, 10, 0, 70, 10},
     {ControlKind::kSlider, 34, 14, 51, 12, kAutoTicks},

@@ -282,6 +282,7 @@ void CBeam::CollectAttachments(const CParts* part, std::vector<CAttach*>& attach
   if (!IsAlive()) return;
   for (const auto& face : m_faces) {
     if (!face->IsAlive()) continue;
+    // A part is listed on every face it cuts; it is placed where it is carried.
     for (CAttach* attach : face->GetAttaches()) {
       if (attach->IsAlive() && attach->GetCarrier() == face.get() && attach->m_pElm == part) {
         attachments.push_back(attach);
