@@ -424,6 +424,7 @@ void CLmpDlg::SaveToList() {
   m_work->MakeImage(kListImageWidth, kListImageHeight);
   const bool saved = SaveListFile(*path, [this](const std::string& file) { return m_work->Save(file, 1); });
   m_work->SetThumbnail(std::move(preview));
+  // A file that was not written is reported there and not counted as saved.
   if (saved) {
     m_savedToList = 1;
   }

@@ -1,5 +1,6 @@
 #include "views/dialogs/StgDlg.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStyle>
@@ -42,6 +43,9 @@ constexpr int IDC_STAGE_PATH = 1143;
 constexpr int IDC_STAGE_BROWSE = 1144;
 constexpr int IDC_LIGHT_PATH = 1145;
 constexpr int IDC_LIGHT_BROWSE = 1146;
+// Pixels between the path fields' edges and their text.
+constexpr int kPathInsetLeft = 2;
+constexpr int kPathInsetTop = 4;
 
 constexpr unsigned kMsgOverwrite = 3;
 constexpr unsigned kMsgWarning = 6;
@@ -139,6 +143,10 @@ bool CStgDlg::OnInitDialog() {
   const QIcon folder = style()->standardIcon(QStyle::SP_DirOpenIcon);
   for (int id : {IDC_STAGE_BROWSE, IDC_LIGHT_BROWSE}) {
     if (auto* button = Item<QPushButton>(id)) button->setIcon(folder);
+  }
+  // The paths' text stands a little in from the fields' edges.
+  for (int id : {IDC_STAGE_PATH, IDC_LIGHT_PATH}) {
+    if (auto* edit = Item<QLineEdit>(id)) edit->setTextMargins(kPathInsetLeft, kPathInsetTop, 0, 0);
   }
   // A document never saved is proposed in the document folder.
   if (m_stagePath.find_first_of("/\\", 1) == std::string::npos) {

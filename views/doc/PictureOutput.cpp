@@ -273,6 +273,7 @@ std::vector<std::unique_ptr<CBMP>> CViewDoc::RenderCameraIcons(CDocView* view, C
   if (std::unique_ptr<CBMP> icon = RenderIcon(view, rc)) icons.push_back(std::move(icon));
   for (CCamera* camera : cameras) {
     PumpProgress(0, step);
+    // Also a viewpoint that shows the view: the viewer file gives every viewpoint its own icon entry.
     rc->camera.Copy(*camera);
     rc->SetProjection();
     rc->LookAt();

@@ -328,6 +328,7 @@ QString CModelCtrl::Command(const QString& command) {
 
 void CModelCtrl::UpdateValue() {
   if (m_doc == nullptr) return;
+  // The input clears the info flag: a status text not yet reported goes first.
   PollInfo();
   SendInput(kInputValueTyped, 0, 0, 0);
   if (const CModelState* state = State()) emit UpdateEnter(state->m_entryChanged != 0);

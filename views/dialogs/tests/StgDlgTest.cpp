@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,6 +88,12 @@ TEST_F(StgDlgTest, ANeverSavedModelIsProposedInTheDocumentFolder) {
   script.Then("vw::CStgDlg", [&](DialogDriver& d) {
     EXPECT_TRUE(orv::LayoutProblems(d.Window()).empty());
     proposed = d.Text(IDC_STAGE_PATH);
+    // Both paths' text is set in by 2 pixels from the left and 4 from the top.
+    for (const int id : {IDC_STAGE_PATH, IDC_LIGHT_PATH}) {
+      const auto* edit = qobject_cast<const QLineEdit*>(d.Find(id));
+      ASSERT_NE(edit, nullptr) << id;
+      EXPECT_EQ(edit->textMargins(), QMargins(2, 4, 0, 0)) << id;
+    }
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(doc->GetGUI()->Command("MdlSavStg"), 0);
