@@ -28,6 +28,8 @@ void ComputeNormals(CMeshElm& mesh) {
       if (n.Length() < kMinNormal) n = CVector3F(0, 0, 1);
     }
     n.Normalize();
+    // Every corner takes the face normal: a corner past the fourth left without
+    // one would have no normal to light it by.
     for (int k = 0; k < size; ++k) mesh.normals[static_cast<size_t>(face[k])] += n;
   }
   for (CVector3F& n : mesh.normals) n.Normalize();

@@ -97,6 +97,7 @@ void CDrawList::Add(const CCamera& camera, CSurface* surface, const ScreenBox& b
   }
   e.hasQuad = true;
   const double facing = (e.quad[1] - e.quad[0]).Cross(e.quad[3] - e.quad[0]);
+  // A faded part is seen through as a transparent material is: it hides nothing.
   e.occluder = !IsTransparent(*surface->DrawMaterial()) && surface->groupAlpha == 0 && facing >= 0.0 &&
                        std::fabs(surface->normal.z) <= kLevelNormal
                    ? 1

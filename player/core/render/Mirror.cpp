@@ -53,7 +53,7 @@ CMirror::CMirror(CSurface& surface, int number)
       material(surface.DrawMaterial()),
       point(surface.centre),
       normal(Unit(surface.normal)) {
-  seeThrough = IsTransparent(*material) ? 1 : 0;
+  seeThrough = material->flags[CMaterial::kFlagTransparent] != 0 && material->transparency > 0.0f ? 1 : 0;
   plane = PlaneOf(point, normal);
   // x' = x - 2 n (n . (x - p)): symmetric, so the element order does not matter.
   const double d = normal.Dot(point);

@@ -123,9 +123,11 @@ int CKvvRC::SetMaterial(const CMaterial* mtl) {
 
 int CKvvRC::SetTexture(CTexture* txt) {
   if (txt == texture) return 0;
-  texture = txt;
+  // A texture whose element is gone draws as none, so that the material that
+  // follows is applied in full and the surface shows its material.
+  texture = txt != nullptr && txt->Alive() ? txt : nullptr;
   const bool binding = (drawMode & kDrawFilled) != 0 && texturing != 0;
-  if (txt == nullptr) {
+  if (texture == nullptr) {
     if (binding) glBindTexture(GL_TEXTURE_2D, 0);
     if (material != nullptr) {
       ApplyMaterial(*material);
@@ -138,7 +140,8 @@ int CKvvRC::SetTexture(CTexture* txt) {
   glMaterialfv(faces, GL_AMBIENT, CColor::Black);
   glMaterialfv(faces, GL_SPECULAR, CColor::Black);
   const bool glowing = material != nullptr && material->emission > 0.0f;
-  glMaterialfv(faces, GL_EMISSION, glowing ? Scaled(material->color, material->emission) : CColor::Black);
+  glMaterialfv(faces, GL_EMISSION,
+               glowing ? Scaled(material->color, material->emission * material->emissionScale) : CColor::Black);
   if (binding) {
     glMaterialfv(faces, GL_DIFFUSE, CColor::White);
     boundTexture = TextureName(*txt);

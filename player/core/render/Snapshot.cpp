@@ -16,6 +16,7 @@ constexpr int kRgbBytes = 3;
 constexpr float kByteMax = 255.0f;
 // Without the level switch every channel is scaled by 4: shift code 2.
 constexpr uint8_t kNeutralShift = 2;
+constexpr std::array<uint8_t, 3> kWhite = {UINT8_MAX, UINT8_MAX, UINT8_MAX};
 
 // Shift codes of a base-colour byte: the darker the base, the more its light is scaled.
 uint8_t ShiftCode(uint8_t b) {
@@ -90,15 +91,17 @@ void CompositeSnapshots(Snapshot& color, const Snapshot& flags, const Snapshot& 
       if ((f[0] & kFlagCovered) == 0) continue;
       uint8_t* c = color.rgb.data() + at;
       const uint8_t* l = light.rgb.data() + at;
+      std::array<uint16_t, 3> lightValues{};
       const std::array<int, 3> shifts = {f[0] & kFlagShiftMask, f[1], f[2]};
-      for (int i = 0; i < kRgbBytes; ++i) {
-        const auto lightValue = static_cast<uint16_t>(l[i] << shifts[static_cast<size_t>(i)]);
-        if ((f[0] & kFlagWhiteBase) != 0) {
-          const int mapped = param.MapChannel16(i, lightValue, UINT8_MAX);
-          c[i] = static_cast<uint8_t>((f[0] & kFlagTextured) != 0 ? mapped * c[i] / UINT8_MAX : mapped);
-        } else {
-          c[i] = static_cast<uint8_t>(param.MapChannel16(i, lightValue, c[i]));
+      for (size_t i = 0; i < lightValues.size(); ++i) lightValues[i] = static_cast<uint16_t>(l[i] << shifts[i]);
+      if ((f[0] & kFlagWhiteBase) != 0) {
+        std::array<uint8_t, 3> mapped{};
+        param.MapPixel(mapped.data(), lightValues.data(), kWhite.data());
+        for (size_t i = 0; i < mapped.size(); ++i) {
+          c[i] = (f[0] & kFlagTextured) != 0 ? static_cast<uint8_t>(mapped[i] * c[i] / UINT8_MAX) : mapped[i];
         }
+      } else {
+        param.MapPixel(c, lightValues.data(), c);
       }
       if (background != nullptr && (f[0] & kFlagMirror) != 0) {
         const uint8_t* b = background->rgb.data() + at;

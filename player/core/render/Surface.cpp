@@ -474,6 +474,8 @@ void CSurface::DrawColourPass(CKvvRC& rc) {
   const float keep = 1.0f - own.extraFactor;
   const CMeshElm& m = *levels.front().mesh;
   const CMultiTxtAry* baseLayers = BaseLayers();
+  // Grey under a bound picture only: with texture display off a textured
+  // surface shows its material's colour, not a bare grey.
   if (rc.textureBound != 0) {
     glColor3f(keep, keep, keep);
     if (mesh->sphereMapped && m.normals.size() == m.positions.size()) {

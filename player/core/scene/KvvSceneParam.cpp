@@ -107,4 +107,8 @@ void CKvvSceneParam::MapColor(uint8_t out[3], const uint8_t light[3], const uint
   for (int i = 0; i < 3; ++i) out[i] = static_cast<uint8_t>(MapChannel(i, light[i], color[i]));
 }
 
+void CKvvSceneParam::MapPixel(uint8_t out[3], const uint16_t light[3], const uint8_t color[3]) const {
+  for (int i = 0; i < 3; ++i) out[i] = static_cast<uint8_t>(MapChannel16(i, light[i], color[i]));
+}
+
 }  // namespace kvv

@@ -20,6 +20,8 @@ class CKvvSceneParam {
   // Sets the light scales from a surface colour; 0 while the level switch is off.
   int SetLevels(const uint8_t color[3]);
   void MapColor(uint8_t out[3], const uint8_t light[3], const uint8_t color[3]);
+  // The same for a pixel of the composite frame, whose light values are 16-bit.
+  void MapPixel(uint8_t out[3], const uint16_t light[3], const uint8_t color[3]) const;
   int MapChannel(int channel, uint8_t light, uint8_t color) const;
   int MapChannel16(int channel, uint16_t light, uint8_t color) const;
   float Curve(int channel, float x) const;

@@ -39,6 +39,28 @@ TEST(MirrorListTest, AtMost255MirrorsAreBuilt) {
   EXPECT_EQ(renderer.mirrors.Count(), 255u);
 }
 
+// A mirror is see-through by its first surface's material, however faint.
+TEST(MirrorListTest, AMirrorIsSeeThroughByAnyTransparencyOfItsMaterial) {
+  kvv::CKvvScene scene;
+  const kvv::CMeshElm& tile =
+      AddQuad(scene, {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}}, {90, 90, 90}, 255, kMirror);
+  const struct {
+    uint8_t transparent;
+    float transparency;
+    uint8_t seeThrough;
+  } cases[] = {{0, 0.5f, 0}, {1, 0.0f, 0}, {1, 0.0005f, 1}, {1, 0.5f, 1}};
+  for (const auto& c : cases) {
+    kvv::CMaterial glass;
+    glass.flags[kvv::CMaterial::kFlagExtra] = 1;
+    glass.extraFactor = 0.5f;
+    glass.flags[kvv::CMaterial::kFlagTransparent] = c.transparent;
+    glass.transparency = c.transparency;
+    kvv::CSurface surface(tile, &glass, nullptr, 0);
+    const kvv::CMirror mirror(surface, 1);
+    EXPECT_EQ(mirror.seeThrough, c.seeThrough) << int{c.transparent} << " " << c.transparency;
+  }
+}
+
 using MirrorStencilTest = RenderFixture;
 
 TEST_F(MirrorStencilTest, AMirrorSeenFromBehindTakesNoStencilValue) {

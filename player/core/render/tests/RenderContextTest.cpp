@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -161,6 +162,60 @@ double BlendedShare(const std::vector<uint8_t>& pixels) {
     if (pixels[i + 1] > kPure && pixels[i + 1] < 255 - kPure) ++blended;
   }
   return static_cast<double>(blended) / static_cast<double>(pixels.size() / 3);
+}
+
+// A texture whose element is gone binds nothing: the wall shows its own
+// colour, not the picture.
+TEST_F(RenderContextTest, ATextureThatIsNoLongerAliveLeavesTheSurfaceItsOwnColour) {
+  Look({0.0, 0.0, 0.0}, {0.0, 1000.0, 0.0});
+  for (const uint8_t alive : {uint8_t{1}, uint8_t{0}}) {
+    scene.meshes.clear();
+    scene.textures.clear();
+    kvv::CTexture& picture = render_test::AddChecker(scene, 2, 1, {0, 255, 0}, {0, 0, 255});
+    picture.alive = alive;
+    kvv::CMeshElm& wall = render_test::AddQuad(
+        scene, {{{-1000, 1000, -1000}, {1000, 1000, -1000}, {1000, 1000, 1000}, {-1000, 1000, 1000}}}, {255, 255, 255});
+    wall.texCoords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    wall.textureIndex = 0;
+    kvv::CSceneRenderer renderer(scene);
+    Frame(renderer);
+    const auto centre = At(kWidth / 2, kHeight / 2);
+    if (alive != 0) {
+      EXPECT_LT(centre[0], 40) << "the picture has no red";
+    } else {
+      EXPECT_GT(centre[0], 215) << "the wall's own white";
+      EXPECT_EQ(rc->textureBound, 0);
+      EXPECT_EQ(rc->texture, nullptr);
+    }
+    renderer.ReleaseTextures(*rc);
+  }
+}
+
+// Under a texture a glowing material keeps the glow it has without one,
+// scaled by its emission scale.
+TEST_F(RenderContextTest, AGlowingMaterialUnderATextureGlowsByItsEmissionScale) {
+  kvv::CTexture picture;
+  picture.width = 2;
+  picture.height = 2;
+  picture.rgba.assign(16, 255);
+  kvv::CMaterial lamp;
+  lamp.color = CColor(0.4f, 0.2f, 0.1f);
+  lamp.emission = 0.5f;
+  lamp.emissionScale = 2.0f;
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled);
+  std::array<GLfloat, 4> without{};
+  std::array<GLfloat, 4> with{};
+  rc->SetMaterial(&lamp);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, without.data());
+  rc->SetTexture(&picture);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, with.data());
+  const std::array<float, 3> glow = {0.4f, 0.2f, 0.1f};  // colour x 0.5 x 2
+  for (size_t i = 0; i < glow.size(); ++i) {
+    EXPECT_FLOAT_EQ(without[i], glow[i]) << i;
+    EXPECT_FLOAT_EQ(with[i], glow[i]) << i;
+  }
+  rc->SetTexture(nullptr);
+  rc->DeleteTexture(picture);
 }
 
 // A picture is magnified smoothly when its smooth byte says so and minified

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "platform/io/Archive.h"
@@ -33,6 +34,31 @@ TEST(KvvSceneParamTest, AVersion5RecordMapsByTheExponentAlone) {
     EXPECT_NEAR(param.MapChannel(0, c.light, c.colour), expected, 1) << int{c.light} << " " << int{c.colour};
   }
   EXPECT_EQ(param.MapChannel(1, 255, 0), 0) << "a colour byte of 0 stays black at neutral contrast";
+}
+
+// The composite frame's light values run past a byte: each channel keeps its own.
+TEST(KvvSceneParamTest, APixelMapsTheSixteenBitLightOfEachChannel) {
+  KvvEncoder e;
+  e.F32(2.0f);
+  const kvv::CKvvSceneParam param = Read(e, 5);
+  struct Case {
+    std::array<uint16_t, 3> light;
+    std::array<uint8_t, 3> colour;
+  };
+  const Case cases[] = {
+      {{512, 64, 0}, {100, 255, 255}},
+      {{1020, 255, 300}, {64, 128, 0}},
+      {{40, 4000, 255}, {255, 10, 255}},
+  };
+  for (const Case& c : cases) {
+    std::array<uint8_t, 3> out{};
+    param.MapPixel(out.data(), c.light.data(), c.colour.data());
+    for (size_t i = 0; i < out.size(); ++i) {
+      const float v = c.light[i] / 255.0f * c.colour[i] / 255.0f;
+      const int expected = v >= 1.0f ? 255 : static_cast<int>(std::sqrt(v) * 255.0f);
+      EXPECT_NEAR(out[i], expected, 1) << i << ": " << c.light[i] << " " << int{c.colour[i]};
+    }
+  }
 }
 
 TEST(KvvSceneParamTest, ASmallGammaMapsEverythingToBlack) {

@@ -133,6 +133,8 @@ std::vector<CVector3D> CNavigator::PlanWalk(const CCamera& camera, const CVector
     CVector3D flat = facing;
     flat.Normalize();
     turn = std::acos(std::clamp(view.Dot(flat), -1.0, 1.0));
+    // Signed from the view towards the facing direction: a positive turn is
+    // counter-clockwise, the way the camera's yaw turns it.
     if (view.Cross(flat).z < 0.0) turn = -turn;
   }
   if (kind == WalkTargetKind::zone) return CurvedPath(t, destination + n * h, destination);
