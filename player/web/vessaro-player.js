@@ -68,6 +68,8 @@
   }
 
   const toInt16 = (value) => (value << 16) >> 16;
+  // The properties the control keeps in 16 bits; its other numbers take 32.
+  const kShortProperties = ["FOVY", "HighPosition", "LowPosition", "CollisionRange"];
   const toInt32 = (value) => value | 0;
   const isOff = (text) => text !== null && text.toUpperCase() === "OFF";
   const isOn = (text) => text !== null && text.toUpperCase() === "ON";
@@ -142,7 +144,9 @@
     }
   }
 
-  // The page address up to and with its last separator.
+  // The page address up to and with its last separator. A page opened from a
+  // file keeps its file: address: the control reads no local path, so the
+  // address is not turned into one.
   function baseOf(pageUrl) {
     const at = pageUrl.includes("\\") ? pageUrl.lastIndexOf("\\") : pageUrl.lastIndexOf("/");
     return at < 0 ? "" : pageUrl.substring(0, at + 1);
@@ -1214,6 +1218,7 @@
     setProperty(name, value) {
       const props = this.props;
       if (typeof props[name] === "boolean") props[name] = Boolean(value);
+      else if (kShortProperties.includes(name)) props[name] = toInt16(Number(value));
       else if (typeof props[name] === "number") props[name] = Number(value) | 0;
       else props[name] = String(value);
       const applied = ["Navigation", "Pick", "AntiAlias", "CollisionRange", "Reflection", "ViewingReflection",

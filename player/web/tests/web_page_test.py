@@ -693,6 +693,7 @@ class PageControlTest(unittest.TestCase):
             "LowPosition": 900, "CollisionRange": 70000 - 65536, "Popup": True, "Reflection": False,
             "ViewingReflection": False, "HStartAngle": -30, "VStopAngle": 0, "AntiAlias": False,
             "HighQuality": True, "startPlay": False})
+        self.assertEqual(result["written"], [70000 - 65536, 65536 - 70000, 70000])
 
     def test_local_files_are_never_read_and_the_visitor_may_choose_one(self):
         result = self.result("refused.htm")
