@@ -1516,13 +1516,15 @@
       if (!this.alive) return;
       const p = this.props;
       const views = this.views.length;
-      const settings = { navigation: "Navigation", pick: "Pick", antiAlias: "AntiAlias", highQuality: "HighQuality" };
-      const reflections = { reflectOn: [true, true], reflectStill: [true, false], reflectOff: [false, p.ViewingReflection] };
+      const settings = { pick: "Pick", antiAlias: "AntiAlias", highQuality: "HighQuality" };
+      const reflections = { reflectOn: [true, true], reflectStill: [true, false], reflectOff: [false, true] };
       const commands = { play: "AnmPly", pause: "AnmPus", select: "ModSel", rewind: "AnmRew" };
       // The walk, orbit, zoom and height items are the panel's buttons.
       const buttons = { walk: "move", orbit: "move", zoom: "zoom", height: "height", property: "property" };
       if (Object.hasOwn(commands, name)) {
         this.issueCommand(commands[name]);
+      } else if (name === "navigation") {
+        this.toggleNavigation();
       } else if (Object.hasOwn(buttons, name)) {
         this.SetCommand(buttons[name]);
       } else if ((name === "next" || name === "previous") && views > 0) {
@@ -1647,10 +1649,21 @@
       return Object.hasOwn(answers, mode) ? answers[mode] : -1;
     }
 
+    // The other walking style; a walk under way begins again in it.
+    toggleNavigation() {
+      this.props.Navigation = !this.props.Navigation;
+      this.applySettings();
+      if (this.module._VsrMode() === kMode.walk) this.issueCommand("CamMovGo");
+      this.Redraw();
+    }
+
     SetCommand(command) {
       if (!this.alive) return false;
-      const toggles = { navigation: "Navigation", pick: "Pick", reflection: "Reflection",
-        viewingReflection: "ViewingReflection" };
+      if (command === "navigation") {
+        this.toggleNavigation();
+        return true;
+      }
+      const toggles = { pick: "Pick", reflection: "Reflection", viewingReflection: "ViewingReflection" };
       if (Object.hasOwn(toggles, command)) {
         this.props[toggles[command]] = !this.props[toggles[command]];
         this.applySettings();

@@ -749,6 +749,9 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual([name for name, item in items.items() if item[2]], ["reflectOn", "navigation", "pick",
                                                                               "antiAlias"])
         self.assertEqual((result["hiddenAfter"], result["reflection"], result["changed"]), (True, 0, True))
+        # "Always off" clears both reflection bits, from "off while the viewpoint moves" too.
+        result = self.result("popup.htm?viewing=OFF")
+        self.assertEqual((result["reflection"], result["viewingReflection"]), (0, 1))
         result = self.result("popup.htm?popup=OFF")
         self.assertEqual((result["shown"], result["items"], result["reflection"], result["changed"]),
                          (False, [], 1, False))
@@ -1141,6 +1144,12 @@ class PageControlTest(unittest.TestCase):
         result = self.result("switch.htm")
         # Each drag: the walk flag, the mode, whether the target moved.
         self.assertEqual(result, {"orbit": [0, "move", False], "walk": [1, "move", True], "back": [0, "move", False]})
+
+    def test_the_navigation_command_restarts_a_walk_in_the_other_style(self):
+        # Navigation style shows the walk-target cursor, drag style the standard one.
+        result = self.result("navigation.htm")
+        self.assertEqual(result, {"walking": [1, "move", "pointer"], "toggled": [True, 0, "default"],
+                                  "back": [True, 1, "pointer"]})
 
     def test_holding_the_button_walks_on_the_frame_timer(self):
         # The press and the drag alone do not move the walk camera; the held button walks it.
