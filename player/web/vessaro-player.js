@@ -1063,6 +1063,9 @@
           } else if (event.keyCode === kPickIdKey) {
             // P shows or hides the pick-identifier overlay.
             this.issueCommand("DspPID");
+          } else if (event.key === "Shift" && !event.repeat) {
+            this.module._VsrShiftKey(1);
+            this.afterCall();
           }
           return;
         }
@@ -1074,6 +1077,10 @@
         this.afterCall();
       });
       canvas.addEventListener("keyup", (event) => {
+        if (event.key === "Shift" && this.alive && this.drawing) {
+          this.module._VsrShiftKey(0);
+          this.afterCall();
+        }
         if (!held.delete(event.key) || held.size > 0 || !this.alive || !this.drawing) return;
         this.module._VsrEndKeys();
         this.afterCall();

@@ -1145,12 +1145,6 @@ class PageControlTest(unittest.TestCase):
         # Each drag: the walk flag, the mode, whether the target moved.
         self.assertEqual(result, {"orbit": [0, "move", False], "walk": [1, "move", True], "back": [0, "move", False]})
 
-    def test_the_navigation_command_restarts_a_walk_in_the_other_style(self):
-        # Navigation style shows the walk-target cursor, drag style the standard one.
-        result = self.result("navigation.htm")
-        self.assertEqual(result, {"walking": [1, "move", "pointer"], "toggled": [True, 0, "default"],
-                                  "back": [True, 1, "pointer"]})
-
     def test_holding_the_button_walks_on_the_frame_timer(self):
         # The press and the drag alone do not move the walk camera; the held button walks it.
         result = self.result("held.htm")
@@ -1171,6 +1165,8 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(stopped["places"][0], start)
         self.assertLess(len(stopped["places"]), len(whole["places"]), stopped["places"])
         self.assertLess(math.dist(start, halt), math.dist(start, end))
+        # The navigation command while walking: drag style's standard cursor, then navigation style's walk target.
+        self.assertEqual(result["styles"], [True, 0, "default", True, 1, "pointer"])
 
     def test_the_zoom_window_is_shown_over_the_canvas_and_leaves_no_trace(self):
         result = self.result("zoomrect.htm")
@@ -1212,6 +1208,8 @@ class PageControlTest(unittest.TestCase):
         # OK gives the slider's view angle to the control; Reset then Cancel changes nothing.
         self.assertEqual((result["afterOk"], result["afterCancel"]), ([120, 0], [120, 0]))
         self.assertEqual(result["zoomed"], [True, 175, True, 1])
+        # The Shift key alone shows the zoom tool's pan cursor, and letting it go the zoom cursor again.
+        self.assertEqual(result["shift"], ["ns-resize", "grab", "ns-resize"])
 
     def test_an_animation_plays_from_its_parameter_and_again_by_execute_animation(self):
         # The flight turns the eye from the south of the target (270) to its east (0) and its id flies it again.
