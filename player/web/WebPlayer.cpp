@@ -380,6 +380,13 @@ bool WebPlayer::AnimationKey(int32_t code, uint32_t flags) {
   return true;
 }
 
+void WebPlayer::ShiftKey(bool down) {
+  if (!m_view) return;
+  m_mode.view = this;
+  m_mode.renderer = &m_view->View();
+  m_mode.OnShiftKey(down);
+}
+
 std::string WebPlayer::PickOverlay() {
   if (!m_view || m_scene.ready == 0 || m_scene.pickOverlay == 0) return {};
   return CSceneRenderer::PickText(m_view->Renderer().picked);

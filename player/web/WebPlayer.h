@@ -114,6 +114,8 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // A key other than the arrows while an animation plays: its virtual-key
   // code goes to the key triggers; false when none plays.
   bool AnimationKey(int32_t code, uint32_t flags);
+  // The Shift key pressed (down) or let go.
+  void ShiftKey(bool down);
   // The pending events as (kind << 8 | status) codes, oldest first; the queue is emptied.
   std::vector<int> TakeEvents();
 

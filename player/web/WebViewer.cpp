@@ -296,6 +296,9 @@ EMSCRIPTEN_KEEPALIVE int VsrAnimationKey(int code, int flags) {
   return Viewer().player.AnimationKey(code, static_cast<uint32_t>(flags)) ? 1 : 0;
 }
 
+// The Shift key pressed (1) or let go (0): the cursor follows it.
+EMSCRIPTEN_KEEPALIVE void VsrShiftKey(int down) { Viewer().player.ShiftKey(down != 0); }
+
 // The number of pending events, taken from the viewer; VsrEvent(i) reads them.
 EMSCRIPTEN_KEEPALIVE int VsrTakeEvents() {
   Viewer().events = Viewer().player.TakeEvents();

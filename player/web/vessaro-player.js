@@ -68,6 +68,8 @@
   }
 
   const toInt16 = (value) => (value << 16) >> 16;
+  // The properties the control keeps in 16 bits; its other numbers take 32.
+  const kShortProperties = ["FOVY", "HighPosition", "LowPosition", "CollisionRange"];
   const toInt32 = (value) => value | 0;
   const isOff = (text) => text !== null && text.toUpperCase() === "OFF";
   const isOn = (text) => text !== null && text.toUpperCase() === "ON";
@@ -142,7 +144,9 @@
     }
   }
 
-  // The page address up to and with its last separator.
+  // The page address up to and with its last separator. A page opened from a
+  // file keeps its file: address: the control reads no local path, so the
+  // address is not turned into one.
   function baseOf(pageUrl) {
     const at = pageUrl.includes("\\") ? pageUrl.lastIndexOf("\\") : pageUrl.lastIndexOf("/");
     return at < 0 ? "" : pageUrl.substring(0, at + 1);
@@ -1059,6 +1063,9 @@
           } else if (event.keyCode === kPickIdKey) {
             // P shows or hides the pick-identifier overlay.
             this.issueCommand("DspPID");
+          } else if (event.key === "Shift" && !event.repeat) {
+            this.module._VsrShiftKey(1);
+            this.afterCall();
           }
           return;
         }
@@ -1070,6 +1077,10 @@
         this.afterCall();
       });
       canvas.addEventListener("keyup", (event) => {
+        if (event.key === "Shift" && this.alive && this.drawing) {
+          this.module._VsrShiftKey(0);
+          this.afterCall();
+        }
         if (!held.delete(event.key) || held.size > 0 || !this.alive || !this.drawing) return;
         this.module._VsrEndKeys();
         this.afterCall();
@@ -1214,6 +1225,7 @@
     setProperty(name, value) {
       const props = this.props;
       if (typeof props[name] === "boolean") props[name] = Boolean(value);
+      else if (kShortProperties.includes(name)) props[name] = toInt16(Number(value));
       else if (typeof props[name] === "number") props[name] = Number(value) | 0;
       else props[name] = String(value);
       const applied = ["Navigation", "Pick", "AntiAlias", "CollisionRange", "Reflection", "ViewingReflection",
@@ -1511,13 +1523,15 @@
       if (!this.alive) return;
       const p = this.props;
       const views = this.views.length;
-      const settings = { navigation: "Navigation", pick: "Pick", antiAlias: "AntiAlias", highQuality: "HighQuality" };
-      const reflections = { reflectOn: [true, true], reflectStill: [true, false], reflectOff: [false, p.ViewingReflection] };
+      const settings = { pick: "Pick", antiAlias: "AntiAlias", highQuality: "HighQuality" };
+      const reflections = { reflectOn: [true, true], reflectStill: [true, false], reflectOff: [false, true] };
       const commands = { play: "AnmPly", pause: "AnmPus", select: "ModSel", rewind: "AnmRew" };
       // The walk, orbit, zoom and height items are the panel's buttons.
       const buttons = { walk: "move", orbit: "move", zoom: "zoom", height: "height", property: "property" };
       if (Object.hasOwn(commands, name)) {
         this.issueCommand(commands[name]);
+      } else if (name === "navigation") {
+        this.toggleNavigation();
       } else if (Object.hasOwn(buttons, name)) {
         this.SetCommand(buttons[name]);
       } else if ((name === "next" || name === "previous") && views > 0) {
@@ -1642,10 +1656,21 @@
       return Object.hasOwn(answers, mode) ? answers[mode] : -1;
     }
 
+    // The other walking style; a walk under way begins again in it.
+    toggleNavigation() {
+      this.props.Navigation = !this.props.Navigation;
+      this.applySettings();
+      if (this.module._VsrMode() === kMode.walk) this.issueCommand("CamMovGo");
+      this.Redraw();
+    }
+
     SetCommand(command) {
       if (!this.alive) return false;
-      const toggles = { navigation: "Navigation", pick: "Pick", reflection: "Reflection",
-        viewingReflection: "ViewingReflection" };
+      if (command === "navigation") {
+        this.toggleNavigation();
+        return true;
+      }
+      const toggles = { pick: "Pick", reflection: "Reflection", viewingReflection: "ViewingReflection" };
       if (Object.hasOwn(toggles, command)) {
         this.props[toggles[command]] = !this.props[toggles[command]];
         this.applySettings();

@@ -6,6 +6,7 @@
 #include "model/dialogs/settings/PrtEdtDlg.h"
 #include "platform/dialogs/Backends.h"
 #include "platform/dialogs/Modal.h"
+#include "player/desktop/app/PlayerApp.h"
 #include "views/dialogs/ViewDialogs.h"
 #include "views/module/OrvViewApp.h"
 
@@ -40,12 +41,16 @@ void InstallHostDialogs() {
 void SetHostDialogOwner(QWidget* owner) { orv::SetDialogOwner(owner); }
 
 bool StartControlModule() {
-  if (!ModuleStarted()) ModuleStarted() = theApp.InitInstance() != 0;
+  if (!ModuleStarted()) {
+    kvv::PlayerApp().InitInstance();
+    ModuleStarted() = theApp.InitInstance() != 0;
+  }
   return ModuleStarted();
 }
 
 void EndControlModule() {
   if (!ModuleStarted()) return;
   theApp.ExitInstance();
+  kvv::PlayerApp().ExitInstance();
   ModuleStarted() = false;
 }

@@ -12,7 +12,8 @@ class QWidget;
 void InstallHostDialogs();
 // Every dialog of the engines and views without a parent opens over `owner`.
 void SetHostDialogOwner(QWidget* owner);
-// The control module's start-up, once; true when the module is ready.
+// The control modules' start-up (the view controls' and the viewer's), once;
+// true when the view controls' module is ready.
 bool StartControlModule();
-// The control module's shut-down, once, when it was started.
+// Their shut-down, once, when they were started.
 void EndControlModule();

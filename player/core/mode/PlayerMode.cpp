@@ -353,6 +353,16 @@ int CPlayerMode::UpdateEdgeCursor() {
   return 1;
 }
 
+void CPlayerMode::OnShiftKey(bool down) {
+  if (down) {
+    inputFlags |= kShift;
+  } else {
+    inputFlags &= ~kShift;
+  }
+  if (IsNavigation() && UpdateEdgeCursor() == 0) PickAt(false);
+  UpdateCursor(true);
+}
+
 void CPlayerMode::ResetPick() {
   pick.ResetHit();
   pick.SetPoint(point.x, point.y);

@@ -67,6 +67,9 @@ class CPlayerMode : public CModeController {
   int PickAt(bool click);
   int UpdateCursor(bool keepShapeCursor);
   int UpdateEdgeCursor();
+  // The Shift key pressed or let go: the cursor follows it at once (the
+  // navigation walk's edge or pick cursor, then the mode's cursor).
+  void OnShiftKey(bool down);
   int EdgeTurnLoop();
   int GoToLoop();
   int EdgeStep();

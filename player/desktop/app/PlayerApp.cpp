@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/io/FormatText.h"
+#include "player/core/doc/PlayerDoc.h"
 
 namespace kvv {
 namespace {
@@ -34,6 +35,16 @@ constexpr char kOpenGLValue[] = "OpenGL";
 constexpr int kGLNumbers = 5;
 
 }  // namespace
+
+int CPlayerApp::InitInstance() {
+  ReadSettings();
+  return 1;
+}
+
+int CPlayerApp::ExitInstance() {
+  CPlayerDoc::DeleteAll();
+  return 0;
+}
 
 int CPlayerApp::ReadSettings() {
   m_settings = ViewerSettings{};

@@ -41,6 +41,11 @@ class CPlayerApp {
     kNoAccum = 1 << 7,
   };
 
+  // Module start: the settings every viewer control of the program starts
+  // from, read once. 1.
+  int InitInstance();
+  // Module end: every live viewer document is deleted. 0.
+  int ExitInstance();
   // The defaults, then the stored values: a missing one keeps its default, one
   // that does not start with a number gives 2, 2, 75, 1400 or 900. 1 when the
   // key was there.

@@ -32,10 +32,8 @@ constexpr char kNewerVersionText[] = "このViewerでは対応できないﾊﾞ
 
 }  // namespace
 
-COrvKvvCtrl::COrvKvvCtrl(QWidget* parent) : QWidget(parent) {
-  PlayerApp().ReadSettings();
-  m_settings = PlayerApp().m_settings;
-}
+// The settings the module read at its start (or its Default button wrote since).
+COrvKvvCtrl::COrvKvvCtrl(QWidget* parent) : QWidget(parent), m_settings(PlayerApp().m_settings) {}
 
 COrvKvvCtrl::~COrvKvvCtrl() { delete m_player.data(); }
 

@@ -414,11 +414,7 @@ void CPlayerWnd::keyPressEvent(QKeyEvent* event) {
       IssueCommand("DspPID");
       break;
     case Qt::Key_Shift:
-      mode.inputFlags |= CPlayerMode::kShift;
-      if (mode.mode == CPlayerMode::kWalk && walkStyle == kNavigationStyle && mode.UpdateEdgeCursor() == 0) {
-        mode.PickAt(false);
-      }
-      mode.UpdateCursor(true);
+      mode.OnShiftKey(true);
       break;
     default:
       break;
@@ -432,11 +428,7 @@ void CPlayerWnd::keyReleaseEvent(QKeyEvent* event) {
     if (m_held.empty() && keyWalk) EndKeyWalk();
     return;
   }
-  if (event->key() == Qt::Key_Shift && Alive()) {
-    CPlayerMode& mode = m_document->kvvMode;
-    mode.inputFlags &= ~CPlayerMode::kShift;
-    mode.UpdateCursor(true);
-  }
+  if (event->key() == Qt::Key_Shift && Alive()) m_document->kvvMode.OnShiftKey(false);
 }
 
 int CPlayerWnd::HeldKeys() const {

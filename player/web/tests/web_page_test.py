@@ -693,6 +693,7 @@ class PageControlTest(unittest.TestCase):
             "LowPosition": 900, "CollisionRange": 70000 - 65536, "Popup": True, "Reflection": False,
             "ViewingReflection": False, "HStartAngle": -30, "VStopAngle": 0, "AntiAlias": False,
             "HighQuality": True, "startPlay": False})
+        self.assertEqual(result["written"], [70000 - 65536, 65536 - 70000, 70000])
 
     def test_local_files_are_never_read_and_the_visitor_may_choose_one(self):
         result = self.result("refused.htm")
@@ -748,6 +749,9 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual([name for name, item in items.items() if item[2]], ["reflectOn", "navigation", "pick",
                                                                               "antiAlias"])
         self.assertEqual((result["hiddenAfter"], result["reflection"], result["changed"]), (True, 0, True))
+        # "Always off" clears both reflection bits, from "off while the viewpoint moves" too.
+        result = self.result("popup.htm?viewing=OFF")
+        self.assertEqual((result["reflection"], result["viewingReflection"]), (0, 1))
         result = self.result("popup.htm?popup=OFF")
         self.assertEqual((result["shown"], result["items"], result["reflection"], result["changed"]),
                          (False, [], 1, False))
@@ -1161,6 +1165,8 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(stopped["places"][0], start)
         self.assertLess(len(stopped["places"]), len(whole["places"]), stopped["places"])
         self.assertLess(math.dist(start, halt), math.dist(start, end))
+        # The navigation command while walking: drag style's standard cursor, then navigation style's walk target.
+        self.assertEqual(result["styles"], [True, 0, "default", True, 1, "pointer"])
 
     def test_the_zoom_window_is_shown_over_the_canvas_and_leaves_no_trace(self):
         result = self.result("zoomrect.htm")
@@ -1202,6 +1208,8 @@ class PageControlTest(unittest.TestCase):
         # OK gives the slider's view angle to the control; Reset then Cancel changes nothing.
         self.assertEqual((result["afterOk"], result["afterCancel"]), ([120, 0], [120, 0]))
         self.assertEqual(result["zoomed"], [True, 175, True, 1])
+        # The Shift key alone shows the zoom tool's pan cursor, and letting it go the zoom cursor again.
+        self.assertEqual(result["shift"], ["ns-resize", "grab", "ns-resize"])
 
     def test_an_animation_plays_from_its_parameter_and_again_by_execute_animation(self):
         # The flight turns the eye from the south of the target (270) to its east (0) and its id flies it again.

@@ -228,6 +228,32 @@ TEST_F(PlayerModeTest, TheNavigationEdgeZonesGiveSpeedsAndCursors) {
   }
 }
 
+// The Shift key alone changes the cursor: the pan cursor of the zoom and
+// orbit drags, the Shift edge cursors of the navigation walk.
+TEST_F(PlayerModeTest, TheShiftKeyChangesTheCursorAtOnce) {
+  struct Case {
+    const char* command;
+    int walkStyle;
+    int pressed, released;
+  };
+  const Case cases[] = {
+      {"CamZomObt", CPlayerView::kDragStyle, cursor::kPan, cursor::kZoom},
+      {"CamRotObt", CPlayerView::kDragStyle, cursor::kPan, cursor::kOrbit},
+      {"CamMovGo", CPlayerView::kNavigationStyle, cursor::kEdgeLeftShift, cursor::kEdgeLeft},
+  };
+  for (const Case& c : cases) {
+    view.walkStyle = c.walkStyle;
+    mode->SetCommand(c.command);
+    mode->point = {10, kHeight / 2};
+    mode->OnShiftKey(true);
+    EXPECT_EQ(view.cursors.back(), c.pressed) << c.command;
+    EXPECT_NE(mode->inputFlags & CPlayerMode::kShift, 0u) << c.command;
+    mode->OnShiftKey(false);
+    EXPECT_EQ(view.cursors.back(), c.released) << c.command;
+    EXPECT_EQ(mode->inputFlags & CPlayerMode::kShift, 0u) << c.command;
+  }
+}
+
 TEST_F(PlayerModeTest, AnEdgeTurnLoopTurnsFortyFiveDegreesAndADoubleClickStopsALoop) {
   view.walkStyle = CPlayerView::kNavigationStyle;
   renderer.camera.m_fixedDistance = 1;

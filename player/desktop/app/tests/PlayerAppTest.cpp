@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/desktop/doc/KvvDoc.h"
 #include "testing/TempRegistry.h"
 
 namespace {
@@ -36,6 +37,23 @@ TEST(PlayerAppTest, SettingsFallBackToTheirDefaultsAndUnreadableSpeedsToTwo) {
   CPlayerApp again;
   again.ReadSettings();
   EXPECT_EQ(again.m_settings.highPosition, 1600);
+}
+
+// The module reads the settings once, at its start: every control made
+// later starts from them. Its end deletes the documents still alive.
+TEST(PlayerAppTest, TheModuleReadsTheSettingsAtItsStartAndItsEndDeletesEveryLiveDocument) {
+  TempRegistry registry;
+  auto key = orv::RegistryKey::Create(kvv::kViewerKey);
+  key->SetString("FOVY", "60");
+  CPlayerApp app;
+  EXPECT_EQ(app.InitInstance(), 1);
+  EXPECT_EQ(app.m_settings.fovy, 60);
+
+  const kvv::CPlayerDoc* documents[] = {new kvv::CKvvDoc("a.kvv"), new kvv::CKvvDoc("b.kvv")};
+  EXPECT_EQ(app.ExitInstance(), 0);
+  for (const kvv::CPlayerDoc* document : documents) {
+    EXPECT_EQ(kvv::CPlayerDoc::IsPlayerAlive(document, kvv::CPlayerDoc::kAnySerial), 0);
+  }
 }
 
 TEST(PlayerAppTest, GlFlagsFollowTheOpenGLValue) {

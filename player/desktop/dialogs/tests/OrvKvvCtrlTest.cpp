@@ -33,6 +33,7 @@
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/walk/world/WalkWorld.h"
+#include "player/desktop/app/PlayerApp.h"
 #include "player/desktop/dialogs/PlayerDlg.h"
 #include "player/desktop/dialogs/PlayerPropDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
@@ -109,6 +110,22 @@ TEST(OrvKvvCtrlTest, BeforeNewDocEveryQueryAnswersEmptyAndCommandsDoNothing) {
   control.SetViewID(1);
   control.Break();
   EXPECT_TRUE(recorded.events.empty());
+}
+
+// A control starts from the settings the module read at its start; the
+// stored values changed since wait for the next start.
+TEST(OrvKvvCtrlTest, AControlStartsFromTheSettingsTheModuleReadAtItsStart) {
+  TempRegistry registry;
+  auto key = orv::RegistryKey::Create(kvv::kViewerKey);
+  key->SetString("FOVY", "60");
+  key->SetString("MoveSpeed", "5");
+  kvv::PlayerApp().InitInstance();
+  key->SetString("FOVY", "45");
+  key->SetString("MoveSpeed", "1");
+  COrvKvvCtrl control;
+  EXPECT_EQ(control.Settings().fovy, 60);
+  EXPECT_EQ(control.Settings().moveSpeed, 5);
+  kvv::PlayerApp().m_settings = kvv::ViewerSettings{};
 }
 
 TEST(OrvKvvCtrlTest, NewDocReadsTheCamerasThenTheLoadEndsWithMenuAndInfo) {

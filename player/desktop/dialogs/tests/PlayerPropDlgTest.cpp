@@ -94,6 +94,9 @@ TEST(PlayerPropDlgTest, DefaultStoresWithoutChangingTheViewerAndResetChangesNoth
     d.Click(IDOK);
   });
   EXPECT_EQ(viewer.rotateSpeed, 3);
+  // Default set the module's settings too: the controls made later start from them.
+  EXPECT_EQ(kvv::PlayerApp().m_settings.highPosition, 1500);
+  kvv::PlayerApp().m_settings = ViewerSettings{};
 }
 
 TEST(PlayerPropDlgTest, TheLinkOpensItsAddressAndTurnsPurpleOrBeepsAndStaysBlue) {
