@@ -215,8 +215,10 @@ void CDispatcher::ImportParts() {
   if (path.isEmpty()) return;
   const QString ending = Ending(path);
   const char* type = ending == "lib" ? "Glimra" : ending == "sga" ? "SGA" : ending == "dxf" ? "DXF" : nullptr;
+  // An ending no importer reads ends the command as a failed one, not as
+  // an invalid document file.
   if (type == nullptr) {
-    Warn(kInvalidFileText);
+    Warn(kErrorText);
     return;
   }
   OpenWith(DocumentKind::partsEditor, path, [type, &path](QObject& window) {

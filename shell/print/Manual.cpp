@@ -28,6 +28,7 @@ void ShowManual() {
     return;
   }
   // The path is a file for the desktop to open, never a command line.
+  // The desktop chooses the manual's viewer, so the message names none.
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
     Inform("Vessaro のﾍﾙﾌﾟを開くﾌﾟﾛｸﾞﾗﾑが見つかりません。");
   }

@@ -167,7 +167,7 @@ TEST_F(DispatcherTest, ImportedPartsOpenByTheirEndingAndOtherEndingsAreRefused) 
       {"/p/chair.LIB", {"Library.OpenDoc(Parts)", "Add", "NewDoc(Glimra, /p/chair.LIB)"}},
       {"/p/desk.sga", {"Library.OpenDoc(Parts)", "Add", "NewDoc(SGA, /p/desk.sga)"}},
       {"/p/plan.dxf", {"Library.OpenDoc(Parts)", "Add", "NewDoc(DXF, /p/plan.dxf)"}},
-      {"/p/photo.jpg", {"Library.OpenDoc(Parts)", "box 48: 無効なﾌｧｲﾙが指定されました。"}},
+      {"/p/photo.jpg", {"Library.OpenDoc(Parts)", "box 48: ｴﾗｰが発生しました。"}},
       {"", {"Library.OpenDoc(Parts)"}},
   };
   for (const auto& c : cases) {

@@ -60,6 +60,13 @@ TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecon
   const QJsonObject handed = WaitForReport(++m_reports);
   ASSERT_EQ(handed["messages"].toArray().size(), 2);
   EXPECT_EQ(handed["messages"][1].toString(), QString::fromUtf8("無効なﾌｧｲﾙが指定されました。"));
+
+  // Parts imported from a file no importer reads: the command fails.
+  Send("file " + QByteArray::fromStdString((m_folder.Path() / "photo.jpg").string()));
+  const QJsonObject imported = Send("click mnuFile EdtNew");
+  ASSERT_EQ(imported["messages"].toArray().size(), 3);
+  EXPECT_EQ(imported["messages"][2].toString(), QString::fromUtf8("ｴﾗｰが発生しました。"));
+  EXPECT_EQ(imported["childCount"].toInt(), 0);
 }
 
 // The library pane on each tab over a small library, its pictures kept for
