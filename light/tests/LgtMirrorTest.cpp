@@ -141,21 +141,24 @@ TEST_F(LgtMirrorDrawTest, AMirrorFloorShowsWhatFacesItFromAbove) {
   EXPECT_LT(mirrorSide.r, 100);
 }
 
-TEST_F(LgtMirrorDrawTest, AMirrorOutsideTheViewTakesNoStencilId) {
-  // Two mirror floors in different planes, one beside the view: only the one in view is marked, with id 1.
+TEST_F(LgtMirrorDrawTest, AMirrorOutsideTheViewOrSeenFromBehindTakesNoStencilId) {
+  // Mirrors in different planes: one beside the view, one in view facing
+  // away from the viewer; only the floor in view facing up is marked, with id 1.
   CLightDoc doc(1);
   auto mirror = Mirror(0.8f);
   const auto beside = Grid({1000, -24, 0}, {48, 0, 0}, {0, 48, 0}, 1, 1, mirror.get());
+  const auto behind = Grid({-24, -24, -10}, {0, 48, 0}, {48, 0, 0}, 1, 1, mirror.get());
   const auto inView = Grid({-24, -24, -5}, {48, 0, 0}, {0, 48, 0}, 1, 1, mirror.get());
-  doc.mirrors.Rebuild({beside.get(), inView.get()});
-  ASSERT_EQ(doc.mirrors.GetSize(), 2);
+  doc.mirrors.Rebuild({beside.get(), behind.get(), inView.get()});
+  ASSERT_EQ(doc.mirrors.GetSize(), 3);
   rc->EnableTransparency(1);
   rc->group = 1;
   Clear();
   doc.Draw(rc.get());
   EXPECT_EQ(doc.mirrors.groups[0]->marked, 0);
-  EXPECT_EQ(doc.mirrors.groups[1]->marked, 1);
-  EXPECT_EQ(doc.mirrors.groups[1]->number, 1);
+  EXPECT_EQ(doc.mirrors.groups[1]->marked, 0);
+  EXPECT_EQ(doc.mirrors.groups[2]->marked, 1);
+  EXPECT_EQ(doc.mirrors.groups[2]->number, 1);
 }
 
 TEST_F(LgtMirrorDrawTest, AMirrorHiddenAfterTheListWasMadeTakesNoStencilId) {

@@ -416,6 +416,8 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     }
     if (glowing) n = n * glowLevel;
     const double r2 = p.Dot(p);
+    // Every lamp's reach is its full distance: leaving out the height would
+    // light points beyond the range above or below a spot.
     if (shot.range > 0.0 && r2 > shot.range * shot.range) continue;
     if (shot.kind != kShootParallel) {
       if (lampPass && r2 <= kBehind * kBehind) continue;

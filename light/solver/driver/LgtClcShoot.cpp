@@ -437,7 +437,12 @@ bool CLgtClc::ShootPatch(int32_t m, int32_t index) {
           std::abs(n.z - n0.z) < kSameNormal))
       continue;
     if (std::abs(ToD(other.vtx[0].pos).Dot(n0) - plane0) > kSamePlane) continue;
+    // The batch books all its light under the first patch's dimming group: a
+    // patch of another material (another group, or none) shoots on its own.
+    // A patch without area has nothing to shoot; chosen itself it is emptied.
     if (MaterialOf(other) != material || orec.area <= kNoArea) continue;
+    // A channel the shooter lacks admits nothing: 0.8 of none would let every
+    // coplanar patch join, however little it holds.
     bool strong = false;
     for (size_t c = 0; c < 3; ++c) strong = strong || (orec.unshot[c] >= kBatchShare * own[c] && own[c] > 0.0f);
     if (!strong) continue;
