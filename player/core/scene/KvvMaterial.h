@@ -24,7 +24,7 @@ struct CMaterial : CKvvTreeElm {
   static constexpr size_t kFlagExtra = 5;
 
   CMaterial() : CKvvTreeElm(kCategoryAtt, kTypeMtl) {}
-  int32_t number = 0;
+  int32_t number = -1;             // the record's material id once read; -1 until read or numbered
   std::array<uint8_t, 6> flags{};  // flag 1, flag 2, highlight, transparent, flag 5, extra flag
   CColor color;
   float reflectance = 0.0f;

@@ -22,6 +22,8 @@ TEST(KvvMaterialTest, NumberingSkipsMaterialsThatAreNotAliveWhenAskedAndNullEntr
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(materials[i]->number, expected[i]) << i;
   EXPECT_EQ(NumberMaterials(materials, false), 5);
   EXPECT_EQ(materials[1]->number, 1);
+  // A material neither read nor numbered yet carries no number.
+  EXPECT_EQ(CMaterial().number, -1);
 }
 
 // Two materials that differ only in their emission scale (or numbers and
