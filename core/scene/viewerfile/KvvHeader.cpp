@@ -76,9 +76,13 @@ KvvHeader ReadKvvHeader(CArchive& ar, CKvvState& state) {
   KvvHeader header;
   std::array<char, kMagicLength> magic{};
   ar.ReadExact(magic.data(), magic.size());
+  // A foreign file is told by its first bytes, however short it is.
+  if (std::memcmp(magic.data(), kKvvMagic, kMagicLength) != 0) {
+    header.check = KvvHeaderCheck::kForeign;
+    return header;
+  }
   ar >> header.kind >> header.version;
-  if (std::memcmp(magic.data(), kKvvMagic, kMagicLength) != 0 ||
-      (header.kind != kKvvKind && header.kind != kKvvKindAlternate)) {
+  if (header.kind != kKvvKind && header.kind != kKvvKindAlternate) {
     header.check = KvvHeaderCheck::kForeign;
     return header;
   }

@@ -82,6 +82,19 @@ CVector3F ReadAngles(CArchive& ar) {
   return {std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)};
 }
 
+// An index past the texture table names no texture: the mesh or projection
+// is drawn without one, as when the table stops early.
+void DropTexturesPastTable(CKvvScene& scene) {
+  const auto past = [count = scene.textures.size()](auto index) {
+    return index >= 0 && static_cast<size_t>(index) >= count;
+  };
+  for (std::vector<KvvProjectionRecord>& table : scene.projectionTables)
+    for (KvvProjectionRecord& projection : table)
+      if (past(projection.textureIndex)) projection.textureIndex = -1;
+  for (const std::unique_ptr<CMeshElm>& mesh : scene.meshes)
+    if (past(mesh->textureIndex)) mesh->textureIndex = -1;
+}
+
 }  // namespace
 
 void SkipPicture(CArchive& ar) {
@@ -390,14 +403,10 @@ CKvvReader::TextureStage CKvvReader::ReadTextures(CArchive& ar) {
 }
 
 void CKvvReader::BindTextures() {
-  const size_t count = m_scene.textures.size();
-  for (const std::vector<KvvProjectionRecord>& table : m_scene.projectionTables)
-    for (const KvvProjectionRecord& projection : table)
-      if (projection.textureIndex >= 0) CheckIndex(projection.textureIndex, count);
+  DropTexturesPastTable(m_scene);
   UpdateTextureState(m_scene);
   for (const std::unique_ptr<CMeshElm>& mesh : m_scene.meshes) {
     if (!mesh->layers.empty() || mesh->textureIndex < 0) continue;
-    CheckIndex(mesh->textureIndex, count);
     const CTexture& texture = *m_scene.textures[static_cast<size_t>(mesh->textureIndex)];
     MapTexture(*mesh, texture);
     mesh->sphereMapped = texture.sphereMap;
@@ -484,6 +493,7 @@ KvvLoad ReadKvvScene(CFile& file, CKvvScene& scene, const KvvLoadHooks& hooks) {
       // The meshes were never bound to the textures read: the scene stays
       // without any, as when the stop came before the table.
       scene.textures.clear();
+      DropTexturesPastTable(scene);
       UpdateTextureState(scene);
       // A picture that does not decode ends the load there: the scene shows.
       if (textures == CKvvReader::TextureStage::kUndecodable) {

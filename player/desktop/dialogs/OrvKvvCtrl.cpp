@@ -206,7 +206,10 @@ void COrvKvvCtrl::OnLoaded(int /*stop*/) {
 void COrvKvvCtrl::OnCameraSwitched() { emit UpdateMenu(); }
 
 void COrvKvvCtrl::OnShapePicked() {
-  if (m_pick) emit UpdateInfo();
+  // The status text is not rebuilt while the file loads: the shell hears of
+  // no new text then.
+  const CPlayerWnd* view = AliveView();
+  if (m_pick && view != nullptr && view->Document()->loadState == CPlayerDoc::kReady) emit UpdateInfo();
 }
 
 void COrvKvvCtrl::ShowMessage(const std::string& message) {

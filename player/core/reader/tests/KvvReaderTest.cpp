@@ -209,10 +209,25 @@ TEST(KvvReaderTest, HeadersAreAcceptedOrRefusedByKindAndVersion) {
       EXPECT_TRUE(scene.cameras.empty());
     }
   }
-  std::vector<uint8_t> bytes = File13();
-  bytes[0] = 'X';
-  CKvvScene scene;
-  EXPECT_EQ(kvv::ReadKvvScene(bytes, scene).message, kKvvMessageForeign);
+  // Foreign bytes are refused as foreign however short the file is; a file
+  // of ours that ends inside its header is unreadable.
+  struct Short {
+    std::vector<uint8_t> bytes;
+    KvvLoadResult result;
+    std::string message;
+  };
+  std::vector<uint8_t> foreign = File13();
+  foreign[0] = 'X';
+  const Short shorts[] = {{foreign, KvvLoadResult::kRefused, kKvvMessageForeign},
+                          {{'X', 'Y', 'Z'}, KvvLoadResult::kRefused, kKvvMessageForeign},
+                          {{'a', 'b', 'c', '\n'}, KvvLoadResult::kRefused, kKvvMessageForeign},
+                          {{'K', 'V', 'V', 9}, KvvLoadResult::kDamaged, kvv::kKvvMessageUnreadable}};
+  for (const Short& c : shorts) {
+    CKvvScene scene;
+    const kvv::KvvLoad load = kvv::ReadKvvScene(c.bytes, scene);
+    EXPECT_EQ(load.result, c.result) << c.bytes.size();
+    EXPECT_EQ(load.message, c.message) << c.bytes.size();
+  }
 }
 
 TEST(KvvReaderTest, AVersion13FileReadsItsHeadMaterialsMeshesAndTextures) {
@@ -1171,21 +1186,20 @@ TEST(KvvReaderTest, APictureTooLargeForTheFileIsAnErrorOfTheFile) {
 
 namespace kvv_reader_test {
 
-TEST(KvvReaderTest, MeshesTakeTheirTexturesAfterTheTableAndAnIndexPastItIsAnErrorOfTheFile) {
+// A texture index past the table names no texture; the scene loads.
+TEST(KvvReaderTest, MeshesTakeTheirTexturesAfterTheTableAndAnIndexPastItNamesNone) {
   struct Case {
     uint16_t texture;
     uint8_t flags;
-    KvvLoadResult result;
+    int16_t bound;
     bool sphereMapped;
   };
-  for (const Case& c : {Case{0, 0x39, KvvLoadResult::kLoaded, false}, Case{0, 0x2A, KvvLoadResult::kLoaded, true},
-                        Case{1, 0x39, KvvLoadResult::kDamaged, false}}) {
+  for (const Case& c : {Case{0, 0x39, 0, false}, Case{0, 0x2A, 0, true}, Case{1, 0x39, -1, false}}) {
     CKvvScene scene;
-    ASSERT_EQ(kvv::ReadKvvScene(File13(c.texture, c.flags), scene).result, c.result) << c.texture;
-    if (c.result != KvvLoadResult::kLoaded) continue;
+    ASSERT_EQ(kvv::ReadKvvScene(File13(c.texture, c.flags), scene).result, KvvLoadResult::kLoaded) << c.texture;
     const kvv::CMeshElm& panel = *scene.meshes.at(scene.objects.at(0).blocks.at(0).meshes.at(0));
-    EXPECT_EQ(panel.textureIndex, 0);
-    EXPECT_EQ(panel.sphereMapped, c.sphereMapped);
+    EXPECT_EQ(panel.textureIndex, c.bound) << c.texture;
+    EXPECT_EQ(panel.sphereMapped, c.sphereMapped) << c.texture;
   }
 }
 
@@ -1451,9 +1465,11 @@ TEST(KvvReaderTest, AnElementBlockBuildsItsGridPanelAndItsNodesVolume) {
 
 namespace kvv_reader_test {
 
-TEST(KvvReaderTest, AMeshWithTextureLayersKeepsItsLightMappedAgainstWhite) {
+// One polygon mesh with a layer of one fixed projection of the given texture
+// index, then the given texture table.
+std::vector<uint8_t> LayeredFile(int16_t projectionTexture, const std::vector<uint8_t>& textures) {
   KvvEncoder own;
-  own.U16(0).U16(1).I16(0).I16(0).I16(1).U8(5).I16(-1);  // one fixed projection
+  own.U16(0).U16(1).I16(0).I16(0).I16(1).U8(5).I16(projectionTexture);
   own.Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
   own.U8(1).Raw({200, 100, 50, 255}).U8(0).U8(0).I16(-1).U16(0x8000).U8(1).U8(0);  // one layer of projection 0
   own.U8(0x00).U8(3).U8(1).U8(3).U16(0).U16(0).U16(0).U16(65535).U16(65535).U16(65535).U8(0);
@@ -1461,9 +1477,36 @@ TEST(KvvReaderTest, AMeshWithTextureLayersKeepsItsLightMappedAgainstWhite) {
   own.U16(0).U16(0);  // the second group is empty
   KvvEncoder e = Head(13, 1.0f);
   e.U32(0).U32(0).I16(1).I16(0).RawBlock(own.bytes).I32(0);
-  e.Zeros(5).U8(1).Zeros(10).I32(0).I16(0);
+  e.Zeros(5).U8(1).Zeros(10).I32(0).Raw(textures);
+  return e.bytes;
+}
+
+// A projection whose texture the table does not hold, because the index is
+// past it or the table ended early, lays no texture; the scene loads.
+TEST(KvvReaderTest, AProjectionOfATextureTheTableLacksLaysNone) {
+  KvvEncoder undecodable;
+  undecodable.I16(1).U8(0x08).I32(8).Raw({0x55, 0x55, 0x55, 0x55});
+  KvvEncoder whole;
+  whole.I16(1).U8(0x08).Raw(Jpeg(2, 2, 200, 100, 50));
+  struct Case {
+    int16_t projectionTexture;
+    std::vector<uint8_t> textures;
+    int16_t bound;
+  };
+  const Case cases[] = {{0, undecodable.bytes, -1}, {0, whole.bytes, 0}, {1, whole.bytes, -1}, {0, {0, 0}, -1}};
+  for (const Case& c : cases) {
+    CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(LayeredFile(c.projectionTexture, c.textures), scene).result, KvvLoadResult::kLoaded)
+        << c.textures.size();
+    EXPECT_EQ(scene.projectionTables.at(0).at(0).textureIndex, c.bound) << c.textures.size();
+    EXPECT_EQ(scene.meshes.at(0)->layerCoords.size(), 1u);
+  }
+}
+
+TEST(KvvReaderTest, AMeshWithTextureLayersKeepsItsLightMappedAgainstWhite) {
+  const std::vector<uint8_t> bytes = LayeredFile(-1, {0, 0});  // no textures
   CKvvScene scene;
-  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(kvv::ReadKvvScene(bytes, scene).result, KvvLoadResult::kLoaded);
   const kvv::CMeshElm& mesh = *scene.meshes.at(0);
   ASSERT_EQ(mesh.layers, (std::vector<uint8_t>{0}));
   ASSERT_EQ(mesh.projectionTable, 0);

@@ -784,6 +784,32 @@ TEST(OrvKvvCtrlTest, TheSceneBuildsUpInTheViewWhileTheFileLoads) {
   EXPECT_GT(shownWhileLoading, kFloorShown);
 }
 
+// A shape picked while the file loads changes no status text: the shell
+// hears of none until the load ends.
+TEST(OrvKvvCtrlTest, AShapePickedWhileTheFileLoadsFiresNoUpdateInfo) {
+  RecordedControl recorded;
+  ASSERT_EQ(recorded.control->NewDoc(kRoom), kRoom);
+  kvv::CPlayerWnd& view = recorded.View();
+  bool picked = false;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (picked || view.Document() == nullptr || !view.Document()->loading) return;
+    picked = true;
+    view.clickedId = 7;
+    view.FireOnPick(kvv::kPickShape);
+  });
+  recorded.control->Player()->MarkPainted();
+  view.OnTimer();
+  orv::SetPumpHook(previous);
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(recorded.events, (std::vector<std::string>{"CreateTree 0", "UpdateMenu", "UpdateInfo"}));
+  // Once loaded, a pick rebuilds the text and tells the shell.
+  recorded.events.clear();
+  view.clickedId = 7;
+  view.FireOnPick(kvv::kPickShape);
+  EXPECT_EQ(recorded.events, (std::vector<std::string>{"UpdateInfo"}));
+  EXPECT_NE(recorded.control->Info().indexOf(QString::fromUtf8(" : 選択形状ID=7")), -1);
+}
+
 // The wait cursor shows over the viewer while its file loads; then the
 // logo, which opens the properties, shows the hand.
 TEST(OrvKvvCtrlTest, TheWaitCursorShowsWhileTheFileLoadsAndTheHandOverTheLogo) {
