@@ -232,7 +232,8 @@ void CImageCtrl::ChangeList(int type) {
     m_current = chosen;
   }
   ShowFolderInfo(QString::fromStdString(m_current->CurPath()));
-  update();
+  // Drawn before the call returns: the shell may go on with a long call.
+  repaint();
 }
 
 bool CImageCtrl::ChangePath(const QString& /*path*/) { return m_current != nullptr && m_current->ChangePath() != 0; }

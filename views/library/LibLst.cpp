@@ -232,7 +232,8 @@ int CLibLst::EndLoad(const std::string& select, bool found) {
   m_loading = false;
   m_locked = false;
   setUpdatesEnabled(true);
-  viewport()->update();
+  // Drawn once and before the reload returns, with the scroll position set.
+  viewport()->repaint();
   return found ? 1 : 0;
 }
 

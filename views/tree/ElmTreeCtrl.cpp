@@ -683,7 +683,9 @@ void CElmTreeCtrl::EngineSetDisplay(CElement* /*element*/, std::vector<CTreeElm*
 
 void CElmTreeCtrl::EngineDeleteCamera(CCameraElm* /*camera*/) {}
 
-void CElmTreeCtrl::Repaint() { viewport()->update(); }
+// Drawn before the call returns: the view's command may go on with a long
+// call that pumps no drawing.
+void CElmTreeCtrl::Repaint() { viewport()->repaint(); }
 
 void CElmTreeCtrl::BeginBatch() { m_model->BeginBatch(); }
 

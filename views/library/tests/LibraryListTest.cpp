@@ -7,11 +7,13 @@
 #include <QToolTip>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/scene/element/TreeElm.h"
 #include "platform/ui/CommonDialogs.h"
+#include "testing/PaintCounter.h"
 #include "views/library/ElmLst.h"
 #include "views/library/LmpLst.h"
 #include "views/library/MtlLst.h"
@@ -121,6 +123,29 @@ TEST_F(LibraryListTest, AWholeRedrawShowsTheSelectedItemPressed) {
   EXPECT_NE(selected, raised);
   list.Select(0);
   EXPECT_EQ(list.viewport()->grab(row).toImage(), selected);
+}
+
+// Switching lists and reloading draw the list before the call returns: the
+// shell's next step may be a long call that pumps no drawing.
+TEST_F(LibraryListTest, SwitchingAndReloadingDrawTheListAtOnce) {
+  WriteMaterial(Folder("Material") / "a.kvc", "Zinc");
+  fs::create_directories(Folder("Material") / "Metal");
+  CImageCtrl& control = Control();
+  const struct {
+    const char* call;
+    std::function<void()> run;
+  } cases[] = {
+      {"ChangeList", [&] { control.ChangeList(CImageCtrl::kMaterials); }},
+      {"UpdateList", [&] { control.UpdateList(); }},
+      {"opening a folder", [&] { control.Materials().setCurrentRow(0); }},
+      {"UpPath", [&] { control.UpPath(); }},
+  };
+  for (const auto& entry : cases) {
+    QApplication::processEvents();
+    PaintCounter painted(*control.Materials().viewport());
+    entry.run();
+    EXPECT_GT(painted.count, 0) << entry.call;
+  }
 }
 
 // A file that passes the header check but is damaged further on is left out

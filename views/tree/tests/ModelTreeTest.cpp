@@ -15,6 +15,7 @@
 #include "model/tools/walls/WallRecords.h"
 #include "model/tools/walls/WallTools.h"
 #include "platform/io/File.h"
+#include "testing/PaintCounter.h"
 #include "testing/TempFolder.h"
 #include "views/tree/tests/TreeFixture.h"
 
@@ -479,6 +480,34 @@ TEST_F(TreeTest, AViewpointSavedLaterAppearsUnderTheViewpoints) {
   COrvModelApp::AddCamera(doc->m_engine, &camera);
   Tree()->ApplyChanges();
   EXPECT_EQ(Tree()->Dump(Tree()->m_camerasFolder), "視点\n  視点-0\n");
+}
+
+// A change list and a show or hide draw the tree before the call returns:
+// the view's command may go on with a long call that pumps no drawing.
+TEST_F(TreeTest, ChangesAndDisplayModesDrawTheTreeAtOnce) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  doc->SetActive();
+  Tree()->ApplyChanges();
+  constexpr int kHidden = 3;
+  CCamera camera;
+  const struct {
+    const char* change;
+    std::function<void()> run;
+  } cases[] = {
+      {"a viewpoint added",
+       [&] {
+         COrvModelApp::AddCamera(doc->m_engine, &camera);
+         Tree()->ApplyChanges();
+       }},
+      {"a room hidden", [&] { Tree()->SetDisplayMode(Room(*doc, true), kHidden); }},
+  };
+  for (const auto& entry : cases) {
+    QApplication::processEvents();
+    PaintCounter painted(*Tree()->viewport());
+    entry.run();
+    EXPECT_GT(painted.count, 0) << entry.change;
+  }
+  EXPECT_EQ(Tree()->ItemOf(Room(*doc, true))->state, kHidden);
 }
 
 // Clicks select in the engine; materials are not selectable from the tree;
