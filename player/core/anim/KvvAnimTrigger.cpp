@@ -120,6 +120,7 @@ bool CAnimTrigger::FiresOnApproach(const CAnimContext& context) {
   const CVector3D eye = context.camera->GetViewPoint();
   CVector3D view = context.camera->m_target - context.camera->m_eye;
   view.Normalize();
+  // The file's direction may have any length; the cone angle needs it as a unit vector.
   CVector3D direction(m_event.direction);
   direction.Normalize();
   const CVector3D point(m_event.point);

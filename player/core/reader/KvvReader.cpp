@@ -393,6 +393,8 @@ CKvvReader::TextureStage CKvvReader::ReadTextures(CArchive& ar) {
         for (size_t p = 0; p < std::min(pixels, plane.size()); ++p) texture->rgba[p * kRgbaBytes + 3] = plane[p];
       }
     }
+    // Banded shading lays a textured surface in the bands of its picture's colour.
+    if (CelShading(m_scene)) texture->ramp = MakeRamp(*texture, m_scene.style, DoubledRamps(m_scene));
     m_scene.textures.push_back(std::move(texture));
     Consume(consumed);
     if (!Pump()) return TextureStage::kStopped;

@@ -359,6 +359,7 @@ void CSceneRenderer::DrawOutlines(CKvvRC& rc) {
   glLineWidth(std::max(rc.style->edgeWidth, kMinLineWidth));
   for (const CKvvObject& object : scene.objects) {
     for (const CElementBlock& block : object.blocks) {
+      // A hidden block's outline is hidden with its surfaces.
       if (!block.visible || block.meshes.empty() || block.outline.empty()) continue;
       glBegin(GL_LINE_LOOP);
       for (const CVector3F& p : block.outline) glVertex3d(p.x, p.y, p.z);

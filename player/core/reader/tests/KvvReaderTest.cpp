@@ -1399,7 +1399,7 @@ TEST(KvvReaderTest, PatchPanelsWithoutTheirListsOrWithBadCountsAreSkippedOrRefus
 
 namespace kvv_reader_test {
 
-TEST(KvvReaderTest, BandedShadingGivesMaterialsAndUntexturedOwnMaterialsTheirRamps) {
+TEST(KvvReaderTest, BandedShadingGivesMaterialsTexturesAndUntexturedOwnMaterialsTheirRamps) {
   CKvvScene scene;
   ASSERT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
   ASSERT_TRUE(kvv::CelShading(scene));
@@ -1408,6 +1408,11 @@ TEST(KvvReaderTest, BandedShadingGivesMaterialsAndUntexturedOwnMaterialsTheirRam
   const kvv::CElementBlock& block = scene.objects.at(0).blocks.at(0);
   EXPECT_EQ(scene.meshes[block.meshes[0]]->ramp, nullptr) << "the panel is drawn with material 0";
   EXPECT_NE(scene.meshes[block.meshes[1]]->ramp, nullptr);
+  // A texture's ramp shades in the bands of its picture's colour.
+  const kvv::CTexture& texture = *scene.textures.at(0);
+  ASSERT_NE(texture.ramp, nullptr);
+  EXPECT_EQ(texture.ramp->pixels, kvv::MakeRamp(texture, scene.style, kvv::DoubledRamps(scene))->pixels);
+  EXPECT_NE(texture.ramp->pixels, scene.materials[0]->ramp->pixels);
   // Without banded shading nothing has a ramp.
   std::vector<uint8_t> flat = File13();
   const std::vector<uint8_t> options = {0x13, 0x82};
@@ -1418,6 +1423,7 @@ TEST(KvvReaderTest, BandedShadingGivesMaterialsAndUntexturedOwnMaterialsTheirRam
   ASSERT_EQ(kvv::ReadKvvScene(flat, plain).result, KvvLoadResult::kLoaded);
   EXPECT_EQ(plain.materials[0]->ramp, nullptr);
   for (const auto& mesh : plain.meshes) EXPECT_EQ(mesh->ramp, nullptr);
+  EXPECT_EQ(plain.textures.at(0)->ramp, nullptr);
 }
 
 }  // namespace kvv_reader_test
