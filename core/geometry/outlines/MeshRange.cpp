@@ -30,7 +30,8 @@ void CMeshRange::Add(double lo, double hi) {
   a = std::min(a, lo);
   if (hi <= b) return;
   b = hi;
-  // A widened range swallows the followers it now reaches.
+  // A widened range swallows the followers it now reaches: ranges left
+  // overlapping would make Split emit pieces that run backwards.
   auto next = std::next(it);
   auto last = next;
   while (last != m_ranges.end() && last->first <= b) {

@@ -282,6 +282,7 @@ std::unique_ptr<CMultiTxt> ReadMultiTxt(CArchive& ar, const CVtxAry* vertices, c
   CProjection* projection = nullptr;
   if (index >= 0) {
     const CPrjAry* source = GetMultiTxtCopyContext().source;
+    // An index the part does not hold is a damaged file, reported as such to the reader's caller.
     if (source == nullptr || index >= source->GetSize()) throw CArchiveException(CArchiveException::badIndex);
     projection = source->GetAt(index);
   }

@@ -29,7 +29,8 @@ bool IsProjectionAlive(const CMultiTxt& layer) {
 }
 
 // Layers of a dead projection are left out of records; a layer without
-// projection is kept as it is, a layer without texture.
+// projection is kept as it is, a layer without texture, so that a record
+// read and written again keeps its layers and their order.
 bool IsStored(const CMultiTxt& layer) { return layer.GetProjection() == nullptr || IsProjectionAlive(layer); }
 
 bool DrawsLayers(const CRC& rc) { return (rc.drawMode & kDrawFilled) != 0 && rc.texturing != 0; }

@@ -142,6 +142,7 @@ CArchive& CPolygon::Read(CArchive& ar, CPolygon& polygon) {
   int32_t material = 0;
   int32_t texture = 0;
   ar >> material >> texture;
+  // An index beyond the part's arrays is a damaged file, reported as such.
   try {
     read.SetMaterialByIndex(material);
     read.SetTextureByIndex(texture);

@@ -81,7 +81,8 @@ uint64_t BytesLeft(std::FILE* file) {
 }
 
 // What our reader takes: "BM", the pixels right after the two headers, 24
-// bits, uncompressed, bottom-up and not empty.
+// bits, uncompressed, bottom-up and not empty. Other type words mark layouts
+// whose headers differ; read as these they would give garbage pixels.
 bool IsReadableBmp(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info) {
   return file.bfType == kBitmapFileType && file.bfOffBits == kBitmapHeadersSize &&
          info.biBitCount == CBMP::kBitCount24 && info.biCompression == BI_RGB && info.biWidth > 0 &&
@@ -169,6 +170,7 @@ void CBMP::Free() {
 
 int CBMP::Create(int w, int h) {
   if (w <= 0 || h <= 0 || !IsDibSizeAllowed(kBitCount24, w, h)) return 0;
+  // Only a 24-bit picture is kept: callers write three-byte pixels into it.
   if (HasPixels() && m_pInfoHeader->biWidth == w && m_pInfoHeader->biHeight == h &&
       m_pInfoHeader->biBitCount == kBitCount24)
     return 1;
@@ -415,7 +417,8 @@ CArchive& CBMP::Read(CArchive& ar, CBMP* picture) {
   if (imageBytes > ar.Remaining()) ThrowDamaged(CArchiveException::endOfFile);
   read.m_pBits.resize(imageBytes);
   ar.ReadExact(read.m_pBits.data(), imageBytes);
-  // Compressed pixels are not understood: the picture stays black.
+  // Compressed pixels are not understood: the picture stays black. The
+  // closing tag is read all the same, so the records after it stay in step.
   if (info.biCompression != BI_RGB) std::fill(read.m_pBits.begin(), read.m_pBits.end(), uint8_t{0});
   SkipRecordClose(ar);
   // The stored end offset must be where the record ended: otherwise the
