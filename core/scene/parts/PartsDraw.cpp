@@ -23,6 +23,7 @@ void CParts::Draw(CRC* rc) {
   if (CPolygon* mesh = GetMesh(); mesh != nullptr) mesh->Draw(rc, nullptr);
   rc->stretchMap = outer;
   SetAttach(nullptr);
+  // No flush here: a flush waits for the rasteriser, and the frame flushes once where it ends.
 }
 
 void CParts::DrawOwnShapes(CRC* rc) {

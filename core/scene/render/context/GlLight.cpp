@@ -36,12 +36,14 @@ int CGlLight::Apply() const {
   if (m_lightType == kLightAmbient) {
     const auto ambient = ScaledColor(m_color, m_intensity);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
+    // Without a GL light number there is no light to park: GL refuses the enum.
     if (!HasGlLight()) return 1;
     for (GLenum name : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION}) glLightfv(light, name, kParkedLight.data());
     glEnable(light);
     return 1;
   }
   if (m_lightType == kLightDirectional) {
+    // Without a GL light number there is no light to set: GL refuses the enum.
     if (!HasGlLight()) return 0;
     const auto color = ScaledColor(m_color, m_intensity);
     const std::array<GLfloat, 4> position = {m_direction.x, m_direction.y, m_direction.z, kDirectionW};
