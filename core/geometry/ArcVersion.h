@@ -94,6 +94,7 @@ bool HasDocumentLevel(const CArchive& ar);
 
 // Installs a record as the archive's document record for the time of a write
 // or read, and puts the previous one back afterwards, also when it throws.
+// This slot is the one route to the record: documents keep no pointer of their own.
 class ScopedDocumentRecord {
  public:
   ScopedDocumentRecord(CArchive& ar, CArcVersion* record);

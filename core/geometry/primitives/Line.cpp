@@ -248,7 +248,8 @@ int CLine3D::Overlap(const CLine3D& line, double& t0, double& t1) const {
   CVector3D toStart = line.start - start;
   double a = toStart.Length();
   if (a > kTolerance && 1.0 - std::fabs(e1.Dot(toStart) / a) > kCollinearLimit) return 0;
-  // Distances from this start, negative for points behind it.
+  // Distances from this start, negative for points behind it: unsigned ones
+  // would fold a segment lying wholly behind the start onto this one.
   double length = Length();
   auto param = [&](const CVector3D& p) {
     CVector3D w = p - start;

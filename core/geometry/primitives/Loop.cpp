@@ -242,6 +242,8 @@ CArchive& operator<<(CArchive& ar, const CLoop3D& loop) {
 }
 
 CArchive& operator>>(CArchive& ar, CLoop3D& loop) {
+  // A negative count is damage, not an empty loop: reading on would take the
+  // points that follow for the next record's fields.
   int32_t count = ar.ReadCount(kStoredPointBytes);
   std::vector<CVector3D> points(static_cast<size_t>(count));
   for (CVector3D& p : points) ar >> p;
