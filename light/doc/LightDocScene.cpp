@@ -49,6 +49,10 @@ bool IsPartType(int type) {
   return type == kTypePrt || type == kTypeRctHol || type == kTypeCirHol || type == kTypePlyHol;
 }
 
+// Parts and holes describe themselves; a structure section (a wall's or
+// column's cut) is no part, so the whole scene is told instead.
+bool IsPartOrHole(const CElement& element) { return element.m_type == kTypePrt || element.m_category == kCategoryHol; }
+
 void DrawOutline(CRC* rc, const CLoop3D* loop, float width) {
   if (loop == nullptr) return;
   glLineWidth(width);
@@ -248,7 +252,7 @@ void CLightDoc::BuildStatusText() {
                  FormatText(kNamedCountText, room->GetTreeInfo()->GetName().c_str(), room->PolygonCount());
   } else if (const auto* panel = dynamic_cast<const CLgtPanel*>(selected)) {
     state.info = FormatText(kPanelText, panel->GetTreeInfo()->GetName().c_str(), panel->PolygonCount());
-  } else if (const auto* part = dynamic_cast<const CLgtAtc*>(selected)) {
+  } else if (const auto* part = dynamic_cast<const CLgtAtc*>(selected); part != nullptr && IsPartOrHole(*part)) {
     state.info = FormatText(kPartText, part->GetTreeInfo()->GetName().c_str(), part->PolygonCount());
   } else {
     // While a run writes the records, the share its last status line told.

@@ -21,7 +21,7 @@ namespace {
 constexpr double kNoGrid = 1e10;
 // Attribute bits of the light elements.
 constexpr uint8_t kBackSide = 0x02;
-constexpr uint8_t kAttrFlag = 0x20;
+constexpr uint8_t kAttrFlag = 0x20;  // the element sees the sun directly
 constexpr int kAttachKindOpening = 4;
 
 std::string NameOf(const CTreeElm* element) {
@@ -141,7 +141,11 @@ CLgtPanel* AddPanel(CLgtPanel* previous, CLgtRoom& room, const CTreeElm* surface
     mesh->mtl = panel->material;
     mesh->txt = panel->texture;
     mesh->placement = &panel->matrix;
-    mesh->SetAttr(meshAttr);
+    // The model panel's bit 0x20 (not pickable) would tell the calculation
+    // that the patches see the sun directly; only the outer room's do.
+    CPgnAttr patchAttr = meshAttr;
+    patchAttr.flags = static_cast<uint8_t>(patchAttr.flags & ~kAttrFlag);
+    mesh->SetAttr(patchAttr);
     // The patches of the outer room take part in the calculation while hidden.
     mesh->SetActive(static_cast<uint8_t>(room.outerRoom));
     if (room.outerRoom != 0) {

@@ -127,6 +127,18 @@ TEST_F(SceneBuildTest, PanelPiecesJoinOnePanelAndTheOuterRoomHidesWhatItHolds) {
   EXPECT_EQ(COrvLightApp::AddPanel(nullptr, room, floor.get(), more, 0, 0, nullptr), nullptr);
 }
 
+TEST_F(SceneBuildTest, APanelsNotPickableBitDoesNotLetTheSunInDirectly) {
+  CPgnAttr& handed = COrvLightApp::GetState(handle)->panelMeshAttr;
+  handed.flags = CPgnAttr::kMeshDivision | CPgnAttr::kNotPickable;
+  CLgtRoom* room = AddRoom("居間", 0);
+  CLgtPanel* panel = AddFloor(room, Square(0, 0, 2000, 0));
+  EXPECT_EQ(panel->meshAttr.flags, handed.flags) << "the panel keeps its record";
+  EXPECT_FALSE(panel->mesh->HasAttrFlag()) << "an inner room's patch sees the sun only through an opening";
+  EXPECT_EQ(panel->mesh->patches[0].attr.flags, CPgnAttr::kMeshDivision);
+  CLgtPanel* wall = AddFloor(AddRoom("外部", 1), Square(0, 0, 1000, 0));
+  EXPECT_TRUE(wall->mesh->HasAttrFlag());
+}
+
 TEST_F(SceneBuildTest, OpeningsAndStructure) {
   CLgtRoom* room = AddRoom("居間", 0);
   CLgtPanel* panel = AddFloor(room, Square(0, 0, 4000, 0));
@@ -337,6 +349,30 @@ TEST_F(SceneBuildTest, PickingSelectsAndDescribesWhatLiesUnderThePointer) {
   pc.SetPoint(5, 5);  // beyond the floor
   EXPECT_EQ(COrvLightApp::Select(handle, &pc), 0);
   EXPECT_TRUE(state.selection.empty());
+}
+
+TEST_F(SceneBuildTest, ASelectedPartOrHoleIsDescribedAndAStructureSectionTellsTheWholeScene) {
+  CLgtRoom* room = AddRoom("居間", 0);
+  CLgtPanel* panel = AddFloor(room, Square(0, 0, 2000, 0));
+  CLightState& state = *COrvLightApp::GetState(handle);
+  struct Case {
+    int8_t category;
+    int8_t type;
+    const char* info;
+  };
+  const Case cases[] = {
+      {kCategoryPrt, kTypePrt, "【部品】 名前=選択 : ﾎﾟﾘｺﾞﾝ数=0 "},
+      {kCategoryHol, kTypeRctHol, "【部品】 名前=選択 : ﾎﾟﾘｺﾞﾝ数=0 "},
+      {kCategoryStr, kTypeWal, "【環境全体】 ﾎﾟﾘｺﾞﾝ数=4 "},
+      {kCategoryStr, kTypeClm, "【環境全体】 ﾎﾟﾘｺﾞﾝ数=4 "},
+  };
+  for (const Case& c : cases) {
+    CLgtAtc* part = panel->parts.Append(std::make_unique<CLgtAtc>(c.category, c.type));
+    part->GetTreeInfo()->SetName("選択");
+    state.selection = {part};
+    EXPECT_EQ(COrvLightApp::UpdateActive(handle), 1);
+    EXPECT_EQ(state.info, c.info) << int(c.category) << "/" << int(c.type);
+  }
 }
 
 TEST_F(SceneBuildTest, ABusyDocumentTakesNoSceneChanges) {
