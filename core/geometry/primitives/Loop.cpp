@@ -139,7 +139,16 @@ int CLoop3D::CalcNormal() {
   normal = CVector3D();
   if (GetSize() < kMinTurningPoints) return 0;
   normal = SumOfTurns(points, CVector3D());
-  normal.Normalize();
+  // A sum of turns can cancel out, or even point the wrong way, on a loop
+  // with a narrow notch (a wall end cut into a ceiling); the area-weighted
+  // normal then decides. Where the two agree the turns' normal is kept, so
+  // what every other loop gives stays as it was to the bit.
+  CVector3D area;
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) area += points[i].Cross(points[(i + 1) % n]);
+  if (normal.Normalize() == 0.0 || normal.Dot(area) <= 0.0) {
+    if (area.Normalize() != 0.0) normal = area;
+  }
   return 1;
 }
 

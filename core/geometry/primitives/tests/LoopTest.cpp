@@ -32,7 +32,7 @@ const CLoop2D kSquareLoop = MakeLoop2D({{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {
 // An L with its reflex corner at (4, 4).
 const CLoop2D kEll = MakeLoop2D({{0.0, 0.0}, {10.0, 0.0}, {10.0, 4.0}, {4.0, 4.0}, {4.0, 10.0}, {0.0, 10.0}});
 // The same L starting so that the reflex corner is point 1, the corner that
-// the normal counts twice.
+// the sum of turns counts twice.
 const CLoop2D kEllReflexFirst =
     MakeLoop2D({{10.0, 4.0}, {4.0, 4.0}, {4.0, 10.0}, {0.0, 10.0}, {0.0, 0.0}, {10.0, 0.0}});
 
@@ -162,6 +162,19 @@ TEST(Loop3DTest, NormalOfDegenerateLoops) {
   // Repeated points are skipped, not turned into a wrong normal.
   CLoop3D repeats = MakeLoop({{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 10, 0}, {0, 10, 0}});
   EXPECT_TRUE(repeats.normal.IsEqual(CVector3D(0, 0, 1), kEps));
+
+  // A ceiling with a wall end cut into it and a slanted corner, whose turns
+  // cancel out: its normal still faces the way the loop runs.
+  CLoop3D notched = MakeLoop({{7475, 75, 2500},
+                              {7475, 1100, 2500},
+                              {7325, 1100, 2500},
+                              {7325, 75, 2500},
+                              {6075, 75, 2500},
+                              {6075, 2925, 2500},
+                              {8925, 2925, 2500},
+                              {8925, 1531.1, 2500},
+                              {7468.9, 75, 2500}});
+  EXPECT_TRUE(notched.normal.IsEqual(CVector3D(0, 0, -1), kEps));
 
   EXPECT_EQ(CLoop3D().CreateMatrix(), nullptr);
 }
