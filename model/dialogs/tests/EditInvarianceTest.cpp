@@ -217,6 +217,13 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // A wall drawn across the living room, leaving the larger part with the
   // sofa, the lamp and the beam.
   void DrawWallAcrossARoom() { DrawWall({5200, 0}, {5200, 3000}); }
+  // A free wall south of the house, then one through the south wall ending
+  // inside the kitchen: the kitchen's ceiling is cut round its end into a
+  // narrow notch, whose turns cancel out.
+  void DrawWallEndingInTheKitchen() {
+    DrawWall({3900, -1600}, {5600, -1600});
+    DrawWall({7400, -2300}, {7400, 1100});
+  }
   // A wall drawn from inside the children's room out through its north
   // wall, then a wall from the west wall onto its foot, which closes a
   // corner of the room: the first wall is rebuilt while the outer room keeps
@@ -2048,6 +2055,13 @@ const Edit kEdits[] = {
      {{"壁:南壁", "-1000.0,0.0 7500.0,0.0"}}},
     // Only the larger part keeps the living room's name and finishes; the
     // doorway now opens from the new room.
+    // The lamp on the notched kitchen ceiling keeps hanging from it.
+    {"WallEndingInTheKitchen",
+     &EditInvarianceTest::DrawWallEndingInTheKitchen,
+     {"壁:", "部屋:", "面:", "床:", "天井:", "設置:窓", "設置:玄関ドア", "設置:開口"},
+     {"設置:照明-台所"},
+     {{"壁:壁-", "7400.0,-2300.0 7400.0,1100.0"}},
+     2},
     {"WallDrawnAcrossANamedRoom",
      &EditInvarianceTest::DrawWallAcrossARoom,
      {"壁:", "部屋:", "面:", "床:", "天井:", "設置:開口", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
