@@ -109,6 +109,14 @@ bool CLoop2D::IsInside(const CLoop2D& other) const {
 
 bool CLoop2D::IsClockwise() const {
   if (GetSize() < kMinTurningPoints) return false;
+  // The signed area decides: the sum of turns is a sum of sines, which a
+  // sharp corner barely adds to, so on an outline with sharp points and
+  // reflex corners (a star, a wedge room with notches) it takes the wrong
+  // sign. Only a loop without area is left to the turns.
+  double area = 0.0;
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) area += points[i].Cross(points[(i + 1) % n]);
+  if (area != 0.0) return area < 0.0;
   return SumOfTurns(points, 0.0) < 0.0;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -114,6 +115,16 @@ TEST(Loop2DTest, OrientationEdgesAndCentre) {
   EXPECT_FALSE(kEllReflexFirst.IsClockwise());
   EXPECT_TRUE(Reversed(kEllReflexFirst).IsClockwise());
   EXPECT_FALSE(MakeLoop2D({{0.0, 0.0}, {1.0, 0.0}}).IsClockwise());
+  // A star's sharp points barely add to the turns' sines, its reflex
+  // corners fully: their sum takes the other sign, the area does not.
+  CLoop2D star;
+  for (int i = 0; i < 10; ++i) {
+    const double angle = M_PI * i / 5.0;
+    const double radius = i % 2 == 0 ? 10.0 : 2.0;
+    star.points.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+  }
+  EXPECT_FALSE(star.IsClockwise());
+  EXPECT_TRUE(Reversed(star).IsClockwise());
 
   EXPECT_EQ(kSquareLoop.GetEdge(3), CLine2D(CVector2D(0.0, 10.0), CVector2D(0.0, 0.0)));
   EXPECT_EQ(kSquareLoop.GetEdge(5), kSquareLoop.GetEdge(1));
