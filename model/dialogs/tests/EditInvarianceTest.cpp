@@ -250,6 +250,20 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     DrawWall({2975, 1875}, {6025, 1875});
     EXPECT_EQ(doc->m_undoIndex, undoIndex + 1) << committedText;
   }
+  // A wall drawn across the living room and dragged to stand by the south
+  // wall, closing a narrow room there; then the south wall's east end typed
+  // north, which turns the wall across the living room: its face, carried
+  // from the narrow room (open to the yard now), is longer there than the
+  // living room's own face in the larger part, which the living room goes
+  // on in with its name and what it holds.
+  void TurnTheSouthWallAcrossARoomCutBesideIt() {
+    DrawWall({2975, 1175}, {6025, 1175});
+    ASSERT_EQ(PressSelect(kFilterWalls, {4500, 1175, 0}), 1);
+    Drag(COrvModelApp::Wall, {{4500, 1175, 0}, {4500, 200, 0}}, true);
+    ASSERT_EQ(PressSelect(kFilterWalls, {3750, 0, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("南壁"));
+    Type(COrvModelApp::Wall, kTypedPoints, {Coordinate(&CModelState::m_end, 1, 1000)}, true);
+  }
   // The study's north wall deleted and drawn again where it stood: the
   // study, open to the yard, is dropped with its furniture and lamp, which
   // the status bar says, and forms again as a new room.
@@ -2071,6 +2085,12 @@ const Edit kEdits[] = {
       {"壁:壁-", "5200.0,0.0 5200.0,3000.0"},
       {"面:部屋/南壁", "質感=壁-南壁-居間("},
       {"面:部屋/中通り壁", "質感=壁-中通り壁-居間("}}},
+    {"WallTurnedAcrossARoomCutBesideIt",
+     &EditInvarianceTest::TurnTheSouthWallAcrossARoomCutBesideIt,
+     {"壁:", "部屋:部屋", "部屋:台所", "面:", "床:", "天井:", "設置:", "個数:", "梁:"},
+     {"床:居間", "天井:居間", "設置:照明-居間", "梁:梁-1"},
+     {{"壁:南壁", "0.0,0.0 7500.0,1000.0"}},
+     3},
     {"WallClosingACornerOntoAWallsFoot",
      &EditInvarianceTest::DrawWallClosingACornerOntoAWallsFoot,
      {"壁:", "部屋:", "面:", "床:", "天井:", "設置:"},

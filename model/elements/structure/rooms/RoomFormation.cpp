@@ -594,17 +594,27 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
         most = shared[m];
       }
     }
-    // A new room in the place of several takes after the one it shares most
-    // faces' length with; of equals the one that stood most where it stands:
-    // a moved wall carries its face away from the room it closed into the
-    // room it now crosses, and weighs there as much as that room's own face.
+    // A new room in the place of several takes after one that stood where
+    // it stands: a moved wall carries its face away from the room it closed
+    // into the room it now crosses, and weighs there as much as that room's
+    // own face, or more when the move turned it. Of rooms that both stood
+    // there, or neither, the one it shares most faces' length with; of
+    // equals the one that stood most where it stands.
     if (successor == made.size()) continue;
-    const bool equal = std::fabs(most - mostTaken[successor]) < kTolerance;
-    const auto overlap = [&](const CRoom& room) {
-      return OverlapOf(SurfacesBoxOf(room), LoopsBoxOf(*made[successor]));
-    };
-    if ((most > mostTaken[successor] && !equal) ||
-        (equal && before[successor] != nullptr && overlap(*old) > overlap(*before[successor]) + kTolerance)) {
+    const CRoom* rival = before[successor];
+    bool takes = rival == nullptr;
+    if (!takes) {
+      const CBox2D place = LoopsBoxOf(*made[successor]);
+      const double stood = OverlapOf(SurfacesBoxOf(*old), place);
+      const double rivalStood = OverlapOf(SurfacesBoxOf(*rival), place);
+      const bool equal = std::fabs(most - mostTaken[successor]) < kTolerance;
+      if ((stood > 0.0) != (rivalStood > 0.0)) {
+        takes = stood > 0.0;
+      } else {
+        takes = (most > mostTaken[successor] && !equal) || (equal && stood > rivalStood + kTolerance);
+      }
+    }
+    if (takes) {
       before[successor] = old;
       mostTaken[successor] = most;
     }

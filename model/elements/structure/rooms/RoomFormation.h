@@ -136,7 +136,8 @@ class CRoomFormer {
   // replaces, or null: each dropped room goes on in the one new room that
   // shares most of its faces' length, so that a room cut in two keeps its
   // name and settings in one half only; a new room in the place of several
-  // takes after the one it shares most faces' length with.
+  // takes after one that stood where it stands before one that did not,
+  // then after the one it shares most faces' length with.
   static std::vector<const CRoom*> FindPredecessors(const std::vector<CRoom*>& made,
                                                     const std::vector<CTreeElm*>& changed);
   // The room's new surfaces take the finishes of the dropped rooms' surfaces
