@@ -121,6 +121,8 @@ void CKvvCnvDlg::Refresh() {
   UpdateData(false);
 }
 
+// Only the moved slider's value changes: a stored size between the steps
+// (300) would otherwise become a step when another slider moves.
 void CKvvCnvDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (TakeSlider<CnvDlg>(*this, kConversionRows, id, pos)) Refresh();
 }

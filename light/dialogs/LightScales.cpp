@@ -59,7 +59,9 @@ int BrightnessToPos(double brightness) {
 }
 
 int PrecisionToLevel(double precision) {
-  if (!(precision > 0.0f)) return kPrecisionLevels;
+  // No precision at all counts as the finest; a negative one, a step count
+  // below every limit, as the coarsest.
+  if (precision == 0.0 || std::isnan(precision)) return kPrecisionLevels;
   const double steps = std::trunc(1.0 / precision + 0.5);
   int level = 0;
   for (double limit = kSmallestTextureSide; level < kPrecisionLevels && steps > limit; limit *= 2) ++level;

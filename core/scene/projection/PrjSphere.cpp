@@ -80,7 +80,10 @@ std::vector<CTexCoord> CPrjSphere::CalcTexCoords(const CVtxAry* vertices, const 
     const float scale = count > 0 ? 1.0f / static_cast<float>(count) : 0.0f;
     centroid.Set(centroid.x * scale, centroid.y * scale, centroid.z * scale);
     // Points on the axis take the longitude of their face; a face centred on
-    // the axis as well takes the middle of the image.
+    // the axis as well takes the middle of the image. A centroid beside the
+    // axis gets +-pi/2 by the side its x lies on: atan(x / z) would follow
+    // the sign of a z rounded to either side of 0 and put the face half a
+    // turn away.
     const bool centredOnAxis = std::fabs(centroid.x) <= kTolerance && std::fabs(centroid.z) <= kTolerance;
     const double faceLongitude = centredOnAxis ? 0.0 : GetLongitude(centroid.x, centroid.z);
     float previous = 0.0f;

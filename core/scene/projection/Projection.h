@@ -91,7 +91,8 @@ class CProjection : public CTreeElm {
   virtual int HitTest(CPC* pc) const;
   // The translucent shape, the frame handles and the highlighted edges, as
   // the context's highlight bits and handle-state word ask. The base draws
-  // the frame handles.
+  // the frame handles. No flush of its own: a flush waits for the
+  // rasteriser's threads, and the frame flushes once where it ends.
   virtual void Draw(CRC* rc) const;
 
   // Reads the record after the presence byte, kind and texture index. A

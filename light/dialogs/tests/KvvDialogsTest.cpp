@@ -35,6 +35,9 @@ TEST(KvvDialogsTest, TheConversionDialogShowsTheLevelsAndWritesTheSettingsOnOk) 
     d.Click(CKvvCnvDlg::kUsePrecision);
     EXPECT_FALSE(d.IsEnabled(CKvvCnvDlg::kPrecisionSlider));
     d.Click(CKvvCnvDlg::kUsePrecision);
+    d.Drag(CKvvCnvDlg::kQualitySlider, 10);
+    EXPECT_EQ(d.Text(CKvvCnvDlg::kQualityEdit), "50");
+    EXPECT_EQ(d.Text(CKvvCnvDlg::kSizeEdit), "300") << "another slider leaves the size between its steps";
     d.Type(CKvvCnvDlg::kQualityEdit, "500");
     d.Click(CKvvCnvDlg::kNormals);
     // Held to 100, as the field then shows, with a word; OK again takes it.
@@ -48,7 +51,7 @@ TEST(KvvDialogsTest, TheConversionDialogShowsTheLevelsAndWritesTheSettingsOnOk) 
   EXPECT_EQ(script.Messages(),
             std::vector<std::string>{"「ﾃｸｽﾁｬ画像の画質」には 0 から 100 までの整数を入力してください。"});
   EXPECT_EQ(kvv.textureQuality, 100) << "a typed quality is held to 100";
-  EXPECT_EQ(kvv.textureMaxSize, 300) << "kept unless the slider moves";
+  EXPECT_EQ(kvv.textureMaxSize, 300) << "kept unless its own slider moves";
   EXPECT_FLOAT_EQ(kvv.geometryPrecision, 1.0f / 1024);
   EXPECT_EQ(kvv.normalVector, 1);
   EXPECT_EQ(lit.doc->state.modified, 1);

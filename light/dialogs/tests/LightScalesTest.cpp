@@ -75,6 +75,8 @@ TEST(LightScalesTest, ViewerSettingsFollowTheirScales) {
   EXPECT_EQ(PrecisionToLevel(1.0f / 128), 2);
   EXPECT_EQ(PrecisionToLevel(1.0f / 200), 3);
   EXPECT_EQ(PrecisionToLevel(0.001f), 4);
+  EXPECT_EQ(PrecisionToLevel(0.0f), 4);
+  EXPECT_EQ(PrecisionToLevel(-1.0f / 128), 0) << "a negative precision is below every step count";
   EXPECT_FLOAT_EQ(static_cast<float>(kPrecisionScale.ToValue(2)), 1.0f / 128);
   EXPECT_FLOAT_EQ(static_cast<float>(kPrecisionScale.ToValue(4)), 1.0f / 1024) << "the finest level is 1/1024";
   EXPECT_EQ(kTextureSizeScale.ToPos(300), 4);

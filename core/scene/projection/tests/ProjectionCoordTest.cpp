@@ -305,17 +305,34 @@ TEST(ProjectionCoordTest, SphereCornerOnTheAxisTakesTheLongitudeOfItsFace) {
   CPrjSphere sphere;
   sphere.SetTexture(&texture);
   sphere.SetParams(2.0 * kPi, kPi);
-  // The face's centroid (20/3, 0, 20/3) lies at longitude 45 degrees.
-  Mesh mesh;
-  mesh.Face({mesh.Add({0, 10, 0}), mesh.Add({10, 0, 10}), mesh.Add({10, -10, 10})});
-  const CVtxAry vertices = mesh.Vertices();
-  const CFaceAry faces = mesh.Faces();
-  const std::vector<CTexCoord> coords = sphere.CalcTexCoords(&vertices, &faces);
-  ASSERT_EQ(coords.size(), 3u);
-  EXPECT_NEAR(coords[0].u, 0.625f, kCoordEps);  // (45 + 180) / 360
-  EXPECT_NEAR(coords[0].v, 1.0f, kCoordEps);    // the pole
-  EXPECT_NEAR(coords[1].u, 0.625f, kCoordEps);
-  EXPECT_NEAR(coords[1].v, 0.5f, kCoordEps);
+  // A pole and two corners of one face; the u of all three is the face's.
+  const struct {
+    const char* what;
+    CVector3D second;
+    CVector3D third;
+    float u;
+  } cases[] = {
+      // The centroid (20/3, 0, 20/3) lies at longitude 45 degrees: (45 + 180) / 360.
+      {"in front", {10, 0, 10}, {10, -10, 10}, 0.625f},
+      // Faces in the plane through the axis, their z rounded to either side
+      // of 0: the side of x decides, +90 or -90 degrees.
+      {"at +x, z just below 0", {10, 0, -0.0005}, {10, -10, -0.0005}, 0.75f},
+      {"at +x, z just above 0", {10, 0, 0.0005}, {10, -10, 0.0005}, 0.75f},
+      {"at -x, z just below 0", {-10, 0, -0.0005}, {-10, -10, -0.0005}, 0.25f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mesh mesh;
+    mesh.Face({mesh.Add({0, 10, 0}), mesh.Add(c.second), mesh.Add(c.third)});
+    const CVtxAry vertices = mesh.Vertices();
+    const CFaceAry faces = mesh.Faces();
+    const std::vector<CTexCoord> coords = sphere.CalcTexCoords(&vertices, &faces);
+    ASSERT_EQ(coords.size(), 3u);
+    EXPECT_NEAR(coords[0].u, c.u, kCoordEps);
+    EXPECT_NEAR(coords[0].v, 1.0f, kCoordEps);  // the pole
+    EXPECT_NEAR(coords[1].u, c.u, kCoordEps);
+    EXPECT_NEAR(coords[1].v, 0.5f, kCoordEps);
+  }
 }
 
 TEST(ProjectionCoordTest, SphereCorrectsFacesAcrossTheSeam) {
