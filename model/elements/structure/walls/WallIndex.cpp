@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "model/context/ModelContext.h"
@@ -124,6 +125,16 @@ CWallIndex::CWallIndex(const std::vector<CWall*>& walls) : m_walls(walls), m_tak
     CellSlot& slot = m_cells[SlotOf(cell)];
     m_members[slot.first + slot.count++] = wall;
   }
+  for (uint32_t i = 0; i < walls.size(); ++i) {
+    for (const CWallJoin* join : {&walls[i]->m_startJoin, &walls[i]->m_endJoin}) {
+      for (const void* named : {static_cast<const void*>(join->m_pColumn), static_cast<const void*>(join->m_pCross),
+                                static_cast<const void*>(join->m_pRight), static_cast<const void*>(join->m_pLeft)}) {
+        if (named != nullptr) m_named.emplace_back(named, i);
+      }
+    }
+  }
+  std::sort(m_named.begin(), m_named.end(),
+            [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); });
 }
 
 size_t CWallIndex::SlotOf(const WallCell& cell) const {
@@ -133,7 +144,10 @@ size_t CWallIndex::SlotOf(const WallCell& cell) const {
 }
 
 int64_t CWallIndex::CellCoordinate(double v) const {
-  return static_cast<int64_t>(std::clamp(std::floor(v / m_cellSize), -kFarWallCell, kFarWallCell));
+  // Cells are centred on the multiples of their size: walls drawn on a
+  // module as long as the mean wall end in the middle of a cell, not on the
+  // corner where four cells meet and every query would take all four.
+  return static_cast<int64_t>(std::clamp(std::floor(v / m_cellSize + 0.5), -kFarWallCell, kFarWallCell));
 }
 
 bool CWallIndex::Grown(const CBox2D& box, CBox2D& grown) const {
@@ -194,6 +208,24 @@ bool CWallIndex::Matches(const std::vector<CWall*>& walls) const {
     }
   }
   return true;
+}
+
+void CWallIndex::NamingCandidates(const void* element, std::vector<CWall*>& out) const {
+  out.clear();
+  const auto less = std::less<const void*>();
+  auto it = std::lower_bound(m_named.begin(), m_named.end(), element,
+                             [&less](const auto& entry, const void* e) { return less(entry.first, e); });
+  for (; it != m_named.end() && it->first == element; ++it) out.push_back(m_walls[it->second]);
+  out.insert(out.end(), m_rejoined.begin(), m_rejoined.end());
+}
+
+void CWallIndex::NoteJoinsFound(CWall* wall) const { m_rejoined.push_back(wall); }
+
+const std::vector<CWall*>& WallsNaming(const CModelContext& doc, const CWall& wall, std::vector<CWall*>& scratch) {
+  const CWallIndex* index = doc.GetWallIndex();
+  if (index == nullptr) return doc.GetWalls();
+  index->NamingCandidates(&wall, scratch);
+  return scratch;
 }
 
 const std::vector<CWall*>& WallsNear(const CModelContext& doc, std::initializer_list<CBox2D> boxes,

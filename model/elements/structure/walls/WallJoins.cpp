@@ -65,6 +65,7 @@ bool MeetsFaceAt(const CWall& wall, const CWall& other, const CVector2D& farEnd)
 
 }  // namespace
 
+// Only FindJoins sets the end joins, and tells the rebuild's index that it did.
 void CWall::FindEndJoins(int pass, const std::vector<CWall*>& near) {
   const CVector2D r = pass ? m_line.start : m_line.end;
   const CVector2D q = pass ? m_line.end : m_line.start;
@@ -146,6 +147,9 @@ void CWall::RebuildEndFace(CTrmPnl& face, const CWallJoin& join) {
 }
 
 void CWall::FindJoins() {
+  if (m_pDoc != nullptr) {
+    if (const CWallIndex* index = m_pDoc->GetWallIndex()) index->NoteJoinsFound(this);
+  }
   // Both passes look at the walls near the two ends.
   std::vector<CWall*> scratch;
   const std::vector<CWall*>& near =
@@ -274,9 +278,11 @@ void CWall::MarkWallsEndingOnIt() const {
     other->m_changed = 1;
     other->SetLine(other->m_line);
   };
-  // Those that met it where it stood before the change. Few walls do: the
-  // joins are asked first, the cheaper test for every wall of the plan.
-  for (CWall* other : m_pDoc->GetWalls()) {
+  // Those that met it where it stood before the change. A mark touches the
+  // marked wall alone and a second one changes nothing, so the walls are
+  // taken in any order and more than once.
+  std::vector<CWall*> naming;
+  for (CWall* other : WallsNaming(*m_pDoc, *this, naming)) {
     if (!other->m_startJoin.IsMember(this) && !other->m_endJoin.IsMember(this)) continue;
     if (other != this && other->IsAlive()) mark(other);
   }
