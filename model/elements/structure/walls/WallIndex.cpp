@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 #include "model/context/ModelContext.h"
@@ -125,16 +124,34 @@ CWallIndex::CWallIndex(const std::vector<CWall*>& walls) : m_walls(walls), m_tak
     CellSlot& slot = m_cells[SlotOf(cell)];
     m_members[slot.first + slot.count++] = wall;
   }
+  std::vector<std::pair<const void*, uint32_t>> named;
+  named.reserve(4 * walls.size());
   for (uint32_t i = 0; i < walls.size(); ++i) {
     for (const CWallJoin* join : {&walls[i]->m_startJoin, &walls[i]->m_endJoin}) {
-      for (const void* named : {static_cast<const void*>(join->m_pColumn), static_cast<const void*>(join->m_pCross),
-                                static_cast<const void*>(join->m_pRight), static_cast<const void*>(join->m_pLeft)}) {
-        if (named != nullptr) m_named.emplace_back(named, i);
+      for (const void* element : {static_cast<const void*>(join->m_pColumn), static_cast<const void*>(join->m_pCross),
+                                  static_cast<const void*>(join->m_pRight), static_cast<const void*>(join->m_pLeft)}) {
+        if (element != nullptr) named.emplace_back(element, i);
       }
     }
   }
-  std::sort(m_named.begin(), m_named.end(),
-            [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); });
+  size_t namedSlots = 1;
+  while (namedSlots < 2 * named.size()) namedSlots *= 2;
+  m_namedSlots.assign(namedSlots, NamedSlot{});
+  m_namedMask = namedSlots - 1;
+  m_namingLinks.reserve(named.size());
+  for (const auto& [element, wall] : named) {
+    NamedSlot& slot = m_namedSlots[NamedSlotOf(element)];
+    slot.named = element;
+    m_namingLinks.push_back({wall, slot.head});
+    slot.head = static_cast<int>(m_namingLinks.size()) - 1;
+  }
+}
+
+size_t CWallIndex::NamedSlotOf(const void* named) const {
+  const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(named));
+  size_t at = static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & m_namedMask;
+  while (m_namedSlots[at].named != nullptr && m_namedSlots[at].named != named) at = (at + 1) & m_namedMask;
+  return at;
 }
 
 size_t CWallIndex::SlotOf(const WallCell& cell) const {
@@ -212,10 +229,11 @@ bool CWallIndex::Matches(const std::vector<CWall*>& walls) const {
 
 void CWallIndex::NamingCandidates(const void* element, std::vector<CWall*>& out) const {
   out.clear();
-  const auto less = std::less<const void*>();
-  auto it = std::lower_bound(m_named.begin(), m_named.end(), element,
-                             [&less](const auto& entry, const void* e) { return less(entry.first, e); });
-  for (; it != m_named.end() && it->first == element; ++it) out.push_back(m_walls[it->second]);
+  if (element != nullptr && !m_namedSlots.empty()) {
+    for (int at = m_namedSlots[NamedSlotOf(element)].head; at >= 0; at = m_namingLinks[static_cast<size_t>(at)].next) {
+      out.push_back(m_walls[m_namingLinks[static_cast<size_t>(at)].wall]);
+    }
+  }
   out.insert(out.end(), m_rejoined.begin(), m_rejoined.end());
 }
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
@@ -76,9 +75,20 @@ class CWallIndex {
   // A query's walls before they are sorted, kept between queries so that a
   // rebuild's many queries allocate once.
   mutable std::vector<uint32_t> m_found;
-  // What each wall's end joins named when the index was made, by what they
-  // named, with the naming wall.
-  std::vector<std::pair<const void*, uint32_t>> m_named;
+  // What the walls' end joins named when the index was made: an open table
+  // by what they named, each slot with its chain of naming walls.
+  struct NamedSlot {
+    const void* named = nullptr;
+    int head = -1;  // none in a slot nothing took
+  };
+  struct NamingLink {
+    uint32_t wall;
+    int next;  // -1 ends the chain
+  };
+  size_t NamedSlotOf(const void* named) const;
+  std::vector<NamedSlot> m_namedSlots;
+  size_t m_namedMask = 0;
+  std::vector<NamingLink> m_namingLinks;
   mutable std::vector<CWall*> m_rejoined;
 };
 
