@@ -541,7 +541,8 @@ CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
   return room;
 }
 
-void CRoomFormer::FinishRoom(CRoom& room, const CRoom* before, const std::vector<CTreeElm*>& changed) {
+void CRoomFormer::FinishRoom(CRoom& room, const CRoom* before, const std::vector<CTreeElm*>& changed,
+                             const std::vector<DroppedRoom>& dropped) {
   // What the user gave the room it replaces carries over; a room that does
   // not go on in it, as the other half of a room a wall divides, still keeps
   // the shape of its floor and ceiling.
@@ -551,7 +552,7 @@ void CRoomFormer::FinishRoom(CRoom& room, const CRoom* before, const std::vector
     room.InheritSections(*replaced);
   }
   room.BuildSurfaces(nullptr);
-  TakeReplacedFinishes(room, changed);
+  TakeReplacedFinishes(room, dropped);
   room.SetState(CRoom::kStateNew);
   room.m_dirty = 1;
 }
@@ -622,17 +623,15 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
   return before;
 }
 
-void CRoomFormer::TakeReplacedFinishes(CRoom& room, const std::vector<CTreeElm*>& changed) {
+void CRoomFormer::TakeReplacedFinishes(CRoom& room, const std::vector<DroppedRoom>& dropped) {
   std::vector<const CPanelBase*> floors;
   std::vector<const CPanelBase*> ceilings;
   // A dropped room none of whose surfaces' boxes meets the new room's
   // surfaces' box has no surface that covers any of their places.
   const CBox2D reach = SurfacesBoxOf(room);
-  for (const CTreeElm* element : changed) {
-    if (element->m_category != kCategoryRom) continue;
-    const auto* old = static_cast<const CRoom*>(element);
+  for (const auto& [old, surfaces] : dropped) {
     if (old == &room || old->IsOuter() != room.IsOuter()) continue;
-    if (!reach.Meets(SurfacesBoxOf(*old), kTolerance)) continue;
+    if (!reach.Meets(surfaces, kTolerance)) continue;
     for (const auto& [plate, into] : {std::pair{&old->m_floor, &floors}, std::pair{&old->m_ceiling, &ceilings}}) {
       for (const CContainer* surface : plate->m_surfaces) {
         if (surface->IsAlive()) into->push_back(static_cast<const CPanelBase*>(surface));
@@ -727,7 +726,13 @@ int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
   // Only once every new room stands is it known which one each dropped room
   // goes on in.
   const std::vector<const CRoom*> before = FindPredecessors(made, changed);
-  for (size_t i = 0; i < made.size(); ++i) FinishRoom(*made[i], before[i], changed);
+  std::vector<DroppedRoom> dropped;
+  for (const CTreeElm* element : changed) {
+    if (element->m_category != kCategoryRom) continue;
+    const auto* old = static_cast<const CRoom*>(element);
+    dropped.push_back({old, SurfacesBoxOf(*old)});
+  }
+  for (size_t i = 0; i < made.size(); ++i) FinishRoom(*made[i], before[i], changed, dropped);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Vector.h"
 
 class CElement;
@@ -119,12 +120,20 @@ class CRoomFormer {
   // The point lies inside the body of a live wall or column (other than
   // `except`), clear of its faces.
   bool InsideStructure(const CVector2D& p, const CElement* except = nullptr) const;
+  // A dropped room with the plan box of its live surfaces: they stay as
+  // they are while the new rooms are finished, so the box is found once.
+  struct DroppedRoom {
+    const CRoom* room;
+    CBox2D surfaces;
+  };
   // The room of the loop, its faces claimed; FinishRoom completes it.
   CRoom* CreateRoom(size_t at, std::vector<CTreeElm*>& changed);
   // The room takes what the user gave the room it replaces (when given),
   // cuts its surfaces, which take the finishes of the dropped rooms'
-  // surfaces at their places, and is new.
-  static void FinishRoom(CRoom& room, const CRoom* before, const std::vector<CTreeElm*>& changed);
+  // surfaces at their places, and is new. dropped: the rooms of changed,
+  // in its order.
+  static void FinishRoom(CRoom& room, const CRoom* before, const std::vector<CTreeElm*>& changed,
+                         const std::vector<DroppedRoom>& dropped);
   // A live room's boundary has these faces at these points already.
   bool HasRoom(const CRomLop& loop) const;
   // HasRoom finds the room by the first face of its boundary.
@@ -142,7 +151,7 @@ class CRoomFormer {
                                                     const std::vector<CTreeElm*>& changed);
   // The room's new surfaces take the finishes of the dropped rooms' surfaces
   // that cover their places.
-  static void TakeReplacedFinishes(CRoom& room, const std::vector<CTreeElm*>& changed);
+  static void TakeReplacedFinishes(CRoom& room, const std::vector<DroppedRoom>& dropped);
   // The faces of a dropped room are traced again and no longer point to it.
   static void Release(CRoom& room);
   // Face i of the loop still leads to the same faces at both ends.

@@ -74,12 +74,13 @@ class CWall : public CStructElm, public CDspObj {
   const CWallJoinList& GetCrossings(int side) const { return side == kRightSide ? m_rightCross : m_leftCross; }
 
   // The joins. FindEndJoins(1) finds the right neighbours at both ends,
-  // FindEndJoins(0) the left ones; FindJoins both passes, the columns at the
-  // ends and the end faces; FindAllCrossings the walls and columns along
-  // both sides; BuildFaces trims the face lines and cuts them into panels.
-  void FindEndJoins(int pass);
+  // FindEndJoins(0) the left ones, among the walls near the ends; FindJoins
+  // both passes, the columns at the ends and the end faces; FindAllCrossings
+  // the walls (among those near the centre line) and columns along both
+  // sides; BuildFaces trims the face lines and cuts them into panels.
+  void FindEndJoins(int pass, const std::vector<CWall*>& near);
   void FindJoins();
-  void FindCrossings(int side);
+  void FindCrossings(int side, const std::vector<CWall*>& near);
   void FindAllCrossings();
   void BuildFaces();
   // The step for a wall that a tool created, moved, changed or deleted:

@@ -124,6 +124,34 @@ CWallIndex::CWallIndex(const std::vector<CWall*>& walls) : m_walls(walls), m_tak
     CellSlot& slot = m_cells[SlotOf(cell)];
     m_members[slot.first + slot.count++] = wall;
   }
+  std::vector<std::pair<const void*, uint32_t>> named;
+  named.reserve(4 * walls.size());
+  for (uint32_t i = 0; i < walls.size(); ++i) {
+    for (const CWallJoin* join : {&walls[i]->m_startJoin, &walls[i]->m_endJoin}) {
+      for (const void* element : {static_cast<const void*>(join->m_pColumn), static_cast<const void*>(join->m_pCross),
+                                  static_cast<const void*>(join->m_pRight), static_cast<const void*>(join->m_pLeft)}) {
+        if (element != nullptr) named.emplace_back(element, i);
+      }
+    }
+  }
+  size_t namedSlots = 1;
+  while (namedSlots < 2 * named.size()) namedSlots *= 2;
+  m_namedSlots.assign(namedSlots, NamedSlot{});
+  m_namedMask = namedSlots - 1;
+  m_namingLinks.reserve(named.size());
+  for (const auto& [element, wall] : named) {
+    NamedSlot& slot = m_namedSlots[NamedSlotOf(element)];
+    slot.named = element;
+    m_namingLinks.push_back({wall, slot.head});
+    slot.head = static_cast<int>(m_namingLinks.size()) - 1;
+  }
+}
+
+size_t CWallIndex::NamedSlotOf(const void* named) const {
+  const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(named));
+  size_t at = static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & m_namedMask;
+  while (m_namedSlots[at].named != nullptr && m_namedSlots[at].named != named) at = (at + 1) & m_namedMask;
+  return at;
 }
 
 size_t CWallIndex::SlotOf(const WallCell& cell) const {
@@ -133,7 +161,10 @@ size_t CWallIndex::SlotOf(const WallCell& cell) const {
 }
 
 int64_t CWallIndex::CellCoordinate(double v) const {
-  return static_cast<int64_t>(std::clamp(std::floor(v / m_cellSize), -kFarWallCell, kFarWallCell));
+  // Cells are centred on the multiples of their size: walls drawn on a
+  // module as long as the mean wall end in the middle of a cell, not on the
+  // corner where four cells meet and every query would take all four.
+  return static_cast<int64_t>(std::clamp(std::floor(v / m_cellSize + 0.5), -kFarWallCell, kFarWallCell));
 }
 
 bool CWallIndex::Grown(const CBox2D& box, CBox2D& grown) const {
@@ -194,6 +225,25 @@ bool CWallIndex::Matches(const std::vector<CWall*>& walls) const {
     }
   }
   return true;
+}
+
+void CWallIndex::NamingCandidates(const void* element, std::vector<CWall*>& out) const {
+  out.clear();
+  if (element != nullptr && !m_namedSlots.empty()) {
+    for (int at = m_namedSlots[NamedSlotOf(element)].head; at >= 0; at = m_namingLinks[static_cast<size_t>(at)].next) {
+      out.push_back(m_walls[m_namingLinks[static_cast<size_t>(at)].wall]);
+    }
+  }
+  out.insert(out.end(), m_rejoined.begin(), m_rejoined.end());
+}
+
+void CWallIndex::NoteJoinsFound(CWall* wall) const { m_rejoined.push_back(wall); }
+
+const std::vector<CWall*>& WallsNaming(const CModelContext& doc, const CWall& wall, std::vector<CWall*>& scratch) {
+  const CWallIndex* index = doc.GetWallIndex();
+  if (index == nullptr) return doc.GetWalls();
+  index->NamingCandidates(&wall, scratch);
+  return scratch;
 }
 
 const std::vector<CWall*>& WallsNear(const CModelContext& doc, std::initializer_list<CBox2D> boxes,

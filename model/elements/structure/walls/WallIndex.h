@@ -27,6 +27,12 @@ class CWallIndex {
   void Near(std::initializer_list<CBox2D> boxes, std::vector<CWall*>& out) const;
   // The list is the one indexed and every wall in it runs where it did.
   bool Matches(const std::vector<CWall*>& walls) const;
+  // The walls whose end joins may name the element, in no set order: those
+  // whose joins named it when the index was made and those that found their
+  // joins anew since.
+  void NamingCandidates(const void* element, std::vector<CWall*>& out) const;
+  // The wall found its end joins anew: they may name other walls now.
+  void NoteJoinsFound(CWall* wall) const;
 
  private:
   struct WallCell {
@@ -69,6 +75,21 @@ class CWallIndex {
   // A query's walls before they are sorted, kept between queries so that a
   // rebuild's many queries allocate once.
   mutable std::vector<uint32_t> m_found;
+  // What the walls' end joins named when the index was made: an open table
+  // by what they named, each slot with its chain of naming walls.
+  struct NamedSlot {
+    const void* named = nullptr;
+    int head = -1;  // none in a slot nothing took
+  };
+  struct NamingLink {
+    uint32_t wall;
+    int next;  // -1 ends the chain
+  };
+  size_t NamedSlotOf(const void* named) const;
+  std::vector<NamedSlot> m_namedSlots;
+  size_t m_namedMask = 0;
+  std::vector<NamingLink> m_namingLinks;
+  mutable std::vector<CWall*> m_rejoined;
 };
 
 // The walls of the document that may meet the boxes: from the index of the
@@ -76,6 +97,11 @@ class CWallIndex {
 // comes from the index.
 const std::vector<CWall*>& WallsNear(const CModelContext& doc, std::initializer_list<CBox2D> boxes,
                                      std::vector<CWall*>& scratch);
+
+// The walls of the document whose end joins may name the wall: from the
+// index of the rebuild under way, else every wall. scratch holds the answer
+// when it comes from the index.
+const std::vector<CWall*>& WallsNaming(const CModelContext& doc, const CWall& wall, std::vector<CWall*>& scratch);
 
 // The box of a segment, or of a point.
 CBox2D LineBox(const CLine2D& line);

@@ -31,13 +31,6 @@ void CWallJoin::SetNeighbour(int side, CWall* wall, uint8_t direction) {
   }
 }
 
-bool CWallJoin::IsMember(const void* element) const {
-  if (element == nullptr) return false;
-  if (element == m_pColumn) return true;
-  if (m_kind == kEndJoin) return element == m_pRight || element == m_pLeft;
-  return element == m_pCross;
-}
-
 bool CWallJoin::IsFree() const { return m_pColumn == nullptr && m_pRight == nullptr && m_pLeft == nullptr; }
 
 bool CWallJoin::Matches(const CWallJoin& other) const {

@@ -31,7 +31,12 @@ class CWallJoin {
   // Side 1 fills the right neighbour, 0 the left, with its direction byte.
   void SetNeighbour(int side, CWall* wall, uint8_t direction);
   // Whether the element is one of the record's walls or its column.
-  bool IsMember(const void* element) const;
+  bool IsMember(const void* element) const {
+    if (element == nullptr) return false;
+    if (element == m_pColumn) return true;
+    if (m_kind == kEndJoin) return element == m_pRight || element == m_pLeft;
+    return element == m_pCross;
+  }
   // No column and no neighbour: the end is free.
   bool IsFree() const;
   // Same kind, same side and exactly the same parameter.

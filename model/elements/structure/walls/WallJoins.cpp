@@ -65,14 +65,14 @@ bool MeetsFaceAt(const CWall& wall, const CWall& other, const CVector2D& farEnd)
 
 }  // namespace
 
-void CWall::FindEndJoins(int pass) {
+// Only FindJoins sets the end joins, and tells the rebuild's index that it did.
+void CWall::FindEndJoins(int pass, const std::vector<CWall*>& near) {
   const CVector2D r = pass ? m_line.start : m_line.end;
   const CVector2D q = pass ? m_line.end : m_line.start;
   Best atR;
   Best atQ;
   if (m_pDoc != nullptr) {
-    std::vector<CWall*> near;
-    for (CWall* other : WallsNear(*m_pDoc, {PointBox(r), PointBox(q)}, near)) {
+    for (CWall* other : near) {
       if (other == this || !other->IsAlive()) continue;
       const CVector2D& a = other->m_line.start;
       const CVector2D& b = other->m_line.end;
@@ -147,21 +147,27 @@ void CWall::RebuildEndFace(CTrmPnl& face, const CWallJoin& join) {
 }
 
 void CWall::FindJoins() {
-  FindEndJoins(1);
-  FindEndJoins(0);
+  if (m_pDoc != nullptr) {
+    if (const CWallIndex* index = m_pDoc->GetWallIndex()) index->NoteJoinsFound(this);
+  }
+  // Both passes look at the walls near the two ends.
+  std::vector<CWall*> scratch;
+  const std::vector<CWall*>& near =
+      m_pDoc != nullptr ? WallsNear(*m_pDoc, {PointBox(m_line.start), PointBox(m_line.end)}, scratch) : scratch;
+  FindEndJoins(1, near);
+  FindEndJoins(0, near);
   FindColumnAtEnd(m_startJoin);
   FindColumnAtEnd(m_endJoin);
   RebuildEndFace(m_startFace, m_startJoin);
   RebuildEndFace(m_endFace, m_endJoin);
 }
 
-void CWall::FindCrossings(int side) {
+void CWall::FindCrossings(int side, const std::vector<CWall*>& near) {
   CWallJoinList& list = GetCrossings(side);
   list.Clear();
   if (m_pDoc == nullptr) return;
   const CLine2D& face = GetPlate(side).m_line;
-  std::vector<CWall*> near;
-  for (CWall* other : WallsNear(*m_pDoc, {LineBox(m_line)}, near)) {
+  for (CWall* other : near) {
     if (other == this || !other->IsAlive()) continue;
     if (m_startJoin.IsMember(other) || m_endJoin.IsMember(other)) continue;
     double t = 0.0;
@@ -205,8 +211,11 @@ void CWall::FindColumnsInside(int side) {
 }
 
 void CWall::FindAllCrossings() {
-  FindCrossings(kRightSide);
-  FindCrossings(kLeftSide);
+  // Both sides look at the walls near the centre line.
+  std::vector<CWall*> scratch;
+  const std::vector<CWall*>& near = m_pDoc != nullptr ? WallsNear(*m_pDoc, {LineBox(m_line)}, scratch) : scratch;
+  FindCrossings(kRightSide, near);
+  FindCrossings(kLeftSide, near);
   FindColumnsInside(kRightSide);
   FindColumnsInside(kLeftSide);
 }
@@ -269,10 +278,13 @@ void CWall::MarkWallsEndingOnIt() const {
     other->m_changed = 1;
     other->SetLine(other->m_line);
   };
-  // Those that met it where it stood before the change.
-  for (CWall* other : m_pDoc->GetWalls()) {
-    if (other == this || !other->IsAlive()) continue;
-    if (other->m_startJoin.IsMember(this) || other->m_endJoin.IsMember(this)) mark(other);
+  // Those that met it where it stood before the change. A mark touches the
+  // marked wall alone and a second one changes nothing, so the walls are
+  // taken in any order and more than once.
+  std::vector<CWall*> naming;
+  for (CWall* other : WallsNaming(*m_pDoc, *this, naming)) {
+    if (!other->m_startJoin.IsMember(this) && !other->m_endJoin.IsMember(this)) continue;
+    if (other != this && other->IsAlive()) mark(other);
   }
   // Those that end on it where it stands now.
   std::vector<CWall*> near;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/document/doc/WallIndexScope.h"
+#include "model/elements/structure/walls/WallIndex.h"
 #include "model/tests/WallDocFixture.h"
 
 namespace {
@@ -40,6 +42,17 @@ std::string JoinsFound(const CModelDoc& doc) {
     out << '\n';
   }
   return out.str();
+}
+
+// The walls that a wall marks changed, in the document's order.
+std::vector<CWall*> MarkedBy(const CModelDoc& doc, const CWall& wall) {
+  for (CWall* other : doc.m_walls) other->m_changed = 0;
+  wall.MarkWallsEndingOnIt();
+  std::vector<CWall*> marked;
+  for (CWall* other : doc.m_walls) {
+    if (other->m_changed) marked.push_back(other);
+  }
+  return marked;
 }
 
 }  // namespace
@@ -89,5 +102,43 @@ TEST_F(WallTest, TheIndexOfWallsFindsTheJoinsAWalkOverEveryWallFinds) {
     const CWallIndexScope byPlace(*doc);
     ASSERT_NE(doc->GetWallIndex(), nullptr);
     EXPECT_EQ(JoinsFound(*doc), everyWall);
+  }
+}
+
+// A wall moved away marks changed the walls whose joins named it where it
+// stood (one that ends on its face far from its ends, one at its end) and
+// the one that ends on it where it stands now, with the index of a rebuild
+// as with a walk over every wall; a wall that no wall met marks none. A wall
+// that found its joins anew under the index is asked too.
+TEST_F(WallTest, AMovedWallMarksTheWallsThatMetItWithTheIndexAsWithoutIt) {
+  CWall* moved = AddWall(0, 0, 6000, 0);
+  CWall* onFace = AddWall(2500, 0, 2500, 3000);
+  CWall* atEnd = AddWall(6000, 0, 6000, 3000);
+  CWall* later = AddWall(4000, 2000, 4000, 3000);
+  CWall* alone = AddWall(0, 8000, 3000, 8000);
+  RebuildAll({moved, onFace, atEnd, later, alone});
+  ASSERT_TRUE(onFace->m_startJoin.IsMember(moved));
+  ASSERT_TRUE(atEnd->m_startJoin.IsMember(moved));
+  moved->SetLine(CLine2D({0, -1000}, {6000, -1000}));
+  later->SetLine(CLine2D({4000, -1000}, {4000, 3000}));
+  alone->SetLine(CLine2D({0, 9000}, {3000, 9000}));
+
+  struct Case {
+    const char* what;
+    CWall* wall;
+    std::vector<CWall*> marked;
+  };
+  for (const Case& c : {Case{"walls met it", moved, {onFace, atEnd, later}}, Case{"no wall met it", alone, {}}}) {
+    SCOPED_TRACE(c.what);
+    {
+      const CWallIndexScope byPlace(*doc);
+      later->FindJoins();
+      ASSERT_TRUE(later->m_startJoin.IsMember(moved));
+      std::vector<CWall*> naming;
+      doc->GetWallIndex()->NamingCandidates(moved, naming);
+      EXPECT_NE(std::find(naming.begin(), naming.end(), later), naming.end());
+      EXPECT_EQ(MarkedBy(*doc, *c.wall), c.marked);
+    }
+    EXPECT_EQ(MarkedBy(*doc, *c.wall), c.marked);
   }
 }
