@@ -798,6 +798,21 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     SelectEditLine(raised->m_xLines.GetLive(0));
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
   }
+  // A free wall drawn from the yard into the bedroom, its end short of the
+  // wall beyond: the bedroom's floor and ceiling are cut round it.
+  void DrawWallIntoTheBedroom() { DrawWall({-1000, 750}, {2900, 750}); }
+  // A copy of the sofa pasted by that wall, which it reaches across, then an
+  // edit line of the bedroom's raised ceiling deleted: only the ceiling is
+  // cut again, and the sofa, which a floor cut anew would move or leave
+  // out, stays where it was pasted.
+  void DeleteACeilingLineOverASofaAcrossAWall() {
+    ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
+    SelectPlaced("ソファ");
+    ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
+    ASSERT_EQ(PasteOnFloorAt(Room("寝室"), 975, 775), 1) << Text();
+    ASSERT_NO_FATAL_FAILURE(DeleteFrame());
+    EXPECT_EQ(Text().find(kPartsLeftOutText), std::string::npos) << Text();
+  }
   void TurnSection() {
     SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
     COrvModelApp::UpdateActive(doc, 1);
@@ -1901,6 +1916,53 @@ TEST_F(EditInvarianceTest, AFrameDeletedAfterItsLineMovedComesBackWhereItStood) 
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// The free wall drawn into the bedroom and a wall across it north of that,
+// which leave the bedroom two strips too narrow for the sofa, joined by the
+// gap at the free wall's end; the common floor stepped and given a line
+// across the home, and a copy of the sofa pasted by the free wall on the
+// bedroom's floor, which it reaches across. Then that line deleted: no
+// floor surface cut anew takes the sofa, which leaves, said after the text
+// of the section that the deletion leaves chosen, and undo brings it back
+// with the saved bytes.
+TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsTold) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
+  DrawWall({-25, 1375}, {3025, 1375});
+  ASSERT_EQ(COrvModelApp::SlopeSelect(doc, 0), 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
+  doc->m_state.ClearSelection();
+  COrvModelApp::SlopeSelect(doc, 0);
+  TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+               {Coordinate(&CModelState::m_start, 0, 0), Coordinate(&CModelState::m_start, 1, 0)});
+  auto* stepped = dynamic_cast<CZigSlp*>(doc->m_floorSlp.get());
+  ASSERT_NE(stepped, nullptr);
+  ASSERT_EQ(stepped->m_lines.GetLiveCount(), 3);
+  SelectPlaced("ソファ");
+  ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
+  ASSERT_EQ(PasteOnFloorAt(Room("寝室"), 975, 775), 1) << Text();
+  const auto sofas = [this] {
+    int n = 0;
+    for (CContainer* surface : LiveSurfaces(Room("寝室")->m_floor)) {
+      for (const CAttach* a : surface->GetAttaches()) n += a->m_pElm->GetTreeInfo()->GetName() == "ソファ" ? 1 : 0;
+    }
+    return n;
+  };
+  ASSERT_EQ(sofas(), 1);
+  const std::vector<uint8_t> saved = Save();
+  const Snapshot before = Snap();
+  SelectEditLine(stepped->m_lines.GetLive(1));
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
+  EXPECT_EQ(sofas(), 0);
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(sofas(), 1);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // 斜め壁 dragged (南壁 gone) to run through the centre of 柱-1, made
 // smaller first, and through two of its corners: the wall only touches its
 // sides. Deleted and brought back by undo, the column keeps each side whole
@@ -2394,6 +2456,13 @@ const Edit kEdits[] = {
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
      {"設置:照明-寝室", "面:寝室/"},
      {{"部屋:寝室", "高さ=2500.0..2500.0 角度=0.0 線=[-5000.0/2500.0 5000.0/2500.0 -5000.0/2500.0 5000.0/2500.0]"}}},
+    {"CeilingEditLineDeletedOverASofaAcrossAWall",
+     &EditInvarianceTest::DeleteACeilingLineOverASofaAcrossAWall,
+     {"壁:", "部屋:", "面:", "床:寝室", "天井:寝室", "設置:照明-寝室", "設置:ベッド", "設置:ソファ 床:寝室",
+      "個数:ソファ", "設置:窓", "設置:ドア"},
+     {"設置:照明-寝室", "設置:ベッド", "設置:窓", "設置:ドア"},
+     {{"設置:ソファ 床:寝室", "@1000.0,800.0,0.0"}, {"部屋:寝室", "高さ=2500.0..2500.0"}},
+     3},
     {"FrameAroundAnotherDeleted",
      &EditInvarianceTest::DeleteFrameAroundAnother,
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},

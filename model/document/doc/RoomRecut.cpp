@@ -11,7 +11,7 @@
 #include "model/elements/structure/rooms/Room.h"
 
 std::string RecutRooms(CModelDoc* doc, const std::vector<CRoom*>& rooms, std::vector<CTreeElm*>& removed,
-                       std::vector<CTreeElm*>& added) {
+                       std::vector<CTreeElm*>& added, const std::vector<const CSlp*>* sections) {
   std::vector<CTreeElm*> gone;
   std::vector<CTreeElm*> made;
   const CFloorStands stands(*doc);
@@ -19,7 +19,7 @@ std::string RecutRooms(CModelDoc* doc, const std::vector<CRoom*>& rooms, std::ve
     if (!room->IsAlive()) continue;
     room->SetState(CRoom::kStateChanged);
     std::vector<CTreeElm*> changed;
-    room->UpdateSlopeMesh(changed);
+    room->UpdateSlopeMesh(changed, sections);
     for (CTreeElm* element : changed) (element->IsAlive() ? made : gone).push_back(element);
   }
   doc->ResetRoomStates();

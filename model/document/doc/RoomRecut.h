@@ -5,6 +5,7 @@
 
 class CModelDoc;
 class CRoom;
+class CSlp;
 class CTreeElm;
 
 // The rooms cut their floor and ceiling surfaces from their sections again
@@ -15,5 +16,6 @@ class CTreeElm;
 // floor under them; those that no longer fit their faces go to removed too,
 // a beam among them whole. Returns the text that tells of the parts no new
 // surface takes (also shown at once), or "".
+// Given sections, only the floors and ceilings that follow one are cut.
 std::string RecutRooms(CModelDoc* doc, const std::vector<CRoom*>& rooms, std::vector<CTreeElm*>& removed,
-                       std::vector<CTreeElm*>& added);
+                       std::vector<CTreeElm*>& added, const std::vector<const CSlp*>* sections = nullptr);

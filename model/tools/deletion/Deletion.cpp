@@ -149,7 +149,7 @@ void CDelRec::Apply(CModelDoc* doc, Mode mode, const CFloorStands* stands) {
           const CSlp* section = static_cast<CSlpEdg*>(element)->m_pOwner;
           if (std::find(sections.begin(), sections.end(), section) == sections.end()) sections.push_back(section);
         }
-        RemeshRooms(doc, sections, m_removed, m_added);
+        m_told = RemeshRooms(doc, sections, m_removed, m_added);
         return;
       }
       RebuildAfterSection(doc, stands != nullptr ? *stands : CFloorStands(*doc));
@@ -175,12 +175,20 @@ int DeleteElements(CModelDoc* doc, const std::vector<CElement*>& elements) {
   CModelState& state = doc->m_state;
   state.m_info = 1;
   rec->Apply(doc, CDelRec::Mode::kDelete);
+  // What the recut of the rooms said of the parts no new surface took; the
+  // heading replaces it.
+  const std::string recut = rec->m_told;
   // A deleted edit line leaves its section selected.
   if (type != kTypeSlpEdg) state.ClearSelection();
   const std::string heading = std::string("【") + operation + "】";
   state.SetStatusText(heading);
-  // What the deletion took out, said after the heading.
-  const std::string told = doc->Commit(std::move(rec));
+  // What the deletion took out, then what the recut left out, said after
+  // the heading.
+  std::string told = doc->Commit(std::move(rec));
+  if (!recut.empty()) {
+    state.AppendStatusText(recut);
+    told += (told.empty() ? "" : " ") + recut;
+  }
   doc->UpdateActive(1);
   // The section of a deleted edit line stays chosen and the selection
   // update writes its text: what left is still said after it.

@@ -31,6 +31,9 @@ class CDelRec : public CUndoRec {
 
   uint8_t m_elementType;
   std::vector<CElement*> m_elements;
+  // What the rooms cut again after a deleted edit line said of the parts no
+  // new surface took.
+  std::string m_told;
 };
 
 // Deletes the live elements of the first one's kind in one record pushed on

@@ -60,7 +60,7 @@ std::string RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections
   for (CRoom* room : doc->m_rooms) {
     if (room->IsAlive() && (follows(room->m_floor) || follows(room->m_ceiling))) rooms.push_back(room);
   }
-  return RecutRooms(doc, rooms, removed, added);
+  return RecutRooms(doc, rooms, removed, added, &sections);
 }
 
 void TakeOutLine(CModelDoc* doc, CSlpEdg* line) {

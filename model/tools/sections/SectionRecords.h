@@ -14,9 +14,10 @@ class CSlpEdg;
 class CSlpFrm;
 
 // Every room whose floor or ceiling follows one of the sections (its own,
-// or the common one where it has none of its own) cuts its floor and ceiling
-// surfaces again (RecutRooms). Returns the text that tells of the parts no
-// new surface takes (also shown at once), or "".
+// or the common one where it has none of its own) cuts the surfaces of that
+// plate again (RecutRooms); its other plate keeps its surfaces and what they
+// carry. Returns the text that tells of the parts no new surface takes
+// (also shown at once), or "".
 std::string RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
                         std::vector<CTreeElm*>& added);
 // The document after a record put its section back: walls, columns and room

@@ -196,10 +196,13 @@ class CRoom : public CStructElm, public CPanelHolder {
   int CheckState();
   // New surfaces from the sections for a room in state 4; the old ones die.
   // Surfaces that died and were made are appended to changed. 1 when done.
-  int UpdateSlopeMesh(std::vector<CTreeElm*>& changed);
+  // Given sections, only the plates that follow one of them are cut again:
+  // the floor under a changed ceiling keeps its surfaces and what they carry.
+  int UpdateSlopeMesh(std::vector<CTreeElm*>& changed, const std::vector<const CSlp*>* sections = nullptr);
   // Cuts the floor and ceiling surfaces from the sections (not in the outer
-  // room); the surfaces made are appended to made when given.
-  void BuildSurfaces(std::vector<CTreeElm*>* made);
+  // room); the surfaces made are appended to made when given. Only the
+  // plate given, when one is.
+  void BuildSurfaces(std::vector<CTreeElm*>* made, CRomPlt* only = nullptr);
   // Rebuilds the skirting and cornice of a live, inner room that is dirty
   // (or always with force); with turn the sections are turned into place.
   // 1 when rebuilt.

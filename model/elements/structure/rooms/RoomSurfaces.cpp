@@ -31,12 +31,13 @@ class PlacedSection {
 
 }  // namespace
 
-void CRoom::BuildSurfaces(std::vector<CTreeElm*>* made) {
-  m_ceiling.DeleteSurfaces();
-  m_floor.DeleteSurfaces();
+void CRoom::BuildSurfaces(std::vector<CTreeElm*>* made, CRomPlt* only) {
+  if (only == nullptr || only == &m_ceiling) m_ceiling.DeleteSurfaces();
+  if (only == nullptr || only == &m_floor) m_floor.DeleteSurfaces();
   if (IsOuter()) return;
   const std::vector<CLoop2D> loops = GetPlanLoops();
   for (CRomPlt* plate : {&m_ceiling, &m_floor}) {
+    if (only != nullptr && plate != only) continue;
     CSlp* section = plate->GetSlope(0);
     if (section == nullptr) continue;
     const PlacedSection placed(section);
@@ -46,15 +47,22 @@ void CRoom::BuildSurfaces(std::vector<CTreeElm*>* made) {
   }
 }
 
-int CRoom::UpdateSlopeMesh(std::vector<CTreeElm*>& changed) {
+int CRoom::UpdateSlopeMesh(std::vector<CTreeElm*>& changed, const std::vector<const CSlp*>* sections) {
   if (!IsAlive() || GetState() != kStateChanged) return 0;
   for (const auto& loop : m_loops) loop->UpdatePoints();
   if (IsOuter()) return 1;
+  const auto follows = [sections](const CRomPlt& plate) {
+    return sections == nullptr || std::find(sections->begin(), sections->end(), plate.GetSlope(0)) != sections->end();
+  };
+  const bool ceiling = follows(m_ceiling);
+  const bool floor = follows(m_floor);
+  if (!ceiling && !floor) return 1;
   // The old surfaces stay with their plates, dead, for the caller's record;
   // the new ones take the finishes of those they replace.
   std::vector<const CPanelBase*> replacedCeilings;
   std::vector<const CPanelBase*> replacedFloors;
   for (CRomPlt* plate : {&m_ceiling, &m_floor}) {
+    if (!follows(*plate)) continue;
     for (CContainer* surface : plate->m_surfaces) {
       if (surface->IsAlive()) {
         surface->SetAlive(false);
@@ -63,13 +71,13 @@ int CRoom::UpdateSlopeMesh(std::vector<CTreeElm*>& changed) {
       }
     }
   }
-  std::vector<CContainer*> ceilings = std::exchange(m_ceiling.m_surfaces, {});
-  std::vector<CContainer*> floors = std::exchange(m_floor.m_surfaces, {});
-  BuildSurfaces(&changed);
-  m_ceiling.TakeRecutFinishes(replacedCeilings);
-  m_floor.TakeRecutFinishes(replacedFloors);
-  m_ceiling.m_surfaces.insert(m_ceiling.m_surfaces.begin(), ceilings.begin(), ceilings.end());
-  m_floor.m_surfaces.insert(m_floor.m_surfaces.begin(), floors.begin(), floors.end());
+  for (CRomPlt* plate : {&m_ceiling, &m_floor}) {
+    if (!follows(*plate)) continue;
+    std::vector<CContainer*> old = std::exchange(plate->m_surfaces, {});
+    BuildSurfaces(&changed, plate);
+    plate->TakeRecutFinishes(plate->IsFloor() ? replacedFloors : replacedCeilings);
+    plate->m_surfaces.insert(plate->m_surfaces.begin(), old.begin(), old.end());
+  }
   m_dirty = 1;
   return 1;
 }
