@@ -1473,6 +1473,42 @@ TEST_F(EditInvarianceTest, ARoomThatLeavesWithAFinishedFaceIsTold) {
   }
 }
 
+// Two walls across the west room of a home of two cut a store room off
+// along the south wall and a room above it; the south wall dragged north
+// across that room leaves the store room open to the yard. The store room
+// leaves, which the status bar says, though the south wall's face it wore
+// went along into the part of the room above that keeps that room's name.
+// Undo brings it back.
+TEST_F(EditInvarianceTest, ARoomLeftOpenByItsWallDraggedIntoTheRoomBesideIsTold) {
+  COrvModelApp::Delete(doc);
+  doc = NewDoc(1);
+  DrawRoom(0, 0, 7200, 3000);
+  DrawWall({3000, 0}, {3000, 3000});
+  DrawWall({0, 1500}, {3000, 1500});
+  DrawWall({0, 800}, {3000, 800});
+  CRoom* store = nullptr;
+  for (CRoom* room : InnerRooms()) {
+    if (room->GetBox().max.y < 1000) store = room;
+  }
+  ASSERT_NE(store, nullptr);
+  ApplyRoomSettings(doc, store, "納戸", store->m_def);
+  ASSERT_EQ(store->GetTreeInfo()->GetName(), "納戸");
+  const std::vector<uint8_t> saved = Save();
+  const Snapshot before = Snap();
+
+  ASSERT_EQ(PressSelect(kFilterWalls, {3600, 0, 0}), 1);
+  Drag(COrvModelApp::Wall, {{3600, 0, 0}, {3600, 1100, 0}}, true);
+  ASSERT_NE(FindWall(0, 1100, 7200, 1100), nullptr);
+  EXPECT_FALSE(home::Count(Snap()).rooms.contains("納戸"));
+  const size_t dropped = Text().find("壁が閉じなくなった部屋を外しました: ");
+  ASSERT_NE(dropped, std::string::npos) << Text();
+  EXPECT_NE(Text().find("納戸", dropped), std::string::npos) << Text();
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+}
+
 // A window set from outside in a room's east wall, and a wall standing
 // into the room from its north wall typed onto the east wall's line across
 // the window, where no room holds its faces; the east wall deleted, the
