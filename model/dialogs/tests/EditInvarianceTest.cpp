@@ -1488,6 +1488,79 @@ TEST_F(EditInvarianceTest, ARoomThatLeavesWithAFinishedFaceIsTold) {
   }
 }
 
+// A store room left open to the yard by its wall moved into the room
+// beside it leaves, which the status bar says, though the wall's face it
+// wore went along into a part of that room, which goes on as that room:
+// the store room never stood there. Undo brings it back.
+TEST_F(EditInvarianceTest, ARoomLeftOpenByItsWallDraggedIntoTheRoomBesideIsTold) {
+  const struct {
+    const char* what;
+    std::function<void()> build;
+    CVector2D store;
+    std::function<void()> edit;
+    const char* kept;
+  } cases[] = {
+      // Two walls across the west room of a home of two cut the store room
+      // off along the south wall and a room above it; the south wall is
+      // dragged north across that room.
+      {"the south wall dragged across the room above",
+       [&] {
+         DrawRoom(0, 0, 7200, 3000);
+         DrawWall({3000, 0}, {3000, 3000});
+         DrawWall({0, 1500}, {3000, 1500});
+         DrawWall({0, 800}, {3000, 800});
+       },
+       {1500, 400},
+       [&] {
+         ASSERT_EQ(PressSelect(kFilterWalls, {3600, 0, 0}), 1);
+         Drag(COrvModelApp::Wall, {{3600, 0, 0}, {3600, 1100, 0}}, true);
+         ASSERT_NE(FindWall(0, 1100, 7200, 1100), nullptr);
+       },
+       nullptr},
+      // A wall drawn across the living room and dragged beside the south
+      // wall cuts the store room off; the south wall's east end typed north
+      // turns the wall across the living room.
+      {"the south wall turned across the living room",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+         DrawWall({2975, 1175}, {6025, 1175});
+         ASSERT_EQ(PressSelect(kFilterWalls, {4500, 1175, 0}), 1);
+         Drag(COrvModelApp::Wall, {{4500, 1175, 0}, {4500, 200, 0}}, true);
+       },
+       {4500, 100},
+       [&] {
+         ASSERT_EQ(PressSelect(kFilterWalls, {3750, 0, 0}), 1);
+         ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("南壁"));
+         Type(COrvModelApp::Wall, kTypedPoints, {Coordinate(&CModelState::m_end, 1, 1000)}, true);
+       },
+       "居間"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    COrvModelApp::Delete(doc);
+    doc = NewDoc(1);
+    ASSERT_NO_FATAL_FAILURE(c.build());
+    CRoom* store = RoomAt(c.store.x, c.store.y);
+    ASSERT_NE(store, nullptr);
+    ApplyRoomSettings(doc, store, "納戸", store->m_def);
+    ASSERT_EQ(store->GetTreeInfo()->GetName(), "納戸");
+    const std::vector<uint8_t> saved = Save();
+    const Snapshot before = Snap();
+
+    ASSERT_NO_FATAL_FAILURE(c.edit());
+    const home::Census after = home::Count(Snap());
+    EXPECT_FALSE(after.rooms.contains("納戸"));
+    if (c.kept != nullptr) EXPECT_TRUE(after.rooms.contains(c.kept)) << RoomNames();
+    const size_t dropped = Text().find("壁が閉じなくなった部屋を外しました: ");
+    EXPECT_NE(dropped, std::string::npos) << Text();
+    EXPECT_NE(Text().find("納戸", dropped), std::string::npos) << Text();
+
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+  }
+}
+
 // A window set from outside in a room's east wall, and a wall standing
 // into the room from its north wall typed onto the east wall's line across
 // the window, where no room holds its faces; the east wall deleted, the

@@ -65,10 +65,11 @@ std::string JoinedText(const CUndoRec& rec) {
 }
 
 // The removed inner rooms whose places no added inner room took over: no
-// new room shares a face with them; and a removed outer room that no new
-// room took over when finishes or doors and windows left with its faces
-// (the last closed loop opened, or the walls no longer close anywhere), as
-// nothing else tells of those.
+// new room they stood in shares a face with them (a moved wall takes the
+// face of the room it closed into rooms that room never stood in); and a
+// removed outer room that no new room took over when finishes or doors and
+// windows left with its faces (the last closed loop opened, or the walls no
+// longer close anywhere), as nothing else tells of those.
 std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
   std::vector<const CRoom*> made;
   std::vector<const CRoom*> madeOuter;
@@ -78,8 +79,9 @@ std::vector<const CRoom*> DroppedRooms(const CUndoRec& rec) {
     (room->IsOuter() ? madeOuter : made).push_back(room);
   }
   const auto replaced = [](const std::vector<const CRoom*>& rooms, const CRoom& room) {
-    return std::any_of(rooms.begin(), rooms.end(),
-                       [&](const CRoom* other) { return other->CountSharedFaces(room) > 0; });
+    return std::any_of(rooms.begin(), rooms.end(), [&](const CRoom* other) {
+      return other->CountSharedFaces(room) > 0 && (room.IsOuter() || StoodWhere(room, *other));
+    });
   };
   std::vector<const CRoom*> dropped;
   for (const CTreeElm* element : rec.m_removed) {

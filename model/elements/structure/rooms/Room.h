@@ -245,11 +245,19 @@ class CRoom : public CStructElm, public CPanelHolder {
   std::vector<std::unique_ptr<CPanelBase>> m_storedCeiling;
 };
 
+// Whether the dropped room stood where the new room stands: its floor and
+// ceiling surfaces' box overlaps the box of the new room's loops. A moved
+// wall carries its face into rooms the room it closed never stood in, which
+// therefore do not go on as that room. A room without surfaces has no place
+// to tell by and counts as standing there.
+bool StoodWhere(const CRoom& old, const CRoom& made);
+
 // For every new inner room among added that took the place of two or more
 // dropped inner rooms among removed, the names of those rooms in the order
 // of removed: the rooms an edit joined. A dropped room goes on in the new
-// room that took over the longest run of its faces; a new room that took
-// over only some faces of it (a column moved out of one room into another
-// takes its faces along) did not take its place.
+// room it stood in that took over the longest run of its faces, of equals
+// the larger; a new room that took over only some faces of it (a column
+// moved out of one room into another takes its faces along) did not take
+// its place.
 std::vector<std::vector<std::string>> FindJoinedRooms(const std::vector<CTreeElm*>& removed,
                                                       const std::vector<CTreeElm*>& added);

@@ -609,8 +609,9 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
       const double stood = OverlapOf(SurfacesBoxOf(*old), place);
       const double rivalStood = OverlapOf(SurfacesBoxOf(*rival), place);
       const bool equal = std::fabs(most - mostTaken[successor]) < kTolerance;
-      if ((stood > 0.0) != (rivalStood > 0.0)) {
-        takes = stood > 0.0;
+      const bool oldThere = StoodWhere(*old, *made[successor]);
+      if (oldThere != StoodWhere(*rival, *made[successor])) {
+        takes = oldThere;
       } else {
         takes = (most > mostTaken[successor] && !equal) || (equal && stood > rivalStood + kTolerance);
       }
@@ -642,6 +643,11 @@ void CRoomFormer::TakeReplacedFinishes(CRoom& room, const std::vector<DroppedRoo
   room.m_ceiling.TakeFinishes(ceilings);
 }
 
+bool StoodWhere(const CRoom& old, const CRoom& made) {
+  const CBox2D stood = SurfacesBoxOf(old);
+  return stood.min.x > stood.max.x || OverlapOf(stood, LoopsBoxOf(made)) > 0.0;
+}
+
 std::vector<std::vector<std::string>> FindJoinedRooms(const std::vector<CTreeElm*>& removed,
                                                       const std::vector<CTreeElm*>& added) {
   std::vector<const CRoom*> made;
@@ -655,11 +661,16 @@ std::vector<std::vector<std::string>> FindJoinedRooms(const std::vector<CTreeElm
     if (element == nullptr || element->m_category != kCategoryRom || element->IsAlive()) continue;
     const auto* old = static_cast<const CRoom*>(element);
     if (old->IsOuter()) continue;
+    // As a new room takes after a dropped one: of the new rooms it stood
+    // in, the one that took over the longest run of its faces; of equals
+    // the larger.
     size_t heir = made.size();
     double longest = 0.0;
     for (size_t m = 0; m < made.size(); ++m) {
       const double shared = made[m]->MeasureSharedFaces(*old);
-      if (shared > longest) {
+      if (shared < kTolerance || !StoodWhere(*old, *made[m])) continue;
+      const bool equal = std::fabs(shared - longest) < kTolerance;
+      if ((shared > longest && !equal) || (equal && made[m]->GetArea() > made[heir]->GetArea())) {
         heir = m;
         longest = shared;
       }
