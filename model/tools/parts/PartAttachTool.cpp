@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Quad.h"
@@ -102,6 +103,33 @@ CAttach* AttachToPanel(CModelDoc* doc, CContainer* panel, CParts* part, const CV
   attach->UpdatePanels(1);
   doc->UpdateRooms(0);
   return attach;
+}
+
+// The floor's or ceiling's outline keeps out of the part's footprint there:
+// none of its corners lies inside the footprint and none of its edges
+// crosses the footprint's. Every corner of a footprint may stand on the
+// surface while a wall drawn into the room, notched into the outline,
+// reaches in between them: the part would stand in the wall.
+bool KeepsOutlineOut(const CAttach& attach, CContainer& panel) {
+  if (panel.m_type != kTypeFlrPnl && panel.m_type != kTypeCelPnl) return true;
+  const CLoop3D* outline = panel.GetOutline();
+  const CAtcLink* link = attach.GetLink(&panel);
+  if (outline == nullptr || link == nullptr || link->m_outline.GetSize() < kTriangleCorners) return true;
+  const std::unique_ptr<CMatrix3D> frame = outline->CreateMatrix();
+  if (frame == nullptr) return true;
+  CMatrix3D toOwn;
+  frame->Inverse(toOwn);
+  const CLoop2D footprint(link->m_outline, &toOwn);
+  const CLoop2D own(*outline, &toOwn);
+  for (int i = 0; i < own.GetSize(); ++i) {
+    if (footprint.IsInside(own.points[static_cast<size_t>(i)], false)) return false;
+    const CLine2D edge = own.GetEdge(i);
+    for (int j = 0; j < footprint.GetSize(); ++j) {
+      const CLine2D side = footprint.GetEdge(j);
+      if (edge.IntersectInside(&side) != 0) return false;
+    }
+  }
+  return true;
 }
 
 // A point of the outline's inside for a part given no point: the outline's
@@ -341,8 +369,11 @@ int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC
   CAttach* attach = point.IsSet() ? AttachToPanel(doc, panel, part.get(), point.point) : nullptr;
   // Given no point, the part steps off the parts that stand at the middle;
   // where no spot of the panel holds it clear of them it is refused, not set
-  // inside another part.
-  if (pc == nullptr && attach != nullptr && attach->CElement::IsAlive() && !MoveClearOfParts(doc, attach)) {
+  // inside another part. At the pointer it is refused where a wall drawn
+  // into the room reaches into its footprint.
+  const bool unfit = attach != nullptr && attach->CElement::IsAlive() &&
+                     (pc == nullptr ? !MoveClearOfParts(doc, attach) : !KeepsOutlineOut(*attach, *panel));
+  if (unfit) {
     attach->SetAlive(false);
     attach->UpdatePanels(1);
     doc->UpdateRooms(0);

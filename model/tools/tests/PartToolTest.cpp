@@ -710,3 +710,47 @@ TEST_F(PartToolTest, ABedDroppedNearAWallStandsWithItsBackAtTheWall) {
   EXPECT_NEAR(middle->GetPosition().y, 1500, 1e-6);
   EXPECT_EQ(middle->m_angle, 0.0);
 }
+
+// A wall drawn into the room from outside ends inside it: the floor and the
+// ceiling are notched round its end. A part pasted by Ctrl+V with its
+// footprint over that end, every corner of it on the surface, would stand
+// in the wall, as it would across the wall: it is refused, and the status
+// bar says so; away from the wall it is pasted at the pointer.
+TEST_F(PartToolTest, APartPastedAtThePointerOverAWallsEndIsRefused) {
+  DrawWalls({{2000, -1000}, {2000, 1500}});
+  CRomPnl* ceiling = nullptr;
+  for (CContainer* surface : InnerRooms().front()->m_ceiling.m_surfaces) {
+    if (surface->IsAlive()) ceiling = static_cast<CRomPnl*>(surface);
+  }
+  ASSERT_NE(ceiling, nullptr);
+  std::unique_ptr<CParts> lamp = MakeBlock("照明", 1000);
+  lamp->m_carrierKind = CParts::kCarrierCeiling;
+  std::unique_ptr<CParts> table = MakeBlock("台", 1000);
+  struct Case {
+    const char* where;
+    CRomPnl* surface;
+    CParts* part;
+  };
+  for (const Case& c : {Case{"floor", Floor(), table.get()}, Case{"ceiling", ceiling, lamp.get()}}) {
+    SCOPED_TRACE(c.where);
+    const auto placed = [&] {
+      int n = 0;
+      for (const CAttach* attach : c.surface->GetAttaches()) n += attach->IsAlive() ? 1 : 0;
+      return n;
+    };
+    const int records = doc->GetUndoCount();
+    // Over the wall's end, and across the wall with no corner of the notch
+    // within the footprint.
+    for (const double y : {1700.0, 800.0}) {
+      PointAt(2000, y);
+      EXPECT_EQ(PastePartOnPanel(doc, c.surface, GetPartsGlobalData(*c.part), &pc, 0), 0) << y;
+      EXPECT_NE(Text().find("部品を設置できない場所です"), std::string::npos) << Text();
+      EXPECT_EQ(placed(), 0);
+      EXPECT_EQ(doc->GetUndoCount(), records);
+    }
+
+    PointAt(2000, 2200);
+    ASSERT_EQ(PastePartOnPanel(doc, c.surface, GetPartsGlobalData(*c.part), &pc, 0), 1) << Text();
+    EXPECT_EQ(placed(), 1);
+  }
+}
