@@ -1612,6 +1612,61 @@ TEST_F(EditInvarianceTest, AWindowHandedOntoAFaceThatStaysLeavesItOnUndo) {
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// A part pasted on the face across a free wall end stays where it stood
+// when the wall is typed along that face's line, its offset along the face
+// as it was. Thickening another wall measures what every room face carries
+// anew; the rebuild of its undo does not reach a wall end's face, so the
+// change's record gives the offset back, and its redo the one measured.
+TEST_F(EditInvarianceTest, AWallThickenedAndUndoneGivesBackTheOffsetOfAPartOnAWallEnd) {
+  COrvModelApp::Delete(doc);
+  doc = NewDoc(1);
+  DrawWall({0, -4500}, {6000, -4500});
+  DrawWall({6000, -4500}, {6000, 4500});
+  DrawWall({6000, 4500}, {0, 4500});
+  DrawWall({0, 4500}, {0, -4500});
+  DrawWall({3000, 4500}, {3000, 1000});
+  CWall* stub = FindWall(3000, 4500, 3000, 1000);
+  ASSERT_NE(stub, nullptr);
+  CLinPnl* end = &stub->m_endFace;
+  ASSERT_TRUE(end->IsAlive());
+  CLinPnl* east = nullptr;
+  for (CRoom* room : InnerRooms()) {
+    for (CLinPnl* face : Faces(room)) {
+      if (face->m_segment.start.x > 5000 && face->m_segment.end.x > 5000) east = face;
+    }
+  }
+  ASSERT_NE(east, nullptr);
+  extra.push_back(WallPart("札", 100, 200, CParts::kFixOnSurface));
+  const CVector2D on = OnFace(east, {6000, 0});
+  CAttach* first = DropOn(extra.back().get(), east, {on.x, on.y, 1200});
+  ASSERT_NE(first, nullptr);
+  SelectElement(kTypePnlAtc, first);
+  COrvModelApp::Copy(doc, first);
+  COrvModelApp::Paste(doc, nullptr, end, nullptr, kPasteUndoable);
+  CAttach* placed = nullptr;
+  for (CAttach* a : end->GetAttaches()) {
+    if (a->CElement::IsAlive()) placed = a;
+  }
+  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(PressSelect(kFilterWalls, {3000, 2500, 0}), 1);
+  Type(COrvModelApp::Wall, kTypedPoints,
+       {Coordinate(&CModelState::m_start, 0, 3500), Coordinate(&CModelState::m_end, 0, 3500)}, true);
+  ASSERT_NE(FindWall(3500, 4500, 3500, 1000), nullptr);
+  const double stored = placed->m_offset.x;
+  const std::vector<uint8_t> saved = Save();
+
+  ASSERT_EQ(PressSelect(kFilterWalls, {6000, -2000, 0}), 1);
+  Dialog("mdl::CWallDlg", [](DialogDriver& d) { d.Type(mdl::CWallDlg::kThickness, "200"); });
+  ASSERT_NE(placed->m_offset.x, stored) << "the thickening measured the part's offset anew";
+  const std::vector<uint8_t> edited = Save();
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(placed->m_offset.x, stored);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // A wall drawn along the foot of a wedge between two walls from one
 // corner, where a wall across the wedge ends on it within the corner that
 // the wedge's other wall covers: redone, it finds that wall again as when
