@@ -1,5 +1,12 @@
 #include "model/tools/common/PanelPlacement.h"
 
+#include <cmath>
+#include <memory>
+
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
 #include "model/elements/faces/panels/LinPnl.h"
@@ -7,7 +14,52 @@
 #include "model/elements/reference/planes/Pln.h"
 #include "model/parts/PlaceOnPanel.h"
 
+namespace {
+
+constexpr int kTriangleCorners = 3;
+
+// The segment's ends lie on either side of the line, each farther than the
+// tolerance: a segment that only touches the line does not cross it.
+bool Straddles(const CLine2D& line, const CLine2D& segment) {
+  const double a = line.GetDistance(segment.start);
+  const double b = line.GetDistance(segment.end);
+  return (a > kTolerance && b < -kTolerance) || (a < -kTolerance && b > kTolerance);
+}
+
+// The point lies inside the loop, farther than the tolerance from its edges.
+bool WellInside(const CLoop2D& loop, const CVector2D& p) {
+  if (!loop.IsInside(p, false)) return false;
+  for (int i = 0; i < loop.GetSize(); ++i) {
+    if (std::fabs(loop.GetEdge(i).GetDistance(p, 1)) <= kTolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool PlaceHolds(CModelDoc* doc, CAttach* attach) { return PlaceOnPanel(doc, attach) != 0 && attach->CheckLinks() != 0; }
+
+bool KeepsOutlineOut(const CAttach& attach, CContainer& panel) {
+  if (panel.m_type != kTypeFlrPnl && panel.m_type != kTypeCelPnl) return true;
+  const CLoop3D* outline = panel.GetOutline();
+  const CAtcLink* link = attach.GetLink(&panel);
+  if (outline == nullptr || link == nullptr || link->m_outline.GetSize() < kTriangleCorners) return true;
+  const std::unique_ptr<CMatrix3D> frame = outline->CreateMatrix();
+  if (frame == nullptr) return true;
+  CMatrix3D toOwn;
+  frame->Inverse(toOwn);
+  const CLoop2D footprint(link->m_outline, &toOwn);
+  const CLoop2D own(*outline, &toOwn);
+  for (int i = 0; i < own.GetSize(); ++i) {
+    if (WellInside(footprint, own.points[static_cast<size_t>(i)])) return false;
+    const CLine2D edge = own.GetEdge(i);
+    for (int j = 0; j < footprint.GetSize(); ++j) {
+      const CLine2D side = footprint.GetEdge(j);
+      if (Straddles(edge, side) && Straddles(side, edge)) return false;
+    }
+  }
+  return true;
+}
 
 void ListLastOnCarrier(CAttach* attach) {
   CAttachHolder* carrier = attach->GetCarrierHolder();

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Quad.h"
@@ -105,31 +104,15 @@ CAttach* AttachToPanel(CModelDoc* doc, CContainer* panel, CParts* part, const CV
   return attach;
 }
 
-// The floor's or ceiling's outline keeps out of the part's footprint there:
-// none of its corners lies inside the footprint and none of its edges
-// crosses the footprint's. Every corner of a footprint may stand on the
-// surface while a wall drawn into the room, notched into the outline,
-// reaches in between them: the part would stand in the wall.
-bool KeepsOutlineOut(const CAttach& attach, CContainer& panel) {
-  if (panel.m_type != kTypeFlrPnl && panel.m_type != kTypeCelPnl) return true;
-  const CLoop3D* outline = panel.GetOutline();
-  const CAtcLink* link = attach.GetLink(&panel);
-  if (outline == nullptr || link == nullptr || link->m_outline.GetSize() < kTriangleCorners) return true;
-  const std::unique_ptr<CMatrix3D> frame = outline->CreateMatrix();
-  if (frame == nullptr) return true;
-  CMatrix3D toOwn;
-  frame->Inverse(toOwn);
-  const CLoop2D footprint(link->m_outline, &toOwn);
-  const CLoop2D own(*outline, &toOwn);
-  for (int i = 0; i < own.GetSize(); ++i) {
-    if (footprint.IsInside(own.points[static_cast<size_t>(i)], false)) return false;
-    const CLine2D edge = own.GetEdge(i);
-    for (int j = 0; j < footprint.GetSize(); ++j) {
-      const CLine2D side = footprint.GetEdge(j);
-      if (edge.IntersectInside(&side) != 0) return false;
-    }
-  }
-  return true;
+// AttachToPanel at the pointer: the placement is also refused (left dead)
+// where the surface's outline reaches into its footprint.
+CAttach* AttachAtPointer(CModelDoc* doc, CContainer* panel, CParts* part, const CVector3D& point) {
+  CAttach* attach = AttachToPanel(doc, panel, part, point);
+  if (attach == nullptr || !attach->CElement::IsAlive() || KeepsOutlineOut(*attach, *panel)) return attach;
+  attach->SetAlive(false);
+  attach->UpdatePanels(1);
+  doc->UpdateRooms(0);
+  return attach;
 }
 
 // A point of the outline's inside for a part given no point: the outline's
@@ -289,7 +272,7 @@ std::unique_ptr<CPrtAtcRec> MakePartAttach(CModelDoc* doc, CParts* part, const s
     panel = dynamic_cast<CContainer*>(state.m_preselection.front());
   }
   CAttach* attach = nullptr;
-  if (panel != nullptr && state.m_cursor.IsSet()) attach = AttachToPanel(doc, panel, part, CursorPoint(state));
+  if (panel != nullptr && state.m_cursor.IsSet()) attach = AttachAtPointer(doc, panel, part, CursorPoint(state));
   if (attach == nullptr) {
     AttachStatus(doc, kToolTextFailed);
     return nullptr;
@@ -366,14 +349,15 @@ int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC
   } else if (outline != nullptr) {
     point.Set(PointInside(*outline));
   }
-  CAttach* attach = point.IsSet() ? AttachToPanel(doc, panel, part.get(), point.point) : nullptr;
+  CAttach* attach = nullptr;
+  if (point.IsSet()) {
+    attach = pc != nullptr ? AttachAtPointer(doc, panel, part.get(), point.point)
+                           : AttachToPanel(doc, panel, part.get(), point.point);
+  }
   // Given no point, the part steps off the parts that stand at the middle;
   // where no spot of the panel holds it clear of them it is refused, not set
-  // inside another part. At the pointer it is refused where a wall drawn
-  // into the room reaches into its footprint.
-  const bool unfit = attach != nullptr && attach->CElement::IsAlive() &&
-                     (pc == nullptr ? !MoveClearOfParts(doc, attach) : !KeepsOutlineOut(*attach, *panel));
-  if (unfit) {
+  // inside another part.
+  if (pc == nullptr && attach != nullptr && attach->CElement::IsAlive() && !MoveClearOfParts(doc, attach)) {
     attach->SetAlive(false);
     attach->UpdatePanels(1);
     doc->UpdateRooms(0);

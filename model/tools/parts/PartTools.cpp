@@ -77,9 +77,9 @@ CVector3D LinkOffsetPoint(const CAttach* attach, CVector3D point) {
 std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach, const CVector3D& pointed,
                                                 bool turnToEdge) {
   CVector3D point = pointed;
+  auto* panel = dynamic_cast<CContainer*>(attach->GetCarrier());
   if (turnToEdge) {
     double angle = 0.0;
-    auto* panel = dynamic_cast<CContainer*>(attach->GetCarrier());
     if (TurnToNearestWall(panel, dynamic_cast<CParts*>(attach->m_pElm), point, angle)) g_moveAngle = angle;
   }
   auto rec = std::make_unique<CPrtMovRec>();
@@ -89,7 +89,9 @@ std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach,
   rec->m_oldAngle = attach->m_angle;
   SetPanelPoint(attach, LinkOffsetPoint(attach, point));
   attach->m_angle = g_moveAngle;
-  if (!PlaceHolds(doc, attach)) {
+  // Refused, as a part put at the pointer, where the surface's outline
+  // reaches into the footprint.
+  if (!PlaceHolds(doc, attach) || (panel != nullptr && !KeepsOutlineOut(*attach, *panel))) {
     SetPanelPoint(attach, rec->m_oldPoint);
     attach->m_angle = rec->m_oldAngle;
     PlaceHolds(doc, attach);

@@ -712,11 +712,13 @@ TEST_F(PartToolTest, ABedDroppedNearAWallStandsWithItsBackAtTheWall) {
 }
 
 // A wall drawn into the room from outside ends inside it: the floor and the
-// ceiling are notched round its end. A part pasted by Ctrl+V with its
-// footprint over that end, every corner of it on the surface, would stand
-// in the wall, as it would across the wall: it is refused, and the status
-// bar says so; away from the wall it is pasted at the pointer.
-TEST_F(PartToolTest, APartPastedAtThePointerOverAWallsEndIsRefused) {
+// ceiling are notched round its end. A part put with its footprint over that
+// end, every corner of it on the surface, would stand in the wall, as it
+// would across the wall: pasted by Ctrl+V, dropped from the library or
+// moved (dragged or typed) there, it is refused, nothing changes and no
+// undo record is made; the paste and the drop say so in the status bar.
+// Away from the wall each route puts it at the pointer.
+TEST_F(PartToolTest, APartPutAtThePointerOverAWallsEndIsRefused) {
   DrawWalls({{2000, -1000}, {2000, 1500}});
   CRomPnl* ceiling = nullptr;
   for (CContainer* surface : InnerRooms().front()->m_ceiling.m_surfaces) {
@@ -726,31 +728,75 @@ TEST_F(PartToolTest, APartPastedAtThePointerOverAWallsEndIsRefused) {
   std::unique_ptr<CParts> lamp = MakeBlock("照明", 1000);
   lamp->m_carrierKind = CParts::kCarrierCeiling;
   std::unique_ptr<CParts> table = MakeBlock("台", 1000);
-  struct Case {
+  struct Surface {
     const char* where;
     CRomPnl* surface;
     CParts* part;
   };
-  for (const Case& c : {Case{"floor", Floor(), table.get()}, Case{"ceiling", ceiling, lamp.get()}}) {
-    SCOPED_TRACE(c.where);
-    const auto placed = [&] {
-      int n = 0;
-      for (const CAttach* attach : c.surface->GetAttaches()) n += attach->IsAlive() ? 1 : 0;
-      return n;
+  enum class Route { kPaste, kDrop, kMove };
+  struct Way {
+    const char* name;
+    Route route;
+  };
+  for (const Surface& c : {Surface{"floor", Floor(), table.get()}, Surface{"ceiling", ceiling, lamp.get()}}) {
+    const double z = c.surface->GetOutline()->points.front().z;
+    const auto live = [&] {
+      std::vector<CAttach*> found;
+      for (CAttach* attach : c.surface->GetAttaches()) {
+        if (attach->CElement::IsAlive()) found.push_back(attach);
+      }
+      return found;
     };
-    const int records = doc->GetUndoCount();
-    // Over the wall's end, and across the wall with no corner of the notch
-    // within the footprint.
-    for (const double y : {1700.0, 800.0}) {
-      PointAt(2000, y);
-      EXPECT_EQ(PastePartOnPanel(doc, c.surface, GetPartsGlobalData(*c.part), &pc, 0), 0) << y;
-      EXPECT_NE(Text().find("部品を設置できない場所です"), std::string::npos) << Text();
-      EXPECT_EQ(placed(), 0);
-      EXPECT_EQ(doc->GetUndoCount(), records);
-    }
+    for (const Way& way : {Way{"paste", Route::kPaste}, Way{"drop", Route::kDrop}, Way{"move", Route::kMove}}) {
+      SCOPED_TRACE(testing::Message() << c.where << " " << way.name);
+      // The part moved stands clear of the wall first.
+      CAttach* moved = nullptr;
+      if (way.route == Route::kMove) {
+        moved = DropPart(c.part, c.surface, {3300, 2200, z});
+        ASSERT_NE(moved, nullptr);
+      }
+      const size_t before = live().size();
+      const CVector3D from = moved != nullptr ? moved->GetPosition() : CVector3D();
+      // True when the route put the part at (2000, y).
+      const auto put = [&](double y) {
+        switch (way.route) {
+          case Route::kPaste:
+            PointAt(2000, y);
+            return PastePartOnPanel(doc, c.surface, GetPartsGlobalData(*c.part), &pc, 0) == 1;
+          case Route::kDrop:
+            return DropPart(c.part, c.surface, {2000, y, z}) != nullptr;
+          case Route::kMove: {
+            std::unique_ptr<CPrtMovRec> rec = BuildPartMoveRecord(doc, moved, {2000, y, z}, true);
+            if (rec == nullptr) return false;
+            doc->Commit(std::move(rec));
+            return true;
+          }
+        }
+        return false;
+      };
+      const int records = doc->GetUndoCount();
+      // Over the wall's end, and across the wall with no corner of the notch
+      // within the footprint.
+      for (const double y : {1700.0, 800.0}) {
+        doc->m_state.m_statusText.clear();
+        EXPECT_FALSE(put(y)) << y;
+        if (way.route != Route::kMove) {
+          EXPECT_NE(Text().find("部品を設置できない場所です"), std::string::npos) << Text();
+        }
+        EXPECT_EQ(live().size(), before);
+        EXPECT_EQ(doc->GetUndoCount(), records);
+        if (moved != nullptr) EXPECT_TRUE(moved->GetPosition().IsEqual(from));
+      }
 
-    PointAt(2000, 2200);
-    ASSERT_EQ(PastePartOnPanel(doc, c.surface, GetPartsGlobalData(*c.part), &pc, 0), 1) << Text();
-    EXPECT_EQ(placed(), 1);
+      ASSERT_TRUE(put(2200)) << Text();
+      EXPECT_EQ(live().size(), way.route == Route::kMove ? before : before + 1);
+      EXPECT_EQ(doc->GetUndoCount(), records + 1);
+      // The next route starts on a bare surface, with no redo tail for a
+      // record it made to take the place of.
+      ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+      if (moved != nullptr) ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+      doc->NoteUnrecordedChange();
+      EXPECT_TRUE(live().empty());
+    }
   }
 }
