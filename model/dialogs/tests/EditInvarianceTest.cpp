@@ -2041,11 +2041,11 @@ TEST_F(EditInvarianceTest, AFrameDeletedAfterItsLineMovedComesBackWhereItStood) 
 // The free wall drawn into the bedroom and a wall across it north of that,
 // which leave the bedroom two strips too narrow for the sofa, joined by the
 // gap at the free wall's end; the common floor stepped and given a line
-// across the home, and a copy of the sofa pasted by the free wall on the
-// bedroom's floor, which it reaches across. Then that line deleted: no
-// floor surface cut anew takes the sofa, which leaves, said after the text
-// of the section that the deletion leaves chosen, and undo brings it back
-// with the saved bytes.
+// across the home, and a copy of the sofa on the bedroom's floor reaching
+// across the free wall, read from a file with its middle in the wall. Then
+// that line deleted: no floor surface cut anew takes the sofa, which
+// leaves, said after the text of the section that the deletion leaves
+// chosen, and undo brings it back with the saved bytes.
 TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsTold) {
   ASSERT_NO_FATAL_FAILURE(BuildRowHome());
   ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
