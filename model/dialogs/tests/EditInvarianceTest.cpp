@@ -801,15 +801,64 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // A free wall drawn from the yard into the bedroom, its end short of the
   // wall beyond: the bedroom's floor and ceiling are cut round it.
   void DrawWallIntoTheBedroom() { DrawWall({-1000, 750}, {2900, 750}); }
-  // A copy of the sofa pasted by that wall, which it reaches across, then an
-  // edit line of the bedroom's raised ceiling deleted: only the ceiling is
-  // cut again, and the sofa, which a floor cut anew would move or leave
-  // out, stays where it was pasted.
-  void DeleteACeilingLineOverASofaAcrossAWall() {
-    ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
+  // The copy of the sofa on the bedroom's floor.
+  CAttach* BedroomSofa() const {
+    for (CContainer* surface : LiveSurfaces(Room("寝室")->m_floor)) {
+      for (CAttach* a : surface->GetAttaches()) {
+        if (a->CElement::IsAlive() && a->m_pElm->GetTreeInfo()->GetName() == "ソファ") return a;
+      }
+    }
+    return nullptr;
+  }
+  // A copy of the sofa pasted south of that wall's line and made a quarter
+  // of its size, so that the wall drawn next passes clear of it: a paste
+  // across the wall is refused.
+  void PasteASofaShrunkBesideTheWallsLine() {
     SelectPlaced("ソファ");
     ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
-    ASSERT_EQ(PasteOnFloorAt(Room("寝室"), 975, 775), 1) << Text();
+    ASSERT_EQ(PasteOnFloorAt(Room("寝室"), 1000, 600), 1) << Text();
+    ASSERT_NE(BedroomSofa(), nullptr);
+    SelectElement(kTypePnlAtc, BedroomSofa());
+    ASSERT_EQ(COrvModelApp::PartsScale(doc, 0.25, 0), 1);
+  }
+  // That copy grown back to its size where it stands, its corners on the
+  // floor either side of the wall, which it reaches across.
+  void GrowTheSofaAcrossTheWall() {
+    ASSERT_NE(BedroomSofa(), nullptr);
+    SelectElement(kTypePnlAtc, BedroomSofa());
+    ASSERT_EQ(COrvModelApp::PartsScale(doc, 1, 0), 1);
+  }
+  // The home saved and read again with that sofa's place moved 200 north,
+  // its middle in the wall: no edit stands it there any more (a paste there
+  // is refused, a move or a size is judged by that middle, and a cut anew
+  // moves it off the wall or leaves it out), but a file can.
+  void ReadWithTheSofaInTheWall() {
+    std::vector<uint8_t> bytes = Save();
+    int moved = 0;
+    for (size_t at = 0; at + 3 * sizeof(double) <= bytes.size(); ++at) {
+      double p[3];
+      std::memcpy(p, bytes.data() + at, sizeof p);
+      if (p[0] != 1000 || std::fabs(p[1] - 600) > 1e-6 || p[2] != 0) continue;
+      p[1] = 800;
+      std::memcpy(bytes.data() + at, p, sizeof p);
+      ++moved;
+    }
+    ASSERT_GT(moved, 0);
+    CModelDoc* opened = Reopen(bytes);
+    ASSERT_NE(opened, nullptr);
+    COrvModelApp::Delete(doc);
+    doc = opened;
+    COrvModelApp::ActivateDoc(doc);
+    ASSERT_NE(BedroomSofa(), nullptr);
+    ASSERT_EQ(BedroomSofa()->m_position.y, 800);
+  }
+  // A copy of the sofa reaching across that wall, then an edit line of the
+  // bedroom's raised ceiling deleted: only the ceiling is cut again, and the
+  // sofa stays where it stood.
+  void DeleteACeilingLineOverASofaAcrossAWall() {
+    ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
+    ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
+    ASSERT_NO_FATAL_FAILURE(GrowTheSofaAcrossTheWall());
     ASSERT_NO_FATAL_FAILURE(DeleteFrame());
     EXPECT_EQ(Text().find(kPartsLeftOutText), std::string::npos) << Text();
   }
@@ -2047,13 +2096,14 @@ TEST_F(EditInvarianceTest, AFrameDeletedAfterItsLineMovedComesBackWhereItStood) 
 // The free wall drawn into the bedroom and a wall across it north of that,
 // which leave the bedroom two strips too narrow for the sofa, joined by the
 // gap at the free wall's end; the common floor stepped and given a line
-// across the home, and a copy of the sofa pasted by the free wall on the
-// bedroom's floor, which it reaches across. Then that line deleted: no
-// floor surface cut anew takes the sofa, which leaves, said after the text
-// of the section that the deletion leaves chosen, and undo brings it back
-// with the saved bytes.
+// across the home, and a copy of the sofa on the bedroom's floor reaching
+// across the free wall, read from a file with its middle in the wall. Then
+// that line deleted: no floor surface cut anew takes the sofa, which
+// leaves, said after the text of the section that the deletion leaves
+// chosen, and undo brings it back with the saved bytes.
 TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsTold) {
   ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
   ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
   DrawWall({-25, 1375}, {3025, 1375});
   ASSERT_EQ(COrvModelApp::SlopeSelect(doc, 0), 1);
@@ -2065,9 +2115,10 @@ TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsT
   auto* stepped = dynamic_cast<CZigSlp*>(doc->m_floorSlp.get());
   ASSERT_NE(stepped, nullptr);
   ASSERT_EQ(stepped->m_lines.GetLiveCount(), 3);
-  SelectPlaced("ソファ");
-  ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
-  ASSERT_EQ(PasteOnFloorAt(Room("寝室"), 975, 775), 1) << Text();
+  ASSERT_NO_FATAL_FAILURE(GrowTheSofaAcrossTheWall());
+  ASSERT_NO_FATAL_FAILURE(ReadWithTheSofaInTheWall());
+  stepped = dynamic_cast<CZigSlp*>(doc->m_floorSlp.get());
+  ASSERT_NE(stepped, nullptr);
   const auto sofas = [this] {
     int n = 0;
     for (CContainer* surface : LiveSurfaces(Room("寝室")->m_floor)) {
@@ -2089,6 +2140,30 @@ TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsT
   EXPECT_EQ(BytesApart(saved, Save()), "");
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
+// The sofa across the free wall with its middle in the wall, where a floor
+// cut anew would move it or leave it out; then an edit line of the
+// bedroom's raised ceiling deleted: the floor keeps its surfaces and the
+// sofa stands where it stood, nothing said of parts left out, and undo gives
+// the bytes back.
+TEST_F(EditInvarianceTest, ACeilingEditLineDeletedLeavesTheFloorAndASofaAcrossAWall) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
+  ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
+  ASSERT_NO_FATAL_FAILURE(GrowTheSofaAcrossTheWall());
+  ASSERT_NO_FATAL_FAILURE(ReadWithTheSofaInTheWall());
+  const std::vector<CContainer*> floors = LiveSurfaces(Room("寝室")->m_floor);
+  CAttach* sofa = BedroomSofa();
+  const std::vector<uint8_t> saved = Save();
+  ASSERT_NO_FATAL_FAILURE(DeleteFrame());
+  EXPECT_EQ(Text().find(kPartsLeftOutText), std::string::npos) << Text();
+  EXPECT_EQ(LiveSurfaces(Room("寝室")->m_floor), floors);
+  EXPECT_EQ(BedroomSofa(), sofa);
+  ASSERT_NE(BedroomSofa(), nullptr);
+  EXPECT_EQ(BedroomSofa()->m_position.y, 800);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
 }
 
 // 斜め壁 dragged (南壁 gone) to run through the centre of 柱-1, made
@@ -2589,8 +2664,8 @@ const Edit kEdits[] = {
      {"壁:", "部屋:", "面:", "床:寝室", "天井:寝室", "設置:照明-寝室", "設置:ベッド", "設置:ソファ 床:寝室",
       "個数:ソファ", "設置:窓", "設置:ドア"},
      {"設置:照明-寝室", "設置:ベッド", "設置:窓", "設置:ドア"},
-     {{"設置:ソファ 床:寝室", "@1000.0,800.0,0.0"}, {"部屋:寝室", "高さ=2500.0..2500.0"}},
-     3},
+     {{"設置:ソファ 床:寝室", "@1000.0,600.0,0.0 角度=0.0 向き=0.0 倍率=1000.0"}, {"部屋:寝室", "高さ=2500.0..2500.0"}},
+     5},
     {"FrameAroundAnotherDeleted",
      &EditInvarianceTest::DeleteFrameAroundAnother,
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
