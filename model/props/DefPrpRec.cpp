@@ -1,14 +1,9 @@
 #include "model/props/DefPrpRec.h"
 
-#include <unordered_set>
-#include <utility>
-
 #include "core/scene/attach/Attach.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/columns/Column.h"
-#include "model/elements/structure/rooms/RomLop.h"
-#include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
 
 namespace {
@@ -23,42 +18,12 @@ void PlaceBeamAgain(CBeam* beam) {
   if (beam->m_pAttach != nullptr) beam->SetupAttach(beam->m_pAttach, 0);
 }
 
-// The offsets along their faces of the placements on the faces of the live
-// rooms.
-std::vector<std::pair<CAttach*, CVector2D>> FaceOffsets(const CModelDoc& doc) {
-  std::vector<std::pair<CAttach*, CVector2D>> offsets;
-  std::unordered_set<const CAttach*> listed;
-  for (const CRoom* room : doc.m_rooms) {
-    if (!room->IsAlive()) continue;
-    for (int l = 0; l < room->GetLoopCount(); ++l) {
-      const CRomLop* loop = room->GetLoop(l);
-      for (int i = 0; i < loop->GetCount(); ++i) {
-        CLinPnl* face = loop->GetPnl(i);
-        if (face == nullptr) continue;
-        for (CAttach* attach : face->GetAttaches()) {
-          if (attach->GetCarrier() != face || !attach->IsAlive() || !listed.insert(attach).second) continue;
-          offsets.emplace_back(attach, attach->m_offset);
-        }
-      }
-    }
-  }
-  return offsets;
-}
-
 // Applies the change, rebuilds the structure and commits the record, or
-// undoes it when the rebuild refuses the change. The record keeps the
-// offsets that the rebuild measured anew, so that its undo gives them back.
+// undoes it when the rebuild refuses the change.
 template <class Rec, class Element>
 int CommitStructureChange(CModelDoc* doc, std::unique_ptr<Rec> rec, Element* element) {
   const std::vector<CElement*> changed{element};
-  const std::vector<std::pair<CAttach*, CVector2D>> before = FaceOffsets(*doc);
-  const int valid = doc->ApplyLineMove(nullptr, changed, rec->m_removed, rec->m_added);
-  for (const auto& [attach, offset] : before) {
-    if (attach->m_offset.x != offset.x || attach->m_offset.y != offset.y) {
-      rec->m_remeasured.push_back({attach, offset, attach->m_offset});
-    }
-  }
-  if (valid) {
+  if (doc->ApplyLineMove(nullptr, changed, rec->m_removed, rec->m_added)) {
     doc->Commit(std::move(rec));
   } else {
     rec->Undo(doc);
@@ -71,11 +36,6 @@ int CommitStructureChange(CModelDoc* doc, std::unique_ptr<Rec> rec, Element* ele
 template <class Element, class Def>
 void CDefPrpRec<Element, Def>::Rebuild(CModelDoc* doc) {
   doc->RebuildAfterEdit(std::vector<CElement*>(m_changed.begin(), m_changed.end()));
-}
-
-template <class Element, class Def>
-void CDefPrpRec<Element, Def>::Remeasured::Put(const CVector2D& offset) const {
-  attach->m_offset = offset;
 }
 
 template class CDefPrpRec<CWall, CWallDef>;

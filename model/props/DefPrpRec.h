@@ -3,13 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/primitives/Vector.h"
 #include "model/elements/structure/beams/BeamDef.h"
 #include "model/elements/structure/columns/ColumnDef.h"
 #include "model/elements/structure/walls/WallDef.h"
 #include "model/props/PrpRec.h"
 
-class CAttach;
 class CBeam;
 class CColumn;
 class CElement;
@@ -35,34 +33,19 @@ class CDefPrpRec : public CPrpRec {
   int Undo(CModelDoc* doc) override {
     if (!CUndoRec::Undo(doc)) return 0;
     ApplyAll(doc, m_old);
-    for (const Remeasured& placement : m_remeasured) placement.Put(placement.before);
     ShowUndone(doc);
     return 1;
   }
   int Redo(CModelDoc* doc) override {
     if (!CUndoRec::Redo(doc)) return 0;
     ApplyAll(doc, m_new);
-    for (const Remeasured& placement : m_remeasured) placement.Put(placement.after);
     ShowRedone(doc);
     return 1;
   }
 
-  // A placement on a room's face whose offset along the face the change's
-  // rebuild measured anew. Undo and redo give it its offset from before or
-  // after the change: their rebuilds do not reach a wall end's face, which
-  // only a room holds, and measure the other faces' offsets from the faces
-  // rather than give back what was stored.
-  struct Remeasured {
-    CAttach* attach;
-    CVector2D before;
-    CVector2D after;
-    void Put(const CVector2D& offset) const;
-  };
-
   std::vector<Element*> m_changed;
   std::vector<std::unique_ptr<Def>> m_old;
   std::vector<std::unique_ptr<Def>> m_new;
-  std::vector<Remeasured> m_remeasured;
 
  protected:
   // Gives one element its settings (before the rebuild).

@@ -1340,6 +1340,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), plaster.GetGlobalData());
     ASSERT_EQ(COrvModelApp::Paste(doc, &data, item, nullptr, kPasteUndoable), 1);
   }
+  CAttach* PasteAPartOnAStubEnd();
 };
 
 // How the entries under the aim's key fell short of it; empty when met.
@@ -1661,12 +1662,9 @@ TEST_F(EditInvarianceTest, AWindowHandedOntoAFaceThatStaysLeavesItOnUndo) {
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
-// A part pasted on the face across a free wall end stays where it stood
-// when the wall is typed along that face's line, its offset along the face
-// as it was. Thickening another wall measures what every room face carries
-// anew; the rebuild of its undo does not reach a wall end's face, so the
-// change's record gives the offset back, and its redo the one measured.
-TEST_F(EditInvarianceTest, AWallThickenedAndUndoneGivesBackTheOffsetOfAPartOnAWallEnd) {
+// A home of four walls with a stub wall from its north wall, and a part
+// pasted on the face across the stub's free end.
+CAttach* EditInvarianceTest::PasteAPartOnAStubEnd() {
   COrvModelApp::Delete(doc);
   doc = NewDoc(1);
   DrawWall({0, -4500}, {6000, -4500});
@@ -1675,20 +1673,20 @@ TEST_F(EditInvarianceTest, AWallThickenedAndUndoneGivesBackTheOffsetOfAPartOnAWa
   DrawWall({0, 4500}, {0, -4500});
   DrawWall({3000, 4500}, {3000, 1000});
   CWall* stub = FindWall(3000, 4500, 3000, 1000);
-  ASSERT_NE(stub, nullptr);
+  if (stub == nullptr) return nullptr;
   CLinPnl* end = &stub->m_endFace;
-  ASSERT_TRUE(end->IsAlive());
+  if (!end->IsAlive()) return nullptr;
   CLinPnl* east = nullptr;
   for (CRoom* room : InnerRooms()) {
     for (CLinPnl* face : Faces(room)) {
       if (face->m_segment.start.x > 5000 && face->m_segment.end.x > 5000) east = face;
     }
   }
-  ASSERT_NE(east, nullptr);
+  if (east == nullptr) return nullptr;
   extra.push_back(WallPart("札", 100, 200, CParts::kFixOnSurface));
   const CVector2D on = OnFace(east, {6000, 0});
   CAttach* first = DropOn(extra.back().get(), east, {on.x, on.y, 1200});
-  ASSERT_NE(first, nullptr);
+  if (first == nullptr) return nullptr;
   SelectElement(kTypePnlAtc, first);
   COrvModelApp::Copy(doc, first);
   COrvModelApp::Paste(doc, nullptr, end, nullptr, kPasteUndoable);
@@ -1696,6 +1694,64 @@ TEST_F(EditInvarianceTest, AWallThickenedAndUndoneGivesBackTheOffsetOfAPartOnAWa
   for (CAttach* a : end->GetAttaches()) {
     if (a->CElement::IsAlive()) placed = a;
   }
+  return placed;
+}
+
+// The stub moved along its end face's line by its fields, and dragged by its
+// middle (a little south too, or the pointer snaps back to its old middle),
+// carries the part on that face along: it keeps its offset from the face's
+// middle, as a part on a wall's side does. Undo and redo give back the saved
+// bytes.
+TEST_F(EditInvarianceTest, AWallMovedAlongItsEndFaceCarriesThePartOnIt) {
+  struct Move {
+    const char* name;
+    std::function<void()> move;
+    double endY;  // of the stub's free end after the move
+  };
+  const std::vector<Move> moves = {
+      {"typed",
+       [this] {
+         Type(COrvModelApp::Wall, kTypedPoints,
+              {Coordinate(&CModelState::m_start, 0, 3500), Coordinate(&CModelState::m_end, 0, 3500)}, true);
+       },
+       1000},
+      {"dragged",
+       [this] {
+         Drag(COrvModelApp::Wall, {{3200, 2700, 0}, {3500, 2700, 0}}, true);
+       },
+       950},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    CAttach* placed = PasteAPartOnAStubEnd();
+    ASSERT_NE(placed, nullptr);
+    const CVector2D offset = placed->m_offset;
+    const std::vector<uint8_t> saved = Save();
+    ASSERT_EQ(PressSelect(kFilterWalls, {3000, 2500, 0}), 1);
+    m.move();
+    CWall* stub = FindWall(3500, m.endY + 3500, 3500, m.endY);
+    ASSERT_NE(stub, nullptr);
+    const CLinPnl& end = stub->m_endFace;
+    ASSERT_EQ(placed->GetCarrier(), &end);
+    EXPECT_NEAR(placed->m_offset.x, offset.x, 1e-6);
+    EXPECT_NEAR(placed->m_offset.y, offset.y, 1e-6);
+    const CVector2D at(placed->m_position.x, placed->m_position.y);
+    const CVector2D want = end.m_segment.GetPoint(0.5) + end.m_segment.GetDirection() * offset.x;
+    EXPECT_NEAR((at - want).GetLength(), 0.0, 1e-6) << at.x << "," << at.y;
+    const std::vector<uint8_t> edited = Save();
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(BytesApart(edited, Save()), "");
+  }
+}
+
+// A part pasted on the face across a free wall end, the wall typed along
+// that face's line. Thickening another wall places what every room face
+// carries anew; its undo gives back the part's offset and the saved bytes,
+// its redo the edited ones.
+TEST_F(EditInvarianceTest, AWallThickenedAndUndoneGivesBackTheOffsetOfAPartOnAWallEnd) {
+  CAttach* placed = PasteAPartOnAStubEnd();
   ASSERT_NE(placed, nullptr);
   ASSERT_EQ(PressSelect(kFilterWalls, {3000, 2500, 0}), 1);
   Type(COrvModelApp::Wall, kTypedPoints,
@@ -1706,7 +1762,6 @@ TEST_F(EditInvarianceTest, AWallThickenedAndUndoneGivesBackTheOffsetOfAPartOnAWa
 
   ASSERT_EQ(PressSelect(kFilterWalls, {6000, -2000, 0}), 1);
   Dialog("mdl::CWallDlg", [](DialogDriver& d) { d.Type(mdl::CWallDlg::kThickness, "200"); });
-  ASSERT_NE(placed->m_offset.x, stored) << "the thickening measured the part's offset anew";
   const std::vector<uint8_t> edited = Save();
 
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);

@@ -121,7 +121,7 @@ int CLinPnl::UpdateAttachPositions() {
     // Where it stands is kept as it is, not taken back from the distance:
     // each rebuild would move it by a rounding otherwise.
     const CVector2D at(attach->m_position.x, attach->m_position.y);
-    const bool stays = m_segment.IsNearLine(at);
+    const bool stays = KeepsPlacesOnItsLine() && m_segment.IsNearLine(at);
     if (stays) attach->m_offset.x = (at - mid).Dot(dir);
     const CVector2D plan = stays ? at : mid + dir * attach->m_offset.x;
     const CVector3D point(plan.x, plan.y, attach->m_offset.y);

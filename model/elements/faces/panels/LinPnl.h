@@ -41,7 +41,7 @@ class CLinPnl : public CPanelBase {
   CAttach* AttachAt(CAttachElm* elm, const CVector3D& point, int flag) override;
   // Moves the live attachments with the segment: the same distance from its
   // midpoint, the same height; on a segment that stayed on its line they
-  // keep their places. 0 for a dead panel.
+  // keep their places where it keeps them. 0 for a dead panel.
   int UpdateAttachPositions() override;
   // Moves an attachment it carries up by the rise (down when negative), as
   // the floor under it moved, and sets it up again there: it stays alive
@@ -77,4 +77,7 @@ class CLinPnl : public CPanelBase {
  protected:
   CPln* GetSharedPlane() override;
   void RefitPlane() override;
+  // Whether a segment still on its line only grew or shrank (another wall
+  // moved at its end), so that what it carries keeps its place.
+  virtual bool KeepsPlacesOnItsLine() const { return true; }
 };

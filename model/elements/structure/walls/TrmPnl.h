@@ -22,4 +22,9 @@ class CTrmPnl : public CLinPnl {
   CLine2D m_rightLine;  // the centre line offset by half the thickness to the right
   CLine2D m_leftLine;   // and to the left
   uint8_t m_side;       // 1 start, 0 end
+
+ protected:
+  // The face spans the wall's thickness about its end: no other wall moves
+  // it along its line, its own wall moved along that line carries it.
+  bool KeepsPlacesOnItsLine() const override { return false; }
 };

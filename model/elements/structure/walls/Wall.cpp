@@ -135,6 +135,8 @@ void CWall::UpdateAttachPositions() {
   for (CWalPlt* plate : {&m_right, &m_left}) {
     for (const auto& panel : plate->GetPanels()) panel->UpdateAttachPositions();
   }
+  // A free end's face carries what is on it with the wall as well.
+  for (CTrmPnl* face : {&m_startFace, &m_endFace}) face->UpdateAttachPositions();
 }
 
 void CWall::Write(CArchive& ar) const {
