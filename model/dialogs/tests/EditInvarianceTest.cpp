@@ -2261,6 +2261,53 @@ TEST_F(EditInvarianceTest, AColumnAWallRunsThroughAtItsCornersKeepsItsSidesWhole
   EXPECT_EQ(BytesApart(saved, Save()), "");
 }
 
+// A room with a column turned 75 degrees, then a wall drawn across the room
+// through the column's centre, and the column turned to 150 degrees. The
+// wall names the column in no join, its end not at the centre, yet any
+// rebuild of the column cuts the side the wall meets, so the wall's own
+// rebuild cuts it too: left whole, the side was cut by the rebuild that
+// took the refused turn back, with no undo step. Each edit either leaves
+// the saved bytes as they were or makes an undo step that gives them back,
+// and its redo the edited ones.
+TEST_F(EditInvarianceTest, AWallDrawnThroughAColumnThenItsTurnLeaveNoChangeWithoutAnUndoStep) {
+  for (const auto& [from, to] : {std::pair{CVector2D(0, 0), CVector2D(3000, 0)},
+                                 {{3000, 0}, {3000, 4200}},
+                                 {{3000, 4200}, {0, 4200}},
+                                 {{0, 4200}, {0, 0}},
+                                 {{0, 3200}, {3000, 3200}}}) {
+    DrawWall(from, to);
+  }
+  StandColumn(775, 3775);
+  ASSERT_EQ(PressSelect(kFilterColumns, {800, 3800, 0}), 1);
+  auto* column = dynamic_cast<CColumn*>(doc->m_state.m_selection.front());
+  ASSERT_NE(column, nullptr);
+  ASSERT_TRUE(column->m_center.IsEqual({800, 3800})) << "the click snaps to the grid";
+  const auto turnTo = [this](double degrees) {
+    ASSERT_EQ(PressSelect(kFilterColumns, {800, 3800, 0}), 1);
+    Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, degrees)}, true);
+    doc->m_state.ClearSelection();
+  };
+  ASSERT_NO_FATAL_FAILURE(turnTo(75));
+  ASSERT_NEAR(column->m_angle, 75 * std::numbers::pi / 180, 1e-9);
+  const std::function<void()> edits[] = {[this] { DrawWall({775, 3175}, {775, 4225}); }, [&] { turnTo(150); }};
+  for (size_t i = 0; i < std::size(edits); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<uint8_t> saved = Save();
+    const int undoIndex = doc->m_undoIndex;
+    ASSERT_NO_FATAL_FAILURE(edits[i]());
+    const std::vector<uint8_t> edited = Save();
+    if (doc->m_undoIndex == undoIndex) {
+      EXPECT_EQ(BytesApart(saved, edited), "") << "changed the home without an undo step";
+      continue;
+    }
+    ASSERT_EQ(doc->m_undoIndex, undoIndex + 1);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(BytesApart(edited, Save()), "");
+  }
+}
+
 // An edit line typed into a vaulted common ceiling beyond its outermost
 // line raises the border strip with it; undone, the border is as it was
 // and the saved bytes come back.

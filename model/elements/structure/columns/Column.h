@@ -74,6 +74,9 @@ class CColumn : public CStructElm, public CDspObj {
   int FindWall(int face);
   // FindWall for the faces in order, stopping at the first 0.
   int FindWalls();
+  // The wall meets a side as FindWall takes it, or met one when the sides
+  // were last cut: a change of the wall cuts the sides anew.
+  bool IsMetBy(const CWall& wall) const;
   // Cuts each side into panels around its wall and around the walls that
   // pass through it across that wall (HidesCrossing).
   void BuildFaces();

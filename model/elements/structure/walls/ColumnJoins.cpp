@@ -51,6 +51,13 @@ int CColumn::FindWalls() {
   return 1;
 }
 
+bool CColumn::IsMetBy(const CWall& wall) const {
+  if (std::find(m_faceWalls.begin(), m_faceWalls.end(), &wall) != m_faceWalls.end()) return true;
+  if (!IsAlive() || !wall.IsAlive() || !wall.m_line.IsOnLine(m_center)) return false;
+  return std::any_of(m_plates.begin(), m_plates.end(),
+                     [&wall](const CClmPlt& plate) { return wall.m_line.Intersect(&plate.m_line); });
+}
+
 bool CColumn::IsClosed(int side, bool forward) const {
   for (int step = 1; step < kSideCount; ++step) {
     const int corner = forward ? (side + step) % kSideCount : (side - step + 1 + kSideCount) % kSideCount;

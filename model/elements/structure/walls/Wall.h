@@ -94,6 +94,12 @@ class CWall : public CStructElm, public CDspObj {
   // as it was the wall would keep faces that the next rebuild around it cuts
   // anew.
   void MarkWallsEndingOnIt() const;
+  // Marks changed the columns whose sides it meets or met where a column
+  // cuts them around a wall (CColumn::IsMetBy): a wall that runs into a
+  // column without ending at its centre names it in no join, and left as
+  // they were the sides would be cut only by the column's next rebuild, an
+  // undo among them.
+  void MarkColumnsMeetingIt() const;
   // Panels in state 3 die and go to removed (state 0); panels in state 2 go
   // to added.
   void CollectRemoved(std::vector<CTreeElm*>& removed);

@@ -294,6 +294,13 @@ void CWall::MarkWallsEndingOnIt() const {
   }
 }
 
+void CWall::MarkColumnsMeetingIt() const {
+  if (m_pDoc == nullptr) return;
+  for (CColumn* column : m_pDoc->GetColumns()) {
+    if (column->IsMetBy(*this)) column->m_changed = 1;
+  }
+}
+
 int CWall::UpdateJoins() {
   const auto markOld = [this] {
     m_startJoin.MarkChanged();
@@ -301,6 +308,7 @@ int CWall::UpdateJoins() {
     m_rightCross.MarkChanged();
     m_leftCross.MarkChanged();
     MarkWallsEndingOnIt();
+    MarkColumnsMeetingIt();
   };
   if (!IsAlive()) {
     // A wall that an undo took out directly still frees its neighbours.
