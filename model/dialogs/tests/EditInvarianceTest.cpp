@@ -1340,7 +1340,7 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), plaster.GetGlobalData());
     ASSERT_EQ(COrvModelApp::Paste(doc, &data, item, nullptr, kPasteUndoable), 1);
   }
-  CAttach* PasteAPartOnAStubEnd();
+  CAttach* PasteAPartOnAStubEnd(double width = 100, double along = 0);
 };
 
 // How the entries under the aim's key fell short of it; empty when met.
@@ -1662,9 +1662,11 @@ TEST_F(EditInvarianceTest, AWindowHandedOntoAFaceThatStaysLeavesItOnUndo) {
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
-// A home of four walls with a stub wall from its north wall, and a part
-// pasted on the face across the stub's free end.
-CAttach* EditInvarianceTest::PasteAPartOnAStubEnd() {
+// A home of four walls with a stub wall from its north wall, and a part of
+// the width pasted on the face across the stub's free end: on the face's
+// item, or with `along` by Ctrl+V with the pointer over the face that far
+// from its middle, seen from the room in front of it.
+CAttach* EditInvarianceTest::PasteAPartOnAStubEnd(double width, double along) {
   COrvModelApp::Delete(doc);
   doc = NewDoc(1);
   DrawWall({0, -4500}, {6000, -4500});
@@ -1683,13 +1685,27 @@ CAttach* EditInvarianceTest::PasteAPartOnAStubEnd() {
     }
   }
   if (east == nullptr) return nullptr;
-  extra.push_back(WallPart("札", 100, 200, CParts::kFixOnSurface));
+  extra.push_back(WallPart("札", width, 200, CParts::kFixOnSurface));
   const CVector2D on = OnFace(east, {6000, 0});
   CAttach* first = DropOn(extra.back().get(), east, {on.x, on.y, 1200});
   if (first == nullptr) return nullptr;
   SelectElement(kTypePnlAtc, first);
   COrvModelApp::Copy(doc, first);
-  COrvModelApp::Paste(doc, nullptr, end, nullptr, kPasteUndoable);
+  if (along == 0) {
+    COrvModelApp::Paste(doc, nullptr, end, nullptr, kPasteUndoable);
+  } else {
+    // A grid fine enough for the pasted point to be the pointer's.
+    doc->m_state.m_gridSpacing = 10;
+    const CVector3D at(end->m_segment.GetPoint(0.5).x + along, end->m_segment.start.y, 1200);
+    CCamera facing;
+    facing.m_perspective = 0;
+    facing.m_halfHeight = 0.5 * kViewSize * kPixel;
+    pick_test::Aim(facing, at - CVector3D(0.0, 3000.0, 0.0), at, {0.0, 0.0, 1.0}, kViewSize);
+    CPC keys = pc;
+    keys.camera = &facing;
+    keys.point = pick_test::Window(facing, at);
+    COrvModelApp::Paste(doc, nullptr, end, &keys, kPasteAtPoint);
+  }
   CAttach* placed = nullptr;
   for (CAttach* a : end->GetAttaches()) {
     if (a->CElement::IsAlive()) placed = a;
@@ -1769,6 +1785,46 @@ TEST_F(EditInvarianceTest, AWallThickenedAndUndoneGivesBackTheOffsetOfAPartOnAWa
   EXPECT_EQ(BytesApart(saved, Save()), "");
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
+// A part pasted off the middle of the face across a free wall end, and the
+// wall's thickness changed in its dialog: a thicker wall carries the part at
+// its offset; a wall too thin for the face to hold it, its footprint
+// reaching past the face's edge or its middle standing beyond it, takes it
+// out with the edit, told in the status bar, as a narrower column takes out
+// a shelf on its face. Undo puts it back with the saved bytes, redo takes it
+// out again with the edited ones.
+TEST_F(EditInvarianceTest, AWallTooThinForThePartOnItsEndFaceTakesItOutTold) {
+  struct Thickness {
+    const char* typed;
+    bool holds;
+  };
+  for (const Thickness& t : std::vector<Thickness>{{"200", true}, {"120", false}, {"80", false}}) {
+    SCOPED_TRACE(t.typed);
+    CAttach* placed = PasteAPartOnAStubEnd(40, 50);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NEAR(placed->m_offset.x, 50, 1e-6);
+    const std::vector<uint8_t> saved = Save();
+    ASSERT_EQ(PressSelect(kFilterWalls, {3000, 2500, 0}), 1);
+    Dialog("mdl::CWallDlg", [&t](DialogDriver& d) { d.Type(mdl::CWallDlg::kThickness, t.typed); });
+    const CWall* stub = FindWall(3000, 4500, 3000, 1000);
+    ASSERT_NE(stub, nullptr);
+    ASSERT_EQ(stub->GetThickness(), std::stod(t.typed));
+    EXPECT_EQ(placed->CElement::IsAlive(), t.holds);
+    EXPECT_EQ(Text().ends_with(std::string(" 1") + kPartsLeftOutText), !t.holds) << Text();
+    if (t.holds) {
+      const CLine2D& face = stub->m_endFace.m_segment;
+      const CVector2D want = face.GetPoint(0.5) + face.GetDirection() * 50;
+      EXPECT_NEAR((CVector2D(placed->m_position.x, placed->m_position.y) - want).GetLength(), 0.0, 1e-6);
+    }
+    const std::vector<uint8_t> edited = Save();
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_TRUE(placed->IsAlive());
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(placed->CElement::IsAlive(), t.holds);
+    EXPECT_EQ(BytesApart(edited, Save()), "");
+  }
 }
 
 // A wall drawn along the foot of a wedge between two walls from one

@@ -35,23 +35,26 @@ StructureParts SplitStructure(const std::vector<CElement*>& changed) {
 // A beam whose carrying face is gone or dead leaves with the structure.
 bool HasLostCarrier(const CBeam* beam) { return beam->m_pCarrier == nullptr || !beam->m_pCarrier->IsAlive(); }
 
-// The parts on the faces of the plate that hold on every face they cut.
-void AddHoldingPlacements(const CSidePlt& plate, std::vector<CAttach*>& holding) {
-  for (const auto& panel : plate.GetPanels()) {
-    for (CAttach* attach : panel->GetAttaches()) {
-      if (attach->GetCarrier() != panel.get() || !attach->IsNotBeam() || !attach->IsAlive()) continue;
-      if (attach->CheckLinks() != 0) holding.push_back(attach);
-    }
+// The parts on the face that hold on every face they cut.
+void AddHoldingPlacements(const CContainer& face, std::vector<CAttach*>& holding) {
+  for (CAttach* attach : face.GetAttaches()) {
+    if (attach->GetCarrier() != &face || !attach->IsNotBeam() || !attach->IsAlive()) continue;
+    if (attach->CheckLinks() != 0) holding.push_back(attach);
   }
+}
+void AddHoldingPlacements(const CSidePlt& plate, std::vector<CAttach*>& holding) {
+  for (const auto& panel : plate.GetPanels()) AddHoldingPlacements(*panel, holding);
 }
 
 // The doors, windows and other parts on the faces of the walls and columns
-// that hold on every face they cut.
+// that hold on every face they cut. A free end's face counts too: a thinner
+// wall narrows it under what it carries.
 std::vector<CAttach*> HoldingFacePlacements(const std::vector<CWall*>& walls, const std::vector<CColumn*>& columns) {
   std::vector<CAttach*> holding;
   for (const CWall* wall : walls) {
     if (!wall->IsAlive()) continue;
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) AddHoldingPlacements(*plate, holding);
+    for (const CTrmPnl* face : {&wall->m_startFace, &wall->m_endFace}) AddHoldingPlacements(*face, holding);
   }
   for (const CColumn* column : columns) {
     if (!column->IsAlive()) continue;
@@ -163,7 +166,8 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   }
   // Likewise a part on a face that stayed but no longer holds it: a door or
   // window that a wall now meets where the opening cuts through to the
-  // wall's other side, a shelf on a column face made narrower than it.
+  // wall's other side, a shelf on a column face made narrower than it, a
+  // part on a free wall end's face that a thinner wall no longer spans.
   // Reading the file would drop it, so it leaves with the change, told in
   // the status bar.
   for (CAttach* attach : placedOnFaces) {
