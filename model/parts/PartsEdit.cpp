@@ -11,6 +11,7 @@
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/parts/PlaceOnPanel.h"
+#include "model/tools/common/PanelPlacement.h"
 #include "platform/os/Time.h"
 
 namespace {
@@ -33,10 +34,13 @@ bool LinksHold(CModelDoc* doc, CAttach* attach) {
   return accepted != 0 && attach->CheckLinks() != 0;
 }
 
-// Gives the placement the scale; false when it did not take it or its links
-// no longer hold.
+// Gives the placement the scale; false when it did not take it, its links
+// no longer hold or the floor's or ceiling's outline reaches into the grown
+// footprint, as a move there is refused.
 bool ScaleHolds(CModelDoc* doc, CAttach* attach, double scale) {
-  return attach->SetScale(scale) && LinksHold(doc, attach);
+  if (!attach->SetScale(scale) || !LinksHold(doc, attach)) return false;
+  auto* panel = dynamic_cast<CContainer*>(attach->GetCarrier());
+  return panel == nullptr || KeepsOutlineOut(*attach, *panel);
 }
 
 // Puts a kept stance back and sets the links up there again.
@@ -170,7 +174,8 @@ int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CPar
   // a size that a panel no longer holds is refused as a scale is, and so is
   // a part that cannot stand on its panel at all (a footprint without area),
   // which would keep the old part's frame and be moved off it by the next
-  // drag, refused or not.
+  // drag, refused or not, and a footprint that a floor's or ceiling's
+  // outline reaches into (a wall drawn into the room), as a move there is.
   std::vector<CAttach*> targets;
   if (attach != nullptr) {
     targets.push_back(attach);
@@ -180,7 +185,8 @@ int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CPar
   bool holds = true;
   for (CAttach* target : targets) {
     const int placed = ApplyPart(doc, target, copy.get());
-    if (dynamic_cast<CContainer*>(target->GetCarrier()) != nullptr && (placed == 0 || target->CheckLinks() == 0)) {
+    auto* panel = dynamic_cast<CContainer*>(target->GetCarrier());
+    if (panel != nullptr && (placed == 0 || target->CheckLinks() == 0 || !KeepsOutlineOut(*target, *panel))) {
       holds = false;
     }
   }

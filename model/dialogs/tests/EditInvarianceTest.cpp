@@ -810,23 +810,16 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     }
     return nullptr;
   }
-  // A copy of the sofa pasted south of that wall's line and made a quarter
-  // of its size, so that the wall drawn next passes clear of it: a paste
-  // across the wall is refused.
-  void PasteASofaShrunkBesideTheWallsLine() {
+  // A copy of the sofa pasted on the bedroom's floor across that wall's
+  // line, its middle south of it, before the wall is drawn: the floor cut
+  // round the wall keeps it where it stands, its corners on the floor either
+  // side of the wall, which it reaches across. A paste, move, turn or size
+  // that puts it across the wall is refused.
+  void PasteASofaOverTheWallsLine() {
     SelectPlaced("ソファ");
     ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
     ASSERT_EQ(PasteOnFloorAt(Room("寝室"), 1000, 600), 1) << Text();
     ASSERT_NE(BedroomSofa(), nullptr);
-    SelectElement(kTypePnlAtc, BedroomSofa());
-    ASSERT_EQ(COrvModelApp::PartsScale(doc, 0.25, 0), 1);
-  }
-  // That copy grown back to its size where it stands, its corners on the
-  // floor either side of the wall, which it reaches across.
-  void GrowTheSofaAcrossTheWall() {
-    ASSERT_NE(BedroomSofa(), nullptr);
-    SelectElement(kTypePnlAtc, BedroomSofa());
-    ASSERT_EQ(COrvModelApp::PartsScale(doc, 1, 0), 1);
   }
   // The home saved and read again with that sofa's place moved 200 north,
   // its middle in the wall: no edit stands it there any more (a paste there
@@ -856,9 +849,8 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   // bedroom's raised ceiling deleted: only the ceiling is cut again, and the
   // sofa stays where it stood.
   void DeleteACeilingLineOverASofaAcrossAWall() {
-    ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
+    ASSERT_NO_FATAL_FAILURE(PasteASofaOverTheWallsLine());
     ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
-    ASSERT_NO_FATAL_FAILURE(GrowTheSofaAcrossTheWall());
     ASSERT_NO_FATAL_FAILURE(DeleteFrame());
     EXPECT_EQ(Text().find(kPartsLeftOutText), std::string::npos) << Text();
   }
@@ -2214,7 +2206,7 @@ TEST_F(EditInvarianceTest, AFrameDeletedAfterItsLineMovedComesBackWhereItStood) 
 // chosen, and undo brings it back with the saved bytes.
 TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsTold) {
   ASSERT_NO_FATAL_FAILURE(BuildRowHome());
-  ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
+  ASSERT_NO_FATAL_FAILURE(PasteASofaOverTheWallsLine());
   ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
   DrawWall({-25, 1375}, {3025, 1375});
   ASSERT_EQ(COrvModelApp::SlopeSelect(doc, 0), 1);
@@ -2226,7 +2218,6 @@ TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsT
   auto* stepped = dynamic_cast<CZigSlp*>(doc->m_floorSlp.get());
   ASSERT_NE(stepped, nullptr);
   ASSERT_EQ(stepped->m_lines.GetLiveCount(), 3);
-  ASSERT_NO_FATAL_FAILURE(GrowTheSofaAcrossTheWall());
   ASSERT_NO_FATAL_FAILURE(ReadWithTheSofaInTheWall());
   stepped = dynamic_cast<CZigSlp*>(doc->m_floorSlp.get());
   ASSERT_NE(stepped, nullptr);
@@ -2260,9 +2251,8 @@ TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsT
 // the bytes back.
 TEST_F(EditInvarianceTest, ACeilingEditLineDeletedLeavesTheFloorAndASofaAcrossAWall) {
   ASSERT_NO_FATAL_FAILURE(BuildRowHome());
-  ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
+  ASSERT_NO_FATAL_FAILURE(PasteASofaOverTheWallsLine());
   ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
-  ASSERT_NO_FATAL_FAILURE(GrowTheSofaAcrossTheWall());
   ASSERT_NO_FATAL_FAILURE(ReadWithTheSofaInTheWall());
   const std::vector<CContainer*> floors = LiveSurfaces(Room("寝室")->m_floor);
   CAttach* sofa = BedroomSofa();
@@ -2823,7 +2813,7 @@ const Edit kEdits[] = {
       "個数:ソファ", "設置:窓", "設置:ドア"},
      {"設置:照明-寝室", "設置:ベッド", "設置:窓", "設置:ドア"},
      {{"設置:ソファ 床:寝室", "@1000.0,600.0,0.0 角度=0.0 向き=0.0 倍率=1000.0"}, {"部屋:寝室", "高さ=2500.0..2500.0"}},
-     5},
+     3},
     {"FrameAroundAnotherDeleted",
      &EditInvarianceTest::DeleteFrameAroundAnother,
      {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},

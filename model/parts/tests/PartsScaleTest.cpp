@@ -32,6 +32,8 @@ class PartsScaleTest : public ModelTest {
 };
 
 TEST_F(PartsScaleTest, ScalesAreLimitedAndUndoable) {
+  // A footprint that stays within the floor at the largest scale.
+  parts_test::SetFloorFootprint(part, 1);
   attach->m_scale = 600;
   EXPECT_EQ(COrvModelApp::PartsScale(doc, 2, 1), 1);
   EXPECT_EQ(attach->m_scale, 1000);

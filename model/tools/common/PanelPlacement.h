@@ -18,8 +18,8 @@ bool PlaceHolds(CModelDoc* doc, CAttach* attach);
 // wall touches the outline along its back). Every corner of a footprint may stand on the
 // surface while a wall drawn into the room, notched into the outline,
 // reaches in between them: the part would stand in the wall. True on other
-// panels. Only the tools that put a part at the pointer ask it: a recut
-// floor and a read file keep the corner test, so stored homes open as
+// panels. The tools that put, turn, scale or re-part a placement ask it: a
+// recut floor and a read file keep the corner test, so stored homes open as
 // before.
 bool KeepsOutlineOut(const CAttach& attach, CContainer& panel);
 // Lists a placement that is redone last on its carrier again, where it was

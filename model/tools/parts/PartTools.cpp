@@ -108,7 +108,10 @@ std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach,
 std::unique_ptr<CPrtRotRec> BuildPartTurnRecord(CModelDoc* doc, CAttach* attach, double degrees) {
   const double old = attach->m_angle;
   attach->m_angle = degrees * kRadiansPerDegree;
-  if (!PlaceHolds(doc, attach)) {
+  // Refused, as a move is, where the surface's outline reaches into the
+  // turned footprint.
+  auto* panel = dynamic_cast<CContainer*>(attach->GetCarrier());
+  if (!PlaceHolds(doc, attach) || (panel != nullptr && !KeepsOutlineOut(*attach, *panel))) {
     attach->m_angle = old;
     PlaceHolds(doc, attach);
     return nullptr;

@@ -14,6 +14,7 @@
 #include "model/document/doc/ModelModule.h"
 #include "model/document/undo/PendingRec.h"
 #include "model/elements/sections/sections/ZigSlp.h"
+#include "model/parts/PartsEdit.h"
 #include "model/props/PrpDrivers.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "model/tools/parts/PartRecords.h"
@@ -27,15 +28,16 @@ namespace {
 
 constexpr double kDegree = 0.017453292519943295;
 
-// A part for floors and part tops: a square footprint of the side about
-// its reference point.
-std::unique_ptr<CParts> MakeBlock(const char* name, double side) {
+// A part for floors and part tops: a footprint of the width along x and
+// the depth along y (square without a depth) about its reference point.
+std::unique_ptr<CParts> MakeBlock(const char* name, double width, double depth = 0.0) {
   auto part = std::make_unique<CParts>();
   part->GetTreeInfo()->SetName(name);
   part->m_carrierKind = CParts::kCarrierFloor;
   auto footprint = std::make_unique<CLoop3D>();
-  const double h = side / 2.0;
-  footprint->points = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+  const double w = width / 2.0;
+  const double d = (depth > 0.0 ? depth : width) / 2.0;
+  footprint->points = {{-w, -d, 0}, {w, -d, 0}, {w, d, 0}, {-w, d, 0}};
   footprint->CalcNormal();
   part->m_attachLoops.push_back(std::move(footprint));
   return part;
@@ -720,10 +722,7 @@ TEST_F(PartToolTest, ABedDroppedNearAWallStandsWithItsBackAtTheWall) {
 // Away from the wall each route puts it at the pointer.
 TEST_F(PartToolTest, APartPutAtThePointerOverAWallsEndIsRefused) {
   DrawWalls({{2000, -1000}, {2000, 1500}});
-  CRomPnl* ceiling = nullptr;
-  for (CContainer* surface : InnerRooms().front()->m_ceiling.m_surfaces) {
-    if (surface->IsAlive()) ceiling = static_cast<CRomPnl*>(surface);
-  }
+  CRomPnl* ceiling = Ceiling();
   ASSERT_NE(ceiling, nullptr);
   std::unique_ptr<CParts> lamp = MakeBlock("照明", 1000);
   lamp->m_carrierKind = CParts::kCarrierCeiling;
@@ -797,6 +796,87 @@ TEST_F(PartToolTest, APartPutAtThePointerOverAWallsEndIsRefused) {
       if (moved != nullptr) ASSERT_EQ(COrvModelApp::Undo(doc), 1);
       doc->NoteUnrecordedChange();
       EXPECT_TRUE(live().empty());
+    }
+  }
+}
+
+// The same wall's end reaches into a part's footprint when the part is
+// turned, scaled or given a larger part in the part window where it stands:
+// each is refused as that route refuses a place the part does not fit,
+// leaving the part as it was with no undo record (the part window says so
+// in the status bar). A smaller turn, scale or part that keeps clear of the
+// wall is taken.
+TEST_F(PartToolTest, APartTurnedScaledOrRePartedOverAWallsEndIsRefused) {
+  DrawWalls({{2000, -1000}, {2000, 1500}});
+  CRomPnl* ceiling = Ceiling();
+  ASSERT_NE(ceiling, nullptr);
+  enum class Change { kTurn, kScale, kEdit };
+  struct Way {
+    const char* name;
+    Change change;
+    // The part's footprint, standing at (2000, 2000) clear of the wall's
+    // end at y = 1500.
+    double width;
+    double depth;
+    // The turn in degrees, the scale or the new part's side: over the
+    // wall's end, and clear of it.
+    double over;
+    double clear;
+  };
+  const Way ways[] = {
+      {"turn", Change::kTurn, 1600, 200, 90, 10},
+      {"scale", Change::kScale, 600, 600, 2, 1.4},
+      {"part window", Change::kEdit, 600, 600, 1200, 840},
+  };
+  for (CRomPnl* surface : {Floor(), ceiling}) {
+    const bool onFloor = surface == Floor();
+    const double z = surface->GetOutline()->points.front().z;
+    for (const Way& way : ways) {
+      SCOPED_TRACE(testing::Message() << (onFloor ? "floor " : "ceiling ") << way.name);
+      const auto kindOf = [&](std::unique_ptr<CParts> part) {
+        if (!onFloor) part->m_carrierKind = CParts::kCarrierCeiling;
+        return part;
+      };
+      std::unique_ptr<CParts> part = kindOf(MakeBlock("台", way.width, way.depth));
+      CAttach* placed = DropPart(part.get(), surface, {2000, 2000, z});
+      ASSERT_NE(placed, nullptr);
+      ASSERT_TRUE(placed->GetPosition().IsEqual({2000, 2000, z}));
+      SelectElement(kTypePnlAtc, placed);
+      CParts* held = dynamic_cast<CParts*>(placed->m_pElm);
+      // True when the route took the change.
+      const auto change = [&](double value) {
+        switch (way.change) {
+          case Change::kTurn: {
+            std::unique_ptr<CPrtRotRec> rec = BuildPartTurnRecord(doc, placed, value);
+            if (rec == nullptr) return false;
+            doc->Commit(std::move(rec));
+            return true;
+          }
+          case Change::kScale:
+            return COrvModelApp::PartsScale(doc, value, 0) == 1;
+          case Change::kEdit:
+            return ApplyEditedPart(doc, placed, held, *kindOf(MakeBlock("台", value))) == 1;
+        }
+        return false;
+      };
+      const int records = doc->GetUndoCount();
+      const double angle = placed->m_angle;
+      doc->m_state.m_statusText.clear();
+      EXPECT_FALSE(change(way.over));
+      if (way.change == Change::kEdit) {
+        EXPECT_NE(Text().find("編集した部品は置いた場所に収まりません"), std::string::npos) << Text();
+      }
+      EXPECT_EQ(doc->GetUndoCount(), records);
+      EXPECT_TRUE(placed->GetPosition().IsEqual({2000, 2000, z}));
+      EXPECT_EQ(placed->m_angle, angle);
+      EXPECT_EQ(placed->m_scale, 1.0);
+      EXPECT_EQ(placed->m_pElm, held);
+
+      ASSERT_TRUE(change(way.clear)) << Text();
+      EXPECT_EQ(doc->GetUndoCount(), records + 1);
+      ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+      ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+      doc->NoteUnrecordedChange();
     }
   }
 }

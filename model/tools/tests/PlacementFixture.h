@@ -63,6 +63,12 @@ class PlacementTest : public ToolTest {
     }
     return nullptr;
   }
+  CRomPnl* Ceiling() const {
+    for (CContainer* surface : InnerRooms().front()->m_ceiling.m_surfaces) {
+      if (surface->IsAlive()) return static_cast<CRomPnl*>(surface);
+    }
+    return nullptr;
+  }
 
   void SelectElement(int type, CElement* element) {
     doc->m_state.m_selType = type;

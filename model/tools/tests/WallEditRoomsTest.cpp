@@ -67,12 +67,6 @@ class WallEditRoomsTest : public PlacementTest {
     }
     return nullptr;
   }
-  CRomPnl* Ceiling() const {
-    for (CContainer* surface : InnerRooms().front()->m_ceiling.m_surfaces) {
-      if (surface->IsAlive()) return static_cast<CRomPnl*>(surface);
-    }
-    return nullptr;
-  }
   void Dress(CRoom* room, const std::string& name, double skirting) {
     room->GetTreeInfo()->SetName(name);
     CRoomDef def = room->m_def;
