@@ -1603,6 +1603,75 @@ TEST_F(EditInvarianceTest, ARoomLeftOpenByItsWallDraggedIntoTheRoomBesideIsTold)
   }
 }
 
+// A room's name goes on only in a new room that stands where the room
+// stood; a room whose name does not go on is told. A wall typed far off
+// carries faces of the store room along into a room elsewhere: the store's
+// own wall typed across the yard's end of a run of walls, closing a new
+// room there (the store, open to the yard, leaves, as told); a wall
+// standing into the store typed into the living room, where its faces
+// outweigh what the store keeps (the store goes on around the wall's old
+// place, and the living room in its own). Undo gives the saved bytes back.
+TEST_F(EditInvarianceTest, ARoomsNameGoesOnOnlyWhereItStood) {
+  const struct {
+    const char* what;
+    std::function<void()> build;
+    CVector2D wall;
+    std::vector<Field> line;
+    CVector2D elsewhere;
+  } cases[] = {
+      {"its wall closing walls in the yard",
+       [&] {
+         DrawWalls({{-2000, 0}, {-5000, 0}, {-5000, 3000}, {-2000, 3000}});
+       },
+       {3000, 1500},
+       {Coordinate(&CModelState::m_start, 0, -2000), Coordinate(&CModelState::m_end, 0, -2000)},
+       {-3500, 1500}},
+      {"a wall standing into it typed into another room",
+       [&] {
+         DrawWall({3000, 1500}, {1000, 1500});
+         DrawRoom(4000, -9000, 8000, -1000);
+         ApplyRoomSettings(doc, RoomAt(6000, -5000), "居間", RoomAt(6000, -5000)->m_def);
+       },
+       {2000, 1500},
+       {Coordinate(&CModelState::m_end, 0, 6000), Coordinate(&CModelState::m_end, 1, -8500),
+        Coordinate(&CModelState::m_start, 0, 6000), Coordinate(&CModelState::m_start, 1, -1000)},
+       {5000, -5000}},
+  };
+  const auto overlap = [](const CBox3D& a, const CBox3D& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    COrvModelApp::Delete(doc);
+    doc = NewDoc(1);
+    DrawRoom(0, 0, 3000, 3000);
+    ASSERT_NO_FATAL_FAILURE(c.build());
+    CRoom* store = RoomAt(500, 500);
+    ASSERT_NE(store, nullptr);
+    ApplyRoomSettings(doc, store, "納戸", store->m_def);
+    std::map<std::string, CBox3D> stood;
+    for (CRoom* room : InnerRooms()) stood[room->GetTreeInfo()->GetName()] = room->GetBox();
+    const std::vector<uint8_t> saved = Save();
+    const Snapshot before = Snap();
+
+    ASSERT_EQ(PressSelect(kFilterWalls, {c.wall.x, c.wall.y, 0}), 1);
+    ASSERT_EQ(Type(COrvModelApp::Wall, kTypedPoints, c.line, true), 1);
+    ASSERT_NE(RoomAt(c.elsewhere.x, c.elsewhere.y), nullptr) << "the faces went into a room elsewhere";
+    for (const auto& [name, place] : stood) {
+      const CRoom* named = Room(name);
+      if (named == nullptr) {
+        EXPECT_TRUE(home::Names(Text(), name)) << name << " gone without a word: " << Text();
+      } else {
+        EXPECT_TRUE(overlap(named->GetBox(), place)) << name << " went on where it never stood: " << RoomNames();
+      }
+    }
+
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+  }
+}
+
 // A window set from outside in a room's east wall, and a wall standing
 // into the room from its north wall typed onto the east wall's line across
 // the window, where no room holds its faces; the east wall deleted, the

@@ -580,27 +580,25 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
         if (made[m]->IsOuter() == old->IsOuter()) shared[m] += face->m_segment.GetLength();
       }
     });
-    // The old room goes on in the new room that shares most of its faces'
-    // length; of equals the larger (a wall across a room leaves each half
-    // one whole face, and the name stays with the larger part, where most of
-    // what the room held stands); the other new rooms in its place are new
-    // rooms.
+    // The old room goes on in the new room it stood in that shares most of
+    // its faces' length; of equals the larger (a wall across a room leaves
+    // each half one whole face, and the name stays with the larger part,
+    // where most of what the room held stands); the other new rooms in its
+    // place are new rooms. A moved wall carries the room's face into rooms
+    // it never stood in, which do not take after it; the status bar finds a
+    // dropped room's heir by the same rule.
     size_t successor = made.size();
     double most = 0.0;
     for (size_t m = 0; m < made.size(); ++m) {
-      if (shared[m] < kTolerance) continue;
+      if (shared[m] < kTolerance || !StoodWhere(*old, *made[m])) continue;
       const bool equal = std::fabs(shared[m] - most) < kTolerance;
       if ((shared[m] > most && !equal) || (equal && made[m]->GetArea() > made[successor]->GetArea())) {
         successor = m;
         most = shared[m];
       }
     }
-    // A new room in the place of several takes after one that stood where
-    // it stands: a moved wall carries its face away from the room it closed
-    // into the room it now crosses, and weighs there as much as that room's
-    // own face, or more when the move turned it. Of rooms that both stood
-    // there, or neither, the one it shares most faces' length with; of
-    // equals the one that stood most where it stands.
+    // A new room in the place of several takes after the one it shares most
+    // faces' length with; of equals the one that stood most where it stands.
     if (successor == made.size()) continue;
     const CRoom* rival = before[successor];
     bool takes = rival == nullptr;
@@ -609,12 +607,7 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
       const double stood = OverlapOf(SurfacesBoxOf(*old), place);
       const double rivalStood = OverlapOf(SurfacesBoxOf(*rival), place);
       const bool equal = std::fabs(most - mostTaken[successor]) < kTolerance;
-      const bool oldThere = StoodWhere(*old, *made[successor]);
-      if (oldThere != StoodWhere(*rival, *made[successor])) {
-        takes = oldThere;
-      } else {
-        takes = (most > mostTaken[successor] && !equal) || (equal && stood > rivalStood + kTolerance);
-      }
+      takes = (most > mostTaken[successor] && !equal) || (equal && stood > rivalStood + kTolerance);
     }
     if (takes) {
       before[successor] = old;
