@@ -434,6 +434,8 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     Send(COrvModelApp::Column, kToolMove, x, y);
     Send(COrvModelApp::Column, kToolClick, x, y);
     Send(COrvModelApp::Column, kToolCommit, x, y);
+    // What the status bar says once the column stands, before the tool goes.
+    committedText = Text();
     Send(COrvModelApp::Column, kToolCancel);
   }
   // The bedroom's north strip walled off under its raised ceiling, a column
@@ -1333,6 +1335,8 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(COrvModelApp::Paste(doc, &data, item, nullptr, kPasteUndoable), 1);
   }
   CAttach* PasteAPartOnAStubEnd(double width = 100, double along = 0);
+  void ExpectKeptOrTakenOutTold(CAttach* placed, bool holds, const std::string& told,
+                                const std::vector<uint8_t>& saved);
 };
 
 // How the entries under the aim's key fell short of it; empty when met.
@@ -1774,6 +1778,23 @@ CAttach* EditInvarianceTest::PasteAPartOnAStubEnd(double width, double along) {
   return placed;
 }
 
+// After an edit that keeps the placed part or takes it out: the part stays
+// exactly when it holds, the status text tells of the one taken out, undo
+// puts it back with the saved bytes and redo takes it out again with the
+// edited ones.
+void EditInvarianceTest::ExpectKeptOrTakenOutTold(CAttach* placed, bool holds, const std::string& told,
+                                                  const std::vector<uint8_t>& saved) {
+  EXPECT_EQ(placed->CElement::IsAlive(), holds);
+  EXPECT_EQ(told.ends_with(std::string(" 1") + kPartsLeftOutText), !holds) << told;
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_TRUE(placed->IsAlive());
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(placed->CElement::IsAlive(), holds);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // The stub moved along its end face's line by its fields, and dragged by its
 // middle (a little south too, or the pointer snaps back to its old middle),
 // carries the part on that face along: it keeps its offset from the face's
@@ -1871,20 +1892,68 @@ TEST_F(EditInvarianceTest, AWallTooThinForThePartOnItsEndFaceTakesItOutTold) {
     const CWall* stub = FindWall(3000, 4500, 3000, 1000);
     ASSERT_NE(stub, nullptr);
     ASSERT_EQ(stub->GetThickness(), std::stod(t.typed));
-    EXPECT_EQ(placed->CElement::IsAlive(), t.holds);
-    EXPECT_EQ(Text().ends_with(std::string(" 1") + kPartsLeftOutText), !t.holds) << Text();
     if (t.holds) {
       const CLine2D& face = stub->m_endFace.m_segment;
       const CVector2D want = face.GetPoint(0.5) + face.GetDirection() * 50;
       EXPECT_NEAR((CVector2D(placed->m_position.x, placed->m_position.y) - want).GetLength(), 0.0, 1e-6);
     }
-    const std::vector<uint8_t> edited = Save();
-    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
-    EXPECT_TRUE(placed->IsAlive());
-    EXPECT_EQ(BytesApart(saved, Save()), "");
-    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
-    EXPECT_EQ(placed->CElement::IsAlive(), t.holds);
-    EXPECT_EQ(BytesApart(edited, Save()), "");
+    ExpectKeptOrTakenOutTold(placed, t.holds, Text(), saved);
+  }
+}
+
+// A part on the face across a free wall end, and that end closed: a wall
+// drawn from it or across it, typed into the wall tool, another wall's end
+// dragged onto it, or a column stood on it. The face goes with the change
+// and so does the part, told in the status bar; a wall drawn on along the
+// stub's line lengthens the stub instead, and its end face carries the part
+// to the new end. Undo puts the part back with the saved bytes, redo takes
+// it out again with the edited ones.
+TEST_F(EditInvarianceTest, APartOnAWallEndThatAnEditClosesLeavesTold) {
+  struct Closing {
+    const char* name;
+    std::function<void()> close;
+    bool holds;
+  };
+  const auto draw = [this](CVector2D from, CVector2D to) { return [this, from, to] { DrawWall(from, to); }; };
+  const auto typed = [this](CVector2D from, CVector2D to) {
+    return [this, from, to] {
+      doc->m_gui.m_valuesEntry = 1;
+      TypeIntoTool(COrvModelApp::Wall,
+                   {Coordinate(&CModelState::m_start, 0, from.x), Coordinate(&CModelState::m_start, 1, from.y),
+                    Coordinate(&CModelState::m_end, 0, to.x), Coordinate(&CModelState::m_end, 1, to.y)});
+      doc->m_gui.m_valuesEntry = 0;
+    };
+  };
+  const auto dragEnd = [this] {
+    ASSERT_EQ(PressSelect(kFilterWalls, {4540, 1000, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selSubKind, CWall::kHitEnd);
+    Drag(COrvModelApp::Wall, {{4540, 1000, 0}, {3000, 1000, 0}}, true);
+    committedText = Text();
+  };
+  const std::vector<Closing> closings = {
+      {"drawn from it", draw({3000, 1000}, {1000, 1000}), false},
+      {"drawn across it", draw({2000, 1000}, {4000, 1000}), false},
+      {"typed from it", typed({3000, 1000}, {1000, 1000}), false},
+      {"end dragged onto it", dragEnd, false},
+      {"a column stood on it", [this] { StandColumn(3000, 1000); }, false},
+      {"drawn on along it", draw({3000, 1000}, {3000, 0}), true},
+  };
+  for (const Closing& c : closings) {
+    SCOPED_TRACE(c.name);
+    CAttach* placed = PasteAPartOnAStubEnd();
+    ASSERT_NE(placed, nullptr);
+    // A wall from the east wall whose free end a drag can take to the stub's.
+    DrawWall({6000, 1000}, {4500, 1000});
+    const std::vector<uint8_t> saved = Save();
+    ASSERT_NO_FATAL_FAILURE(c.close());
+    const CWall* stub = FindWall(3000, 4500, 3000, c.holds ? 0 : 1000);
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(stub->m_endFace.IsAlive(), c.holds);
+    if (c.holds) {
+      EXPECT_EQ(placed->GetCarrier(), &stub->m_endFace);
+      EXPECT_NEAR(placed->m_position.y, 0, 1e-6);
+    }
+    ExpectKeptOrTakenOutTold(placed, c.holds, committedText, saved);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/TrmPnl.h"
 #include "model/elements/structure/walls/Wall.h"
 
 namespace {
@@ -61,6 +62,15 @@ std::vector<CAttach*> HoldingFacePlacements(const std::vector<CWall*>& walls, co
     for (const CClmPlt& plate : column->m_plates) AddHoldingPlacements(plate, holding);
   }
   return holding;
+}
+
+// A part on the face across a wall's free end that the change closed: the
+// wall stays but the face is gone, and nothing carries the part elsewhere.
+bool LostItsEndFace(const CAttach& attach) {
+  const CTreeElm* carrier = attach.GetCarrier();
+  if (carrier == nullptr || carrier->m_type != kTypeTrmPnl || carrier->IsAlive()) return false;
+  const CWall* wall = static_cast<const CTrmPnl*>(carrier)->m_pWall;
+  return wall != nullptr && wall->IsAlive() && attach.m_pElm != nullptr && attach.m_pElm->IsAlive();
 }
 
 // The placements that the wall and column faces of the new rooms carry,
@@ -169,9 +179,11 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   // wall's other side, a shelf on a column face made narrower than it, a
   // part on a free wall end's face that a thinner wall no longer spans.
   // Reading the file would drop it, so it leaves with the change, told in
-  // the status bar.
+  // the status bar. So does a part on a free end's face that a wall or
+  // column now closes: the face is gone with its wall still standing.
   for (CAttach* attach : placedOnFaces) {
-    if (!attach->IsAlive() || attach->CheckLinks() != 0) continue;
+    if (!attach->CElement::IsAlive()) continue;
+    if (attach->IsAlive() ? attach->CheckLinks() != 0 : !LostItsEndFace(*attach)) continue;
     attach->SetAlive(false);
     removedOut.push_back(attach);
   }
