@@ -2382,6 +2382,33 @@ TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsT
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// The bedroom cut into two strips too narrow for the sofa, as above, and the
+// sofa across the free wall read from a file with its middle in the wall;
+// then the common floor made a stepped one (断面の形): no new surface takes
+// the sofa, which leaves, said after the change's heading, and undo brings
+// it back with the saved bytes.
+TEST_F(EditInvarianceTest, APartAFloorOfAnotherShapeLeavesOutIsToldAfterTheHeading) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
+  ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
+  DrawWall({-25, 1375}, {3025, 1375});
+  ASSERT_NO_FATAL_FAILURE(GrowTheSofaAcrossTheWall());
+  ASSERT_NO_FATAL_FAILURE(ReadWithTheSofaInTheWall());
+  const std::vector<uint8_t> saved = Save();
+  const Snapshot before = Snap();
+  ASSERT_EQ(COrvModelApp::SlopeSelect(doc, 0), 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
+  EXPECT_EQ(Text(), std::string("【断面の変更】 1") + kPartsLeftOutText);
+  EXPECT_EQ(BedroomSofa(), nullptr);
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_NE(BedroomSofa(), nullptr);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // The sofa across the free wall with its middle in the wall, where a floor
 // cut anew would move it or leave it out; then an edit line of the
 // bedroom's raised ceiling deleted: the floor keeps its surfaces and the

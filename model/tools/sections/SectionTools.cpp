@@ -124,17 +124,23 @@ std::unique_ptr<Rec> Remeshed(CModelDoc* doc, const CSlp* section, std::unique_p
   return rec;
 }
 
-// Commits the pending section change by commit (1 when committed). The
-// section's or the tool's text shown since the change was built replaced
-// what it said of the parts it took out: said again after it, so that the
-// designer is told.
+// Commits a section change by commit (1 when committed). The section's or
+// the tool's text shown since the change was built replaced told, what the
+// change said of the parts it took out: said again after what the commit
+// writes, so that the designer is told. A copy: the commit may free the
+// record that held it.
 template <typename Commit>
-int CommitTelling(CModelDoc* doc, Commit commit) {
-  const auto* pending = dynamic_cast<const CSlpRec*>(GetPendingRec());
-  const std::string told = pending != nullptr ? pending->m_told : std::string();
+int CommitTelling(CModelDoc* doc, std::string told, Commit commit) {
   const int committed = commit();
   if (committed != 0 && !told.empty()) doc->m_state.AppendStatusText(told);
   return committed;
+}
+
+// The same for the pending section change.
+template <typename Commit>
+int CommitTelling(CModelDoc* doc, Commit commit) {
+  const auto* pending = dynamic_cast<const CSlpRec*>(GetPendingRec());
+  return CommitTelling(doc, pending != nullptr ? pending->m_told : std::string(), commit);
 }
 
 // The add tools of stepped (lines) and raised (frames) sections.
@@ -518,8 +524,14 @@ int SlopeChangeTool(CModelDoc* doc, int preset) {
   CSlp* old = plate != nullptr ? plate->m_pSlp.get() : target;
   auto rec = std::make_unique<CSlpChgRec>(plate, old, std::move(section));
   rec->Swap(doc);
-  RemeshRooms(doc, {rec->m_newSection}, rec->m_removed, rec->m_added);
-  doc->Commit(std::move(rec));
+  const std::string told = RemeshRooms(doc, {rec->m_newSection}, rec->m_removed, rec->m_added);
+  // The recut's text replaced the heading: the heading again, then what the
+  // commit says, then what the recut left out.
+  SetToolText(doc, kChangeHeading, kToolTextBegin);
+  CommitTelling(doc, told, [&] {
+    doc->Commit(std::move(rec));
+    return 1;
+  });
   state.m_info = 1;
   return 1;
 }

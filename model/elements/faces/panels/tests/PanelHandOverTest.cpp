@@ -308,7 +308,8 @@ TEST_F(PanelHandOverTest, FloorPartMovesToTheNewFloorWhenTheFloorSectionChanges)
 
 // A floor part that a new step line crosses moves, the least it can, onto
 // the step holding most of it; one that no step can hold is left out with
-// a word in the status bar, and undo brings it back where it stood.
+// a word in the status bar after the change's heading, and undo brings it
+// back where it stood.
 TEST_F(PanelHandOverTest, FloorPartThatAStepLineCrossesMovesOntoTheStepHoldingMostOfIt) {
   constexpr int kFloorSection = 0;
   constexpr int kStepped = 1;
@@ -353,7 +354,8 @@ TEST_F(PanelHandOverTest, FloorPartThatAStepLineCrossesMovesOntoTheStepHoldingMo
       EXPECT_EQ(doc->m_state.m_statusText.find("外しました"), std::string::npos);
     } else {
       EXPECT_TRUE(placed.empty());
-      EXPECT_EQ(doc->m_state.m_statusText, "1 個の部品は新しい面に収まらないため外しました。元に戻すと戻ります。");
+      EXPECT_EQ(doc->m_state.m_statusText,
+                "【断面の変更】 1 個の部品は新しい面に収まらないため外しました。元に戻すと戻ります。");
     }
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);
     ExpectPlacedOn(*doc, at, FloorWidth, 3850.0);
