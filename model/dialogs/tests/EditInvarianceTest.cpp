@@ -2389,10 +2389,9 @@ TEST_F(EditInvarianceTest, APartTheFloorCutAgainLeavesOutOnAnEditLineDeletionIsT
 // it back with the saved bytes.
 TEST_F(EditInvarianceTest, APartAFloorOfAnotherShapeLeavesOutIsToldAfterTheHeading) {
   ASSERT_NO_FATAL_FAILURE(BuildRowHome());
-  ASSERT_NO_FATAL_FAILURE(PasteASofaShrunkBesideTheWallsLine());
+  ASSERT_NO_FATAL_FAILURE(PasteASofaOverTheWallsLine());
   ASSERT_NO_FATAL_FAILURE(DrawWallIntoTheBedroom());
   DrawWall({-25, 1375}, {3025, 1375});
-  ASSERT_NO_FATAL_FAILURE(GrowTheSofaAcrossTheWall());
   ASSERT_NO_FATAL_FAILURE(ReadWithTheSofaInTheWall());
   const std::vector<uint8_t> saved = Save();
   const Snapshot before = Snap();
