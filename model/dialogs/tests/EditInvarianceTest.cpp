@@ -1981,6 +1981,51 @@ TEST_F(EditInvarianceTest, AWallRedoneAndUndoneAgainFreesTheWallsEndingOnIt) {
   }
 }
 
+// Under a sloped common ceiling, a thin wall and a short wall drawn so that
+// their centre lines cross near their ends, each one's free end inside the
+// other's body. Where the thin wall's west face meets the short wall, the
+// short wall covers the thin wall's end: the thin wall stops inside it and
+// crosses it no more than the short wall crosses the thin one, so drawing
+// the short wall leaves the thin wall's faces whole, as any later rebuild
+// does, and no piece of them runs out past its end. The thin wall then
+// moved by its fields and the move undone, the saved bytes come back, the
+// heights its faces read under the slope with them; redone, the edited ones.
+TEST_F(EditInvarianceTest, AWallWhoseFreeEndStopsInsideAnotherIsCutTheSameByEveryRebuild) {
+  // Points drawn near a wall stay where they are clicked.
+  doc->m_state.m_snapDistance = 1.0;
+  COrvModelApp::SlopeSelect(doc, 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(3), 1);
+  doc->m_state.ClearSelection();
+  const double thickness = doc->m_wallDef.m_thickness;
+  doc->m_wallDef.m_thickness = 100;
+  DrawWall({3600, -2000}, {3800, 3000});
+  doc->m_wallDef.m_thickness = thickness;
+  CWall* thin = FindWall(3600, -2000, 3800, 3000);
+  ASSERT_NE(thin, nullptr);
+  ASSERT_EQ(thin->GetThickness(), 100);
+  DrawWall({3800, 2300}, {3600, 4500});
+  ASSERT_NE(FindWall(3800, 2300, 3600, 4500), nullptr);
+  for (const CWalPlt* plate : {&thin->m_right, &thin->m_left}) {
+    ASSERT_EQ(plate->GetLiveCount(), 1);
+    const CLine2D& piece = plate->GetFirstLive()->m_segment;
+    EXPECT_GT((piece.end - piece.start).Dot(plate->m_line.GetDirection()), 0.0) << "the face runs backwards";
+  }
+  const std::vector<uint8_t> saved = Save();
+
+  doc->m_state.ClearSelection();
+  ASSERT_EQ(PressSelect(kFilterWalls, {3700, 475, 0}), 1);
+  Type(COrvModelApp::Wall, kTypedPoints,
+       {Coordinate(&CModelState::m_start, 0, 4100), Coordinate(&CModelState::m_start, 1, -2000),
+        Coordinate(&CModelState::m_end, 0, 4300), Coordinate(&CModelState::m_end, 1, 3000)},
+       true);
+  ASSERT_NE(FindWall(4100, -2000, 4300, 3000), nullptr);
+  const std::vector<uint8_t> edited = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // A column dragged through the kitchen, then into a cupboard (refused:
 // the last good place is shown again) and let go by Escape, while the
 // batch of a change before it is still open: the rooms the given-up move

@@ -81,6 +81,10 @@ class CWall : public CStructElm, public CDspObj {
   void FindEndJoins(int pass, const std::vector<CWall*>& near);
   void FindJoins();
   void FindCrossings(int side, const std::vector<CWall*>& near);
+  // Whether the crossing wall's body covers a free end of this wall, which
+  // then stops inside it: one of the other's faces meets the side's line
+  // only out past that end, and the wall does not cross the other.
+  bool EndsInside(int side, const CWallJoin& crossing) const;
   void FindAllCrossings();
   void BuildFaces();
   // The step for a wall that a tool created, moved, changed or deleted:
@@ -94,6 +98,13 @@ class CWall : public CStructElm, public CDspObj {
   // as it was the wall would keep faces that the next rebuild around it cuts
   // anew.
   void MarkWallsEndingOnIt() const;
+  // Marks changed, with their faces untrimmed, the walls whose crossings
+  // named it and those whose centre lines cross its own: a wall's crossing
+  // search may take up a wall that does not take it up in turn (one whose
+  // end lies in the other's body), so its own crossing lists miss such a
+  // wall, which a rebuild left alone would keep cut as before until the
+  // next rebuild around it, an undo among them, cut it anew.
+  void MarkWallsCrossingIt() const;
   // Marks changed the columns whose sides it meets or met where a column
   // cuts them around a wall (CColumn::IsMetBy): a wall that runs into a
   // column without ending at its centre names it in no join, and left as

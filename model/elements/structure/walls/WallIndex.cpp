@@ -133,6 +133,11 @@ CWallIndex::CWallIndex(const std::vector<CWall*>& walls) : m_walls(walls), m_tak
         if (element != nullptr) named.emplace_back(element, i);
       }
     }
+    for (int side : {CWall::kRightSide, CWall::kLeftSide}) {
+      for (const auto& crossing : walls[i]->GetCrossings(side).GetJoins()) {
+        if (crossing->m_pCross != nullptr) named.emplace_back(crossing->m_pCross, i);
+      }
+    }
   }
   size_t namedSlots = 1;
   while (namedSlots < 2 * named.size()) namedSlots *= 2;

@@ -27,9 +27,9 @@ class CWallIndex {
   void Near(std::initializer_list<CBox2D> boxes, std::vector<CWall*>& out) const;
   // The list is the one indexed and every wall in it runs where it did.
   bool Matches(const std::vector<CWall*>& walls) const;
-  // The walls whose end joins may name the element, in no set order: those
-  // whose joins named it when the index was made and those that found their
-  // joins anew since.
+  // The walls whose end joins or crossings may name the element, in no set
+  // order: those whose joins or crossings named it when the index was made
+  // and those that found their joins anew since.
   void NamingCandidates(const void* element, std::vector<CWall*>& out) const;
   // The wall found its end joins anew: they may name other walls now.
   void NoteJoinsFound(CWall* wall) const;
@@ -75,8 +75,9 @@ class CWallIndex {
   // A query's walls before they are sorted, kept between queries so that a
   // rebuild's many queries allocate once.
   mutable std::vector<uint32_t> m_found;
-  // What the walls' end joins named when the index was made: an open table
-  // by what they named, each slot with its chain of naming walls.
+  // What the walls' end joins and crossings named when the index was made:
+  // an open table by what they named, each slot with its chain of naming
+  // walls.
   struct NamedSlot {
     const void* named = nullptr;
     int head = -1;  // none in a slot nothing took
@@ -98,9 +99,9 @@ class CWallIndex {
 const std::vector<CWall*>& WallsNear(const CModelContext& doc, std::initializer_list<CBox2D> boxes,
                                      std::vector<CWall*>& scratch);
 
-// The walls of the document whose end joins may name the wall: from the
-// index of the rebuild under way, else every wall. scratch holds the answer
-// when it comes from the index.
+// The walls of the document whose end joins or crossings may name the wall:
+// from the index of the rebuild under way, else every wall. scratch holds the
+// answer when it comes from the index.
 const std::vector<CWall*>& WallsNaming(const CModelContext& doc, const CWall& wall, std::vector<CWall*>& scratch);
 
 // The box of a segment, or of a point.

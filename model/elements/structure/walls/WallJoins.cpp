@@ -63,6 +63,12 @@ bool MeetsFaceAt(const CWall& wall, const CWall& other, const CVector2D& farEnd)
          CrossWithin(face, wall.GetUntrimmedFace(CWall::kLeftSide), nullptr, nullptr);
 }
 
+// Marks the wall changed, its face lines back at their untrimmed place.
+void MarkForRebuild(CWall* wall) {
+  wall->m_changed = 1;
+  wall->SetLine(wall->m_line);
+}
+
 }  // namespace
 
 // Only FindJoins sets the end joins, and tells the rebuild's index that it did.
@@ -184,6 +190,7 @@ void CWall::FindCrossings(int side, const std::vector<CWall*>& near) {
     CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
     join.m_pCross = other;
     join.m_dir[CWallJoin::kSlotCross] = u < uFace ? 1 : 0;
+    if (EndsInside(side, join)) continue;
     for (CColumn* column : m_pDoc->GetColumns()) {
       const bool passes = column->HidesCrossing(*this, *other);
       if (!passes && !column->HidesCrossing(*other, *this)) continue;
@@ -193,6 +200,21 @@ void CWall::FindCrossings(int side, const std::vector<CWall*>& near) {
     }
     list.Add(join, true);
   }
+}
+
+bool CWall::EndsInside(int side, const CWallJoin& crossing) const {
+  const std::optional<CLine2D> first = crossing.GetFace(kRightSide, this);
+  const std::optional<CLine2D> second = crossing.GetFace(kLeftSide, this);
+  const CLine2D& face = GetPlate(side).m_line;
+  double s1 = 0.0;
+  double s2 = 0.0;
+  if (!first || !second || !face.IntersectLine(&*first, nullptr, &s1) || !face.IntersectLine(&*second, nullptr, &s2)) {
+    return false;
+  }
+  // The left face runs from the wall's end to its start.
+  const bool freeStart = (side == kRightSide ? m_startJoin : m_endJoin).IsFree();
+  const bool freeEnd = (side == kRightSide ? m_endJoin : m_startJoin).IsFree();
+  return (freeStart && std::min(s1, s2) < 0.0) || (freeEnd && std::max(s1, s2) > 1.0);
 }
 
 void CWall::FindColumnsInside(int side) {
@@ -224,6 +246,9 @@ std::vector<CSideInterval> CWall::GetSideIntervals(int side, std::vector<double>
   const CLine2D& face = GetPlate(side).m_line;
   const auto& joins = GetCrossings(side).GetJoins();
   std::vector<CSideInterval> intervals;
+  // The left face runs from the wall's end to its start.
+  const bool freeStart = (side == kRightSide ? m_startJoin : m_endJoin).IsFree();
+  const bool freeEnd = (side == kRightSide ? m_endJoin : m_startJoin).IsFree();
   double start = 0.0;
   const auto cut = [&](const CWallJoin& join) {
     double s1 = 0.0;
@@ -238,18 +263,28 @@ std::vector<CSideInterval> CWall::GetSideIntervals(int side, std::vector<double>
       if (!first || !second) return;
       if (!face.IntersectLine(&*first, nullptr, &s1) || !face.IntersectLine(&*second, nullptr, &s2)) return;
     }
-    intervals.push_back({start, s1});
+    // Two junctions that overlap leave a piece between them that runs
+    // backwards, and the rooms are traced through it, out past a face's
+    // start trimmed at a corner too. Out past a free end it is no part of
+    // the face: the other wall's body covers this one's end there.
+    if (s1 >= start || s1 >= 0.0 || !freeStart) {
+      intervals.push_back({start, s1});
+      if (cuts != nullptr) cuts->push_back(join.m_t);
+    }
     start = s2;
-    if (cuts != nullptr) cuts->push_back(join.m_t);
   };
-  // The left face runs from the wall's end to its start.
   if (side == kRightSide) {
     for (const auto& join : joins) cut(*join);
   } else {
     for (auto it = joins.rbegin(); it != joins.rend(); ++it) cut(**it);
-    if (cuts != nullptr) std::reverse(cuts->begin(), cuts->end());
   }
-  intervals.push_back({start, 1.0});
+  // Likewise past a free end: the last piece before the cut ends the face.
+  if (start <= 1.0 || !freeEnd) {
+    intervals.push_back({start, 1.0});
+  } else if (cuts != nullptr && !cuts->empty()) {
+    cuts->pop_back();
+  }
+  if (side != kRightSide && cuts != nullptr) std::reverse(cuts->begin(), cuts->end());
   return intervals;
 }
 
@@ -274,23 +309,41 @@ void CWall::BuildFaces() {
 
 void CWall::MarkWallsEndingOnIt() const {
   if (m_pDoc == nullptr) return;
-  const auto mark = [](CWall* other) {
-    other->m_changed = 1;
-    other->SetLine(other->m_line);
-  };
   // Those that met it where it stood before the change. A mark touches the
   // marked wall alone and a second one changes nothing, so the walls are
   // taken in any order and more than once.
   std::vector<CWall*> naming;
   for (CWall* other : WallsNaming(*m_pDoc, *this, naming)) {
     if (!other->m_startJoin.IsMember(this) && !other->m_endJoin.IsMember(this)) continue;
-    if (other != this && other->IsAlive()) mark(other);
+    if (other != this && other->IsAlive()) MarkForRebuild(other);
   }
   // Those that end on it where it stands now.
   std::vector<CWall*> near;
   for (CWall* other : WallsNear(*m_pDoc, {LineBox(m_line)}, near)) {
     if (other == this || !other->IsAlive()) continue;
-    if (m_line.IsOnLine(other->m_line.start) || m_line.IsOnLine(other->m_line.end)) mark(other);
+    if (m_line.IsOnLine(other->m_line.start) || m_line.IsOnLine(other->m_line.end)) MarkForRebuild(other);
+  }
+}
+
+void CWall::MarkWallsCrossingIt() const {
+  if (m_pDoc == nullptr) return;
+  // Those whose crossings named it where it stood before the change.
+  std::vector<CWall*> naming;
+  for (CWall* other : WallsNaming(*m_pDoc, *this, naming)) {
+    if (other == this || !other->IsAlive()) continue;
+    for (int side : {kRightSide, kLeftSide}) {
+      const auto& joins = other->GetCrossings(side).GetJoins();
+      if (std::any_of(joins.begin(), joins.end(), [this](const auto& join) { return join->m_pCross == this; })) {
+        MarkForRebuild(other);
+      }
+    }
+  }
+  // Those whose centre lines cross its own where it stands now: their
+  // crossing search may take it up.
+  std::vector<CWall*> near;
+  for (CWall* other : WallsNear(*m_pDoc, {LineBox(m_line)}, near)) {
+    if (other == this || !other->IsAlive()) continue;
+    if (CrossWithin(m_line, other->m_line, nullptr, nullptr)) MarkForRebuild(other);
   }
 }
 
@@ -308,6 +361,7 @@ int CWall::UpdateJoins() {
     m_rightCross.MarkChanged();
     m_leftCross.MarkChanged();
     MarkWallsEndingOnIt();
+    MarkWallsCrossingIt();
     MarkColumnsMeetingIt();
   };
   if (!IsAlive()) {
