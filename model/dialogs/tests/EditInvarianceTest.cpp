@@ -1727,6 +1727,70 @@ TEST_F(EditInvarianceTest, AWindowHandedOntoAFaceThatStaysLeavesItOnUndo) {
   EXPECT_EQ(BytesApart(edited, Save()), "");
 }
 
+// A wall drawn from a middle wall at a shallow angle lies along the middle
+// wall's face over a crossing wall beside its foot, and leaves that face
+// only a little way before the next crossing wall. The patterned face
+// between the two crossings goes on, shortened to the narrow corner left
+// there, with its pattern and in a room; no face of the middle wall stands
+// where the new wall does. Undo and redo give back the saved bytes.
+TEST_F(EditInvarianceTest, AShallowWallOverACrossingKeepsTheFinishOfTheFaceItLeaves) {
+  COrvModelApp::Delete(doc);
+  doc = NewDoc(1);
+  DrawWall({0, 0}, {6000, 0});
+  DrawWall({6000, 0}, {6000, 6000});
+  DrawWall({6000, 6000}, {0, 6000});
+  DrawWall({0, 6000}, {0, 0});
+  DrawWall({6000, 3000}, {0, 3000});
+  DrawWall({3000, 6000}, {3000, 0});
+  DrawWall({4200, 6000}, {4200, 0});
+  ASSERT_EQ(InnerRooms().size(), 6u);
+  CWall* middle = FindWall(6000, 3000, 0, 3000);
+  ASSERT_NE(middle, nullptr);
+  // The middle wall's north faces, west to east, each as its plan extent.
+  const auto northFaces = [middle] {
+    std::vector<std::pair<CVector2D, const CWalPnl*>> faces;
+    for (const CWalPlt* plate : {&middle->m_right, &middle->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        const CLine2D& s = panel->m_segment;
+        if (panel->IsAlive() && s.start.y > 3000) {
+          faces.push_back({{std::min(s.start.x, s.end.x), std::max(s.start.x, s.end.x)}, panel.get()});
+        }
+      }
+    }
+    std::sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+    return faces;
+  };
+  ASSERT_EQ(northFaces().size(), 3u);
+  CTexture stone;
+  stone.GetTreeInfo()->SetName("石目");
+  Drop(const_cast<CWalPnl*>(northFaces()[1].second), stone);
+  const Snapshot before = Snap();
+  const std::vector<uint8_t> saved = Save();
+
+  // Its south face leaves the middle wall's north face at x 3977.3, its
+  // north face at x 1497.7.
+  DrawWall({1500, 3000}, {4800, 3200});
+  ASSERT_NE(FindWall(1500, 3000, 4800, 3200), nullptr) << Text();
+  EXPECT_EQ(home::Lost(home::Count(before), home::Count(Snap()), {}, Text()), "");
+  const auto faces = northFaces();
+  ASSERT_EQ(faces.size(), 3u);
+  EXPECT_NEAR(faces[0].first.y, 1497.7, 1.0);
+  EXPECT_NEAR(faces[1].first.x, 3977.3, 1.0);
+  EXPECT_NEAR(faces[1].first.y, 4125.0, 1.0);
+  const CWalPnl* corner = faces[1].second;
+  ASSERT_NE(corner->m_pTexture, nullptr);
+  EXPECT_EQ(corner->m_pTexture->GetTreeInfo()->GetName(), "石目");
+  ASSERT_NE(corner->m_pRoom, nullptr);
+  EXPECT_TRUE(corner->m_pRoom->IsAlive());
+  const std::vector<uint8_t> edited = Save();
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(edited, Save()), "");
+}
+
 // A home of four walls with a stub wall from its north wall, and a part of
 // the width pasted on the face across the stub's free end: on the face's
 // item, or with `along` by Ctrl+V with the pointer over the face that far

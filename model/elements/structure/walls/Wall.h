@@ -161,9 +161,10 @@ class CWall : public CStructElm, public CDspObj {
   void RebuildEndFace(CTrmPnl& face, const CWallJoin& join);
   void FindColumnAtEnd(CWallJoin& join);
   void FindColumnsInside(int side);
-  // The intervals of one side between the crossings that cut it; cuts, when
-  // given, takes the centre-line parameters of those crossings in ascending
-  // order, where the cap meets the centre line between the side's panels.
-  std::vector<CSideInterval> GetSideIntervals(int side, std::vector<double>* cuts = nullptr) const;
+  // The intervals of one side between the crossings that cut it, in the
+  // side's order; centre, when given, takes for each interval the
+  // centre-line parameters where the cap meets the centre line at its start
+  // and at its end (at the crossings that bound it, or the wall's ends).
+  std::vector<CSideInterval> GetSideIntervals(int side, std::vector<CVector2D>* centre = nullptr) const;
   void BuildCap();
 };

@@ -91,33 +91,21 @@ void CWall::Update(int force) {
 }
 
 void CWall::BuildCap() {
-  // Centre-line points per side: the start, each crossing that cuts the
-  // side, the end. Panel i of the right side lies between points i and i + 1;
-  // the left side pairs its panels with the points from the last backwards.
-  // The crossings are those that cut the side into its panels: one hidden in
-  // a column standing in the wall cuts nothing, and a point for it would
-  // pair every later panel with the stretch beside the one before.
-  const auto centrePoints = [this](int side) {
-    std::vector<double> cuts;
-    GetSideIntervals(side, &cuts);
-    std::vector<CVector2D> points{m_line.start};
-    for (const double t : cuts) points.push_back(m_line.GetPoint(t));
-    points.push_back(m_line.end);
-    return points;
-  };
+  // Each panel's cap runs in to the centre line at the crossings that bound
+  // it, or at the wall's ends.
   const CVector2D c = GetRightOffset();
 
   std::vector<std::array<CVector3D, kQuadCorners>> quads;
   for (int side : {kRightSide, kLeftSide}) {
-    const std::vector<CVector2D> centre = centrePoints(side);
+    std::vector<CVector2D> centre;
+    GetSideIntervals(side, &centre);
     const CVector2D inward = side == kRightSide ? c * -1.0 : c;
     std::vector<const CLoop3D*> outlines;
     std::vector<int> tops;
     GetPlate(side).GetOutlines(outlines, tops);
-    for (size_t i = 0; i < outlines.size(); ++i) {
-      const size_t lo = side == kRightSide ? i : centre.size() - 1 - i;
-      const size_t hi = side == kRightSide ? i + 1 : centre.size() - 2 - i;
-      if (lo >= centre.size() || hi >= centre.size()) break;
+    for (size_t i = 0; i < outlines.size() && i < centre.size(); ++i) {
+      const CVector2D from = m_line.GetPoint(centre[i].x);
+      const CVector2D to = m_line.GetPoint(centre[i].y);
       const std::vector<CVector3D>& points = outlines[i]->points;
       const int k = tops[i];
       if (k < 2) continue;
@@ -127,8 +115,8 @@ void CWall::BuildCap() {
         const CVector3D& q = points[last - static_cast<size_t>(j) - 1];
         CVector3D pInner = p + inward;
         CVector3D qInner = q + inward;
-        if (j == 0) pInner = CVector3D(centre[lo].x, centre[lo].y, p.z);
-        if (j + 2 == k) qInner = CVector3D(centre[hi].x, centre[hi].y, q.z);
+        if (j == 0) pInner = CVector3D(from.x, from.y, p.z);
+        if (j + 2 == k) qInner = CVector3D(to.x, to.y, q.z);
         quads.push_back({p, q, qInner, pInner});
       }
     }

@@ -2,6 +2,8 @@
 // its faces are trimmed and cut into panels from that.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "model/context/ModelContext.h"
@@ -67,6 +69,61 @@ bool MeetsFaceAt(const CWall& wall, const CWall& other, const CVector2D& farEnd)
 void MarkForRebuild(CWall* wall) {
   wall->m_changed = 1;
   wall->SetLine(wall->m_line);
+}
+
+// What a crossing takes of a wall's face: the face-line parameters where it
+// begins and ends, in the order the face meets the crossing's faces, and
+// the centre-line parameters where the cap meets the centre line at each.
+struct FaceCut {
+  double s1;
+  double s2;
+  double t1;
+  double t2;
+  bool wall;    // a wall crossing, no column taking part
+  bool beyond;  // it may lie beyond the face's ends without cutting it (below)
+};
+
+// Whether the wall runs on through the other, its centre line crossing the
+// other's clear of both its own ends.
+bool RunsThrough(const CWall& wall, const CWall& other) {
+  double u = 0.0;
+  double t = 0.0;
+  const double slack = kTolerance / std::max(wall.m_line.GetLength(), kTolerance);
+  return other.m_line.GetIntersectParam(&wall.m_line, &t, &u) && InCrossRange(t) && u > slack && u < 1.0 - slack;
+}
+
+// A wall meeting another at a shallow angle takes a long stretch of its
+// face, reaching over the crossings beside it, and a face trimmed at its
+// end may begin beyond a crossing. Wall crossings whose cuts overlap along
+// the face cut it as one, from where the first begins to where the last
+// ends, and a wall crossing wholly beyond the face's trimmed end cuts
+// nothing when it runs on through the wall the face ends against (its cut
+// on each of the two merges there): no piece then runs on where a wall
+// stands or off the face, so that what is left of the face bounds its room.
+// Other cuts keep their ends, as the pieces they leave bound the loops
+// traced between the walls' bodies.
+void MergeWallCuts(std::vector<FaceCut>& cuts, double slack) {
+  std::erase_if(cuts, [slack](const FaceCut& c) {
+    return c.beyond && ((c.s1 < -slack && c.s2 < -slack) || (c.s1 > 1.0 + slack && c.s2 > 1.0 + slack));
+  });
+  const auto low = [](const FaceCut& c) { return c.s1 <= c.s2 ? std::pair{c.s1, c.t1} : std::pair{c.s2, c.t2}; };
+  const auto high = [](const FaceCut& c) { return c.s1 <= c.s2 ? std::pair{c.s2, c.t2} : std::pair{c.s1, c.t1}; };
+  const auto overlap = [&](const FaceCut& a, const FaceCut& b) {
+    return std::min(high(a).first, high(b).first) - std::max(low(a).first, low(b).first) > slack;
+  };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < cuts.size() && !merged; ++i) {
+      for (size_t k = i + 1; k < cuts.size() && !merged; ++k) {
+        if (!cuts[i].wall || !cuts[k].wall || !overlap(cuts[i], cuts[k])) continue;
+        const auto from = std::min(low(cuts[i]), low(cuts[k]));
+        const auto to = std::max(high(cuts[i]), high(cuts[k]));
+        cuts[i] = {from.first, to.first, from.second, to.second, true, false};
+        cuts.erase(cuts.begin() + static_cast<std::ptrdiff_t>(k));
+        merged = true;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -242,14 +299,10 @@ void CWall::FindAllCrossings() {
   FindColumnsInside(kLeftSide);
 }
 
-std::vector<CSideInterval> CWall::GetSideIntervals(int side, std::vector<double>* cuts) const {
+std::vector<CSideInterval> CWall::GetSideIntervals(int side, std::vector<CVector2D>* centre) const {
   const CLine2D& face = GetPlate(side).m_line;
   const auto& joins = GetCrossings(side).GetJoins();
-  std::vector<CSideInterval> intervals;
-  // The left face runs from the wall's end to its start.
-  const bool freeStart = (side == kRightSide ? m_startJoin : m_endJoin).IsFree();
-  const bool freeEnd = (side == kRightSide ? m_endJoin : m_startJoin).IsFree();
-  double start = 0.0;
+  std::vector<FaceCut> cuts;
   const auto cut = [&](const CWallJoin& join) {
     double s1 = 0.0;
     double s2 = 0.0;
@@ -263,28 +316,47 @@ std::vector<CSideInterval> CWall::GetSideIntervals(int side, std::vector<double>
       if (!first || !second) return;
       if (!face.IntersectLine(&*first, nullptr, &s1) || !face.IntersectLine(&*second, nullptr, &s2)) return;
     }
-    // Two junctions that overlap leave a piece between them that runs
-    // backwards, and the rooms are traced through it, out past a face's
-    // start trimmed at a corner too. Out past a free end it is no part of
-    // the face: the other wall's body covers this one's end there.
-    if (s1 >= start || s1 >= 0.0 || !freeStart) {
-      intervals.push_back({start, s1});
-      if (cuts != nullptr) cuts->push_back(join.m_t);
-    }
-    start = s2;
+    const bool wall = join.m_pCovering == nullptr && join.m_pColumn == nullptr && join.m_pCross != nullptr;
+    // The end join the face's start, or its end, is trimmed against.
+    const CWallJoin& before = side == kRightSide ? m_startJoin : m_endJoin;
+    const CWallJoin& after = side == kRightSide ? m_endJoin : m_startJoin;
+    const CWallJoin& end = s1 < 0.0 ? before : after;
+    const auto through = [&](const CWall* other) {
+      return other != nullptr && other != this && RunsThrough(*join.m_pCross, *other);
+    };
+    const bool beyond = wall && RunsThrough(*join.m_pCross, *this) && (through(end.m_pRight) || through(end.m_pLeft));
+    cuts.push_back({s1, s2, join.m_t, join.m_t, wall, beyond});
   };
   if (side == kRightSide) {
     for (const auto& join : joins) cut(*join);
   } else {
     for (auto it = joins.rbegin(); it != joins.rend(); ++it) cut(**it);
   }
+  MergeWallCuts(cuts, kTolerance / std::max(face.GetLength(), kTolerance));
+  std::vector<CSideInterval> intervals;
+  // The left face runs from the wall's end to its start.
+  const bool freeStart = (side == kRightSide ? m_startJoin : m_endJoin).IsFree();
+  const bool freeEnd = (side == kRightSide ? m_endJoin : m_startJoin).IsFree();
+  double start = 0.0;
+  double startAt = side == kRightSide ? 0.0 : 1.0;
+  if (centre != nullptr) centre->clear();
+  for (const FaceCut& c : cuts) {
+    // Two junctions that overlap leave a piece between them that runs
+    // backwards, and the rooms are traced through it, out past a face's
+    // start trimmed at a corner too. Out past a free end it is no part of
+    // the face: the other wall's body covers this one's end there.
+    if (c.s1 >= start || c.s1 >= 0.0 || !freeStart) {
+      intervals.push_back({start, c.s1});
+      if (centre != nullptr) centre->emplace_back(startAt, c.t1);
+    }
+    start = c.s2;
+    startAt = c.t2;
+  }
   // Likewise past a free end: the last piece before the cut ends the face.
   if (start <= 1.0 || !freeEnd) {
     intervals.push_back({start, 1.0});
-  } else if (cuts != nullptr && !cuts->empty()) {
-    cuts->pop_back();
+    if (centre != nullptr) centre->emplace_back(startAt, side == kRightSide ? 1.0 : 0.0);
   }
-  if (side != kRightSide && cuts != nullptr) std::reverse(cuts->begin(), cuts->end());
   return intervals;
 }
 
