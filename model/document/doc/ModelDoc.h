@@ -184,8 +184,8 @@ class CModelDoc : public CModelContext {
   int DetectRooms(std::vector<CTreeElm*>& removedOut);
   // Walls and columns hand over their removed and added panels.
   void UpdateStructureLists(std::vector<CTreeElm*>& removedOut, std::vector<CTreeElm*>& addedOut);
-  // Appends the rooms that the last room detection made.
-  void CollectNewRooms(std::vector<CTreeElm*>& addedOut);
+  // Appends the rooms that the last room detection made; true when there was one.
+  bool CollectNewRooms(std::vector<CTreeElm*>& addedOut);
   // After a rebuild: live rooms other than new (2) and dropped (3) ones go to state 0.
   void ResetRoomStates();
   // Loading, after the walls and columns were rebuilt and before rooms are

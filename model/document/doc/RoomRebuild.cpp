@@ -11,10 +11,14 @@
 
 int CModelDoc::DetectRooms(std::vector<CTreeElm*>& removedOut) { return CRoomFormer(*this).Run(removedOut); }
 
-void CModelDoc::CollectNewRooms(std::vector<CTreeElm*>& addedOut) {
+bool CModelDoc::CollectNewRooms(std::vector<CTreeElm*>& addedOut) {
+  bool any = false;
   for (CRoom* room : m_rooms) {
-    if (room->IsAlive() && room->GetState() == CRoom::kStateNew) addedOut.push_back(room);
+    if (!room->IsAlive() || room->GetState() != CRoom::kStateNew) continue;
+    addedOut.push_back(room);
+    any = true;
   }
+  return any;
 }
 
 void CModelDoc::HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added,

@@ -119,7 +119,8 @@ double OverlapOf(const CBox2D& a, const CBox2D& b) {
 }
 
 // The first room of the pass's dropped ones, of the same kind, that shares
-// a face with the new room's boundary.
+// a face with the new room's boundary. Of the same kind: an outer room cuts
+// no floor or ceiling surfaces, so sections neither come from it nor to it.
 const CRoom* FirstReplacedNeighbour(const CRoom& room, const std::vector<CTreeElm*>& changed) {
   if (room.GetLoopCount() == 0) return nullptr;
   std::unordered_set<const CLinPnl*> boundary;
@@ -532,6 +533,8 @@ CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
       room->AddLoop(std::move(other));
     }
   }
+  // The copied loops of the enclosing room are claimed too: their faces
+  // would otherwise go on pointing to the room that just died.
   for (int l = 0; l < room->GetLoopCount(); ++l) {
     Claim(*room, *room->GetLoop(l));
     // A traced corner may be the end of the other face at it, a rounding

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "core/scene/mesh/Polygon.h"
 #include "model/document/state/StatusText.h"
@@ -216,6 +218,39 @@ TEST_F(RoomTest, ARemovedWallLeavesNoRoomUntilTheLoopClosesAgain) {
   RebuildAll({again});
   ASSERT_NE(TheRoom(), nullptr);
   EXPECT_DOUBLE_EQ(TheRoom()->GetFloorArea(), 9.72);
+}
+
+TEST_F(RoomTest, CollectingNewRoomsTellsWhetherThePassFormedAny) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool formed;
+    size_t inner;
+    size_t outer;
+  };
+  const std::vector<Step> steps = {
+      {"nothing built", [&] { RebuildAll({}); }, false, 0, 0},
+      {"four walls closed", [&] { AddBox(); }, true, 1, 1},
+      {"rebuilt unchanged", [&] { RebuildAll({}); }, false, 0, 0},
+      {"a wall removed",
+       [&] {
+         auto* top = static_cast<CWall*>(walls[2]);
+         top->m_removed = 1;
+         RebuildAll({top});
+       },
+       true, 0, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    std::vector<CTreeElm*> found;
+    EXPECT_EQ(doc->CollectNewRooms(found), step.formed);
+    const auto outer = static_cast<size_t>(std::count_if(found.begin(), found.end(), [](const CTreeElm* element) {
+      return static_cast<const CRoom*>(element)->IsOuter();
+    }));
+    EXPECT_EQ(found.size() - outer, step.inner);
+    EXPECT_EQ(outer, step.outer);
+  }
 }
 
 TEST_F(RoomTest, UndoingARemovedWallBringsItsRoomsBackAndFreesTheNewOnes) {
