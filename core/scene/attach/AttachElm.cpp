@@ -7,3 +7,8 @@ CAttachElm& CAttachElm::operator=(const CAttachElm& other) {
   m_lamp = other.m_lamp;
   return *this;
 }
+
+void CAttachElm::SetDisplayTree(CElement* excepted, std::vector<CTreeElm*>* changed) {
+  GetTreeInfo()->SetDisplay(excepted != nullptr ? kDisplayHidden : kDisplayShown);
+  if (changed != nullptr) changed->push_back(this);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/DspObj.h"
@@ -53,6 +54,10 @@ class CAttachElm : public CTreeElm, public CDspObj {
   // 0 and `direction` unchanged for an element that stands on its surface's
   // normal.
   virtual int GetLinkDirection(CVector3D* /*direction*/) const { return 0; }
+  // Shows one element alone: display state 3 with an excepted element, 1
+  // without, appending the element to `changed`. A beam passes the call on
+  // to its faces.
+  virtual void SetDisplayTree(CElement* excepted, std::vector<CTreeElm*>* changed);
 
   CModelContext* m_pDoc = nullptr;  // the document, set by the element's creator; not owned
   uint8_t m_lamp = 0;               // 1 for a lamp

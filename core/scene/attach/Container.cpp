@@ -26,8 +26,6 @@ void CContainer::SetDisplayTree(CElement* excepted, std::vector<CTreeElm*>* chan
   for (CAttach* attach : GetAttaches()) {
     if (!attach->IsAlive() || attach->GetCarrier() != this) continue;
     CAttachElm* element = attach->m_pElm;
-    if (element == nullptr || element == excepted) continue;
-    element->GetTreeInfo()->SetDisplay(state);
-    if (changed != nullptr) changed->push_back(element);
+    if (element != nullptr && element != excepted) element->SetDisplayTree(excepted, changed);
   }
 }

@@ -254,6 +254,9 @@ int CModelDoc::ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& cha
     if (!attachments.empty() && !planeOwner->MoveAttachments(attachments)) result = 0;
   }
   if (!structure) return result;
+  // The faces are not all marked traced first: room formation sets the marks
+  // anew on every pass, so a loop the move closed forms its room as reading
+  // the file would.
   const int valid = RebuildStructure(changed, removedOut, addedOut);
   NotifyRooms(removedOut, addedOut);
   FinishRebuild(withDisplay);

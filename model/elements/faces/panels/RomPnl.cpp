@@ -70,7 +70,9 @@ void CRomPnl::RefitPlane() {
 }
 
 void CRomPnl::Update(int force) {
-  // Shown white whatever its state; the mesh is rebuilt only when dirty or forced.
+  // Shown white whatever its state; the mesh is rebuilt only when dirty or
+  // forced: a clean surface would get the same mesh again, and a wall end
+  // dragged would rebuild every room's surfaces on each move.
   const uint8_t state = m_state;
   m_state = kStateUnchanged;
   CPanelBase::Update(force);

@@ -291,6 +291,13 @@ void CBeam::CollectAttachments(const CParts* part, std::vector<CAttach*>& attach
   }
 }
 
+void CBeam::SetDisplayTree(CElement* excepted, std::vector<CTreeElm*>* changed) {
+  CCarriedElm::SetDisplayTree(excepted, changed);
+  for (const auto& face : m_faces) {
+    if (face->IsAlive() && face.get() != excepted) face->SetDisplayTree(excepted, changed);
+  }
+}
+
 void CBeam::GetFaces(std::vector<CContainer*>& faces) const {
   for (const auto& face : m_faces) {
     if (face->IsAlive()) faces.push_back(face.get());

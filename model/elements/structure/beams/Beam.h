@@ -64,6 +64,9 @@ class CBeam : public CCarriedElm, public CPanelHolder {
   // from the settings; fresh rebuilds every link, otherwise the links are
   // taken again in order. 1.
   int SetupAttach(CAttach* attach, int fresh) override;
+  // Shown or hidden with its carrier, and its live faces with it (but for
+  // the excepted one): they draw and are picked by their own display state.
+  void SetDisplayTree(CElement* excepted, std::vector<CTreeElm*>* changed) override;
 
   // Takes W, H, A and B; the carrier's re-placing rebuilds the geometry.
   void SetShape(const CBeamDef& def);

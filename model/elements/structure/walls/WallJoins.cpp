@@ -193,6 +193,8 @@ void CWall::RebuildEndFace(CTrmPnl& face, const CWallJoin& join) {
   const CLine2D segment = join.m_end ? CLine2D(m_line.start - c, m_line.start + c)
                                      : CLine2D(m_line.end + c, m_line.end - c);
   face.m_visited = 0;
+  // The face lives while its end is free: the loop traced round that end
+  // runs over it, and left dead no room round a free end would close.
   const bool wasAlive = face.IsAlive();
   const bool moved = !face.m_segment.IsEqual(segment);
   if (join.IsFree()) {

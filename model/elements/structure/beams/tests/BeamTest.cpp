@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/scene/attach/AtcLink.h"
@@ -226,6 +227,44 @@ TEST_F(BeamTest, MovingOffTheCeilingTakesTheBeamOutOfTheCeilingsList) {
   beam->SetupAttach(attach, 0);
   EXPECT_EQ(LinkTarget(beam, 3), ceiling);
   EXPECT_TRUE(Lists(ceiling, attach));
+}
+
+// Showing one element alone hides a beam on a wall face together with its
+// faces, which draw and are picked by their own display state; the element
+// shown alone keeps its state.
+TEST_F(BeamTest, ShowingAnElementAloneTakesTheBeamsFacesAlong) {
+  CBeam* beam = Place(carrier, CVector3D(1000, 0, 1000), 0);
+  ASSERT_NE(beam, nullptr);
+  std::vector<CContainer*> faces;
+  beam->GetFaces(faces);
+  ASSERT_GE(faces.size(), 3u);
+  const auto state = [](const CTreeElm* element) { return element->GetTreeInfo()->GetDisplay(); };
+  const auto listed = [](const std::vector<CTreeElm*>& changed, const CTreeElm* element) {
+    return std::find(changed.begin(), changed.end(), element) != changed.end();
+  };
+  struct Case {
+    CElement* alone;
+    uint8_t beamState;
+    uint8_t firstFaceState;
+    uint8_t otherFaceState;
+  };
+  const Case cases[] = {
+      {room, kDisplayHidden, kDisplayHidden, kDisplayHidden},
+      {nullptr, kDisplayShown, kDisplayShown, kDisplayShown},
+      {faces[0], kDisplayHidden, kDisplayShown, kDisplayHidden},
+      {beam, kDisplayHidden, kDisplayShown, kDisplayHidden},
+  };
+  for (const Case& c : cases) {
+    std::vector<CTreeElm*> changed;
+    carrier->SetDisplayTree(c.alone, &changed);
+    EXPECT_EQ(state(beam), c.beamState);
+    EXPECT_EQ(state(faces[0]), c.firstFaceState);
+    EXPECT_EQ(listed(changed, faces[0]), faces[0] != c.alone && beam != c.alone);
+    for (size_t i = 1; i < faces.size(); ++i) {
+      EXPECT_EQ(state(faces[i]), c.otherFaceState);
+      EXPECT_EQ(listed(changed, faces[i]), beam != c.alone);
+    }
+  }
 }
 
 TEST_F(BeamTest, NamesCountFromOneAndTheKindIsReported) {
