@@ -349,6 +349,28 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
                                         "。元に戻すと戻ります。"))
         << committedText;
   }
+  // A wall drawn into the yard and another across it just short of its west
+  // end, the stub's face west of the crossing finished, then the crossing
+  // wall dragged onto the stub's end: the stub goes under its body with the
+  // finish, and the status bar says so.
+  void CoverAFinishedStubPastACrossing() {
+    DrawWall({1000, -3500}, {3000, -3500});
+    CWall* wall = doc->GetWalls().back();
+    DrawWall({1100, -2500}, {1100, -4500});
+    CWalPnl* stub = nullptr;
+    for (const auto& panel : wall->m_right.GetPanels()) {
+      if (panel->IsAlive() && std::max(panel->m_segment.start.x, panel->m_segment.end.x) < 1100) stub = panel.get();
+    }
+    ASSERT_NE(stub, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(stub));
+    ASSERT_TRUE(stub->WearsDesignedFinish());
+    ASSERT_EQ(PressSelect(kFilterWalls, {1100, -2800, 0}), 1);
+    Drag(COrvModelApp::Wall, {{1100, -2800, 0}, {1000, -2800, 0}}, true);
+    EXPECT_NE(
+        Text().find("つながった壁面の仕上げを外しました: " + wall->GetTreeInfo()->GetName() + "。元に戻すと戻ります。"),
+        std::string::npos)
+        << Text();
+  }
   CLinPnl* YardFaceOfTheMiddleWallAt(double x) const {
     CWall* wall = WallNamed("中通り壁");
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
@@ -2855,6 +2877,12 @@ const Edit kEdits[] = {
      {},
      {{"壁:壁-", "4500.0,4500.0 5500.0,4500.0"}},
      3},
+    {"FinishedStubPastACrossingCovered",
+     &EditInvarianceTest::CoverAFinishedStubPastACrossing,
+     {"壁:", "面:外/"},
+     {},
+     {{"壁:壁-", "1000.0,-1800.0 1000.0,-3800.0"}},
+     4},
     {"WallThickened",
      &EditInvarianceTest::ThickenWall,
      {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},

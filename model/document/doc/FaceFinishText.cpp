@@ -56,6 +56,20 @@ std::string JoinedFacesText(const CUndoRec& rec) {
     });
     if (lost) AddName(names, *made->m_pPlate->m_pOwner);
   }
+  // A finished piece that no panel of its side stands on any longer: the
+  // side now ends where another wall's body covers it (a wall moved onto
+  // the stub past its crossing), and no piece took the finish over.
+  for (const CTreeElm* element : rec.m_removed) {
+    const CWalPnl* old = AsSidePanel(element);
+    if (old == nullptr || old->IsAlive() || !old->WearsDesignedFinish()) continue;
+    const CStructElm* owner = old->m_pPlate->m_pOwner;
+    if (owner == nullptr || !owner->IsAlive()) continue;
+    const auto& panels = old->m_pPlate->GetPanels();
+    const bool covered = std::none_of(panels.begin(), panels.end(), [old](const auto& panel) {
+      return panel->IsAlive() && Overlaps(panel->m_interval, old->m_interval);
+    });
+    if (covered) AddName(names, *owner);
+  }
   return Told(kJoinedFaces, names);
 }
 
