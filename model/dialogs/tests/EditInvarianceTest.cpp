@@ -460,6 +460,23 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     committedText = Text();
     Send(COrvModelApp::Column, kToolCancel);
   }
+  // Makes the edit: it either leaves the saved bytes as they were or makes
+  // one undo step that gives them back, and its redo the edited ones.
+  void ExpectUndoStepOrNoChange(const std::function<void()>& edit) {
+    const std::vector<uint8_t> saved = Save();
+    const int undoIndex = doc->m_undoIndex;
+    ASSERT_NO_FATAL_FAILURE(edit());
+    const std::vector<uint8_t> edited = Save();
+    if (doc->m_undoIndex == undoIndex) {
+      EXPECT_EQ(BytesApart(saved, edited), "") << "changed the home without an undo step";
+      return;
+    }
+    ASSERT_EQ(doc->m_undoIndex, undoIndex + 1);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(BytesApart(edited, Save()), "");
+  }
   // The bedroom's north strip walled off under its raised ceiling, a column
   // stood on that wall, then a wall drawn across the bedroom through the
   // column west of its centre: the faces that wall cuts from the first one
@@ -2633,20 +2650,36 @@ TEST_F(EditInvarianceTest, AWallDrawnThroughAColumnThenItsTurnLeaveNoChangeWitho
   const std::function<void()> edits[] = {[this] { DrawWall({775, 3175}, {775, 4225}); }, [&] { turnTo(150); }};
   for (size_t i = 0; i < std::size(edits); ++i) {
     SCOPED_TRACE(i);
-    const std::vector<uint8_t> saved = Save();
-    const int undoIndex = doc->m_undoIndex;
-    ASSERT_NO_FATAL_FAILURE(edits[i]());
-    const std::vector<uint8_t> edited = Save();
-    if (doc->m_undoIndex == undoIndex) {
-      EXPECT_EQ(BytesApart(saved, edited), "") << "changed the home without an undo step";
-      continue;
-    }
-    ASSERT_EQ(doc->m_undoIndex, undoIndex + 1);
-    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
-    EXPECT_EQ(BytesApart(saved, Save()), "");
-    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
-    EXPECT_EQ(BytesApart(edited, Save()), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectUndoStepOrNoChange(edits[i]));
   }
+}
+
+// A column on a wall, a wall ending at the column's centre, and a wall
+// dragged along the line of the one ending there, through the centre. The
+// dragged wall takes the column's side from the ending wall, whose ends are
+// then cut at the wall behind the column; the drag is refused, and the
+// rebuild that takes it back gives the side to the ending wall again, which
+// must be cut at the side again in that rebuild: left as it was, its faces
+// ran into the column with no undo step.
+TEST_F(EditInvarianceTest, AWallDraggedThroughAColumnsCentreLeavesTheWallEndingThereAsItWas) {
+  for (const auto& [from, to] : {std::pair{CVector2D(0, 0), CVector2D(3000, 0)},
+                                 {{3000, 0}, {3000, 4200}},
+                                 {{3000, 4200}, {0, 4200}},
+                                 {{0, 4200}, {0, 0}},
+                                 {{1500, 0}, {1500, 4200}},
+                                 {{500, 3200}, {2500, 3200}}}) {
+    DrawWall(from, to);
+  }
+  StandColumn(1500, 2100);
+  DrawWall({1500, 2100}, {3000, 2100});
+  const auto walls = doc->GetWalls();
+  const auto ending = std::find_if(walls.begin(), walls.end(), [](const CWall* wall) {
+    return wall->IsAlive() && wall->m_line.start.IsEqual({1500, 2100});
+  });
+  ASSERT_NE(ending, walls.end());
+  ASSERT_NE((*ending)->m_startJoin.m_pColumn, nullptr) << "the wall ends at the column's centre";
+  ASSERT_EQ(PressSelect(kFilterWalls, {1000, 3200, 0}), 1);
+  ExpectUndoStepOrNoChange([this] { Drag(COrvModelApp::Wall, {{1000, 3200, 0}, {1000, 2100, 0}}, true); });
 }
 
 // An edit line typed into a vaulted common ceiling beyond its outermost

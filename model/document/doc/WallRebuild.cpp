@@ -6,6 +6,31 @@
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/walls/Wall.h"
 
+namespace {
+
+// Finds the walls at the column's sides again. A wall that came to a side or
+// left it, or meets it otherwise now, takes its end faces from the side or
+// from its neighbours instead: it is rebuilt in the same update, so that an
+// update taking the change back also gives the wall back its ends.
+void RefindColumnWalls(CColumn& column) {
+  const auto walls = column.m_faceWalls;
+  const auto front = column.m_front;
+  const auto through = column.m_through;
+  column.FindWalls();
+  for (size_t side = 0; side < walls.size(); ++side) {
+    CWall* wall = column.m_faceWalls[side];
+    if (wall == walls[side] &&
+        (wall == nullptr || (column.m_front[side] == front[side] && column.m_through[side] == through[side]))) {
+      continue;
+    }
+    for (CWall* met : {walls[side], wall}) {
+      if (met != nullptr && met->IsAlive()) met->m_changed = 1;
+    }
+  }
+}
+
+}  // namespace
+
 void CModelDoc::ResetJoins() {
   for (CWall* wall : m_walls) {
     if (!wall->IsAlive() && wall->m_removed) continue;
@@ -37,7 +62,7 @@ int CModelDoc::UpdateColumns() {
     if (!column->IsAlive() || !column->m_changed) continue;
     if (!column->m_joined) {
       column->SetPos(column->m_center, column->m_angle);
-      column->FindWalls();
+      RefindColumnWalls(*column);
     }
     column->BuildFaces();
   }
