@@ -2181,6 +2181,40 @@ TEST_F(EditInvarianceTest, AColumnMoveUndoneListsItsBeamsAsBefore) {
   EXPECT_EQ(BytesApart(hung, Save()), "");
 }
 
+// A shelf on the kitchen column's south face, another on its east face,
+// then the column dragged onto the corner wall, which turns it: the east
+// shelf comes round onto the south face, which stays, handed over at the
+// other's spot. The drag undone, it stays listed there, dead, after the
+// first shelf, which the undo of its own placing takes off that list and
+// the redo lists again at its end. Redone to the end, the face lists the
+// shelves in the order the drag left, as the file keeps it.
+TEST_F(EditInvarianceTest, AColumnMoveRedoneAfterTheEditsBeforeItListsItsPartsAsItLeftThem) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  const CColumn* column = doc->m_columns.front();
+  const std::vector<uint8_t> built = Save();
+  for (const auto& [name, side] : {std::pair{"南棚", 0}, {"東棚", 1}}) {
+    CWalPnl* face = column->m_plates[side].GetFirstLive();
+    ASSERT_NE(face, nullptr) << name;
+    extra.push_back(WallPart(name, 300, 300, CParts::kFixOnSurface));
+    const CVector2D middle = face->m_segment.GetPoint(0.5);
+    ASSERT_NE(DropOn(extra.back().get(), face, {middle.x, middle.y, 1200}), nullptr) << name;
+  }
+  ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+  Drag(COrvModelApp::Column, {{7550, 1550, 0}, {8300, 800, 0}}, true);
+  ASSERT_TRUE(column->m_center.IsEqual({8250, 750})) << column->m_center.x << "," << column->m_center.y;
+  const CWalPnl* south = column->m_plates[0].GetFirstLive();
+  ASSERT_NE(south, nullptr);
+  ASSERT_EQ(std::count_if(south->GetAttaches().begin(), south->GetAttaches().end(),
+                          [](const CAttach* attach) { return attach->IsAlive(); }),
+            2)
+      << "both shelves on the south face";
+  const std::vector<uint8_t> moved = Save();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(built, Save()), "");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(BytesApart(moved, Save()), "");
+}
+
 // Three rooms side by side, the east wall moved in so that the outer walls
 // and the short wall on it run past it, a window on a face of the middle
 // room: the wall between the middle and west rooms deleted, the rooms join

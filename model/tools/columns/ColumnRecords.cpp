@@ -77,11 +77,20 @@ void PlaceCarried(const std::vector<CClmCarried>& carried, bool newPlace) {
   for (const CClmCarried& c : carried) SetPlanPosition(c.attach, newPlace ? c.newAt : c.oldAt);
 }
 
-// After the rebuild of an undo: the faces that stand again list their
-// placements in the order they had.
+// After the rebuild of an undo or redo: the faces that stand again list
+// their placements in the order they had.
 void RestoreLists(const std::vector<CClmFaceList>& lists) {
   for (const CClmFaceList& list : lists) {
     if (list.face->IsAlive()) list.face->RestoreOrder(list.listed);
+  }
+}
+
+// The lists of the column's live faces as they stand.
+void KeepLists(const CColumn& column, std::vector<CClmFaceList>& lists) {
+  for (const CClmPlt& plate : column.m_plates) {
+    for (const auto& panel : plate.GetPanels()) {
+      if (panel->IsAlive()) lists.push_back({panel.get(), panel->GetAttaches()});
+    }
   }
 }
 
@@ -137,13 +146,15 @@ int CClmMovRec::Place(CModelDoc* doc, bool newPlace) {
   PlaceCarried(m_carried, newPlace);
   for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetPos(centers[i], angles[i]);
   doc->RebuildAfterEdit(AsElements(m_columns));
-  if (!newPlace) RestoreLists(m_oldLists);
+  RestoreLists(newPlace ? m_newLists : m_oldLists);
   if (!centers.empty()) doc->m_state.m_start = SetPoint(centers.front());
   doc->UpdateActive(0);
   return 1;
 }
 
 int CClmMovRec::Undo(CModelDoc* doc) {
+  m_newLists.clear();
+  for (const CColumn* column : m_columns) KeepLists(*column, m_newLists);
   CUndoRec::Undo(doc);
   return Place(doc, false);
 }
@@ -175,13 +186,15 @@ int CClmRotRec::Turn(CModelDoc* doc, bool newAngle) {
   m_column->SetPos(m_column->m_center, angle);
   const CClmTurning turning(m_column);
   doc->RebuildAfterEdit({m_column});
-  if (!newAngle) RestoreLists(m_oldLists);
+  RestoreLists(newAngle ? m_newLists : m_oldLists);
   doc->UpdateActive(0);
   doc->m_state.m_angleValue.Set(ToDegrees(angle));
   return 1;
 }
 
 int CClmRotRec::Undo(CModelDoc* doc) {
+  m_newLists.clear();
+  KeepLists(*m_column, m_newLists);
   CUndoRec::Undo(doc);
   return Turn(doc, false);
 }

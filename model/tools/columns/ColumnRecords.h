@@ -35,10 +35,13 @@ struct CClmCarried {
   CVector2D newAt;
 };
 
-// A face's list of placements before a column's change. A placement that
-// went onto another face (the column's side cut by a wall it was moved
-// against) comes back at the end of the list; undo puts the old order back,
-// as the file writes the placements in it.
+// A face's list of placements before or after a column's change. A
+// placement that went onto another face (the column's side cut by a wall it
+// was moved against) comes back at the end of the list; undo puts the old
+// order back, as the file writes the placements in it. A placement that the
+// change handed over onto a face that stays is listed there, dead, after
+// undo, and one that the redo of an earlier change lists again comes after
+// it: redo puts back the order the change left.
 struct CClmFaceList {
   CWalPnl* face;
   std::vector<CAttach*> listed;
@@ -69,6 +72,9 @@ class CClmMovRec : public CUndoRec {
 
   std::vector<CClmCarried> m_carried;
   std::vector<CClmFaceList> m_oldLists;
+  // The lists of the column's faces as the change left them, kept by undo
+  // before it takes the change back.
+  std::vector<CClmFaceList> m_newLists;
 };
 
 // While it lives, the column's rebuild is that of a turn: a beam whose face
@@ -104,4 +110,7 @@ class CClmRotRec : public CUndoRec {
 
   std::vector<CClmCarried> m_carried;
   std::vector<CClmFaceList> m_oldLists;
+  // The lists of the column's faces as the change left them, kept by undo
+  // before it takes the change back.
+  std::vector<CClmFaceList> m_newLists;
 };
