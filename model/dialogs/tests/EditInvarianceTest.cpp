@@ -2716,6 +2716,69 @@ TEST_F(EditInvarianceTest, AWallDraggedThroughAColumnsCentreLeavesTheWallEndingT
   ExpectUndoStepOrNoChange([this] { Drag(COrvModelApp::Wall, {{1000, 3200, 0}, {1000, 2100, 0}}, true); });
 }
 
+// A face of the column that a room inside the walls holds, or null.
+CWalPnl* RoomFaceOf(const CColumn& column) {
+  for (const CClmPlt& side : column.m_plates) {
+    for (const auto& panel : side.GetPanels()) {
+      if (panel->IsAlive() && panel->m_pRoom != nullptr && !panel->m_pRoom->IsOuter()) return panel.get();
+    }
+  }
+  return nullptr;
+}
+
+// A column with a finished face, and two more stood over it so that one or
+// the other covers the middle of each of its sides, the rest of every side
+// still facing the room. A fourth column moved within the room traces the
+// room again: the first column still stands in it, its faces and their
+// finish with it.
+TEST_F(EditInvarianceTest, AColumnOthersCoverAtTheMiddlesOfItsSidesKeepsItsFacesInTheRoom) {
+  for (const auto& [from, to] : {std::pair{CVector2D(0, 0), CVector2D(6000, 0)},
+                                 {{6000, 0}, {6000, 4000}},
+                                 {{6000, 4000}, {0, 4000}},
+                                 {{0, 4000}, {0, 0}}}) {
+    DrawWall(from, to);
+  }
+  StandColumn(3000, 2000);
+  const CColumn* column = doc->GetColumns().back();
+  CWalPnl* finished = RoomFaceOf(*column);
+  ASSERT_NE(finished, nullptr);
+  ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(finished));
+  StandColumn(2900, 2100);
+  StandColumn(3300, 1700);
+  StandColumn(1000, 1000);
+  const std::string moved = doc->GetColumns().back()->GetTreeInfo()->GetName();
+  const Snapshot before = Snap();
+  ASSERT_EQ(PressSelect(kFilterColumns, {1000, 1000, 0}), 1);
+  Drag(COrvModelApp::Column, {{1000, 1000, 0}, {1000, 3000, 0}}, true);
+  ASSERT_EQ(InnerRooms().size(), 1u);
+  EXPECT_EQ(finished->m_pRoom, InnerRooms().front());
+  EXPECT_EQ(home::Lost(home::Count(before), home::Count(Snap()), {{moved}}, Text()), "");
+}
+
+// A wall across a narrow three-cornered room, beside a column standing in
+// one of its walls whose far side reaches into the other wall's body. The
+// part of the room past the new wall closes on the column's sides, and its
+// outline crosses itself where the column passes through the other wall's
+// face: it is still a room, which holds the column's finished face.
+TEST_F(EditInvarianceTest, AWallAcrossARoomBesideAColumnThroughItsOtherWallLeavesTheColumnInARoom) {
+  for (const auto& [from, to] :
+       {std::pair{CVector2D(2400, 0), CVector2D(3100, 0)}, {{3100, 0}, {2400, 3000}}, {{2400, 3000}, {2400, 0}}}) {
+    DrawWall(from, to);
+  }
+  StandColumn(2400, 1500);
+  const CColumn* column = doc->GetColumns().back();
+  ASSERT_TRUE(column->m_center.IsEqual({2400, 1500}));
+  CWalPnl* finished = RoomFaceOf(*column);
+  ASSERT_NE(finished, nullptr);
+  ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(finished));
+  const Snapshot before = Snap();
+  DrawWall({2400, 1000}, {3100, 1000});
+  EXPECT_EQ(InnerRooms().size(), 2u);
+  ASSERT_NE(finished->m_pRoom, nullptr);
+  EXPECT_FALSE(finished->m_pRoom->IsOuter());
+  EXPECT_EQ(home::Lost(home::Count(before), home::Count(Snap()), {}, committedText), "");
+}
+
 // An edit line typed into a vaulted common ceiling beyond its outermost
 // line raises the border strip with it; undone, the border is as it was
 // and the saved bytes come back.

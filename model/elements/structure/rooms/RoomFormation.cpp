@@ -33,9 +33,11 @@ constexpr double kDirectionLimit = 0.999;
 constexpr double kNoArea = 1e10;
 // The fewest faces that close a loop around an area.
 constexpr int kMinLoopFaces = 3;
-// How far inside a loop, from the middle of a side, the point lies that
+// How far inside a loop, off a point of a side, the point lies that
 // tells whether the loop closes open space.
 constexpr double kProbeDistance = 0.01;
+// How many points along each side of a loop are probed so.
+constexpr int kProbesPerSide = 5;
 
 bool IsUsable(const CLinPnl* face) {
   return face->IsAlive() && !face->m_visited && face->m_state != CPanelBase::kStateRemoved;
@@ -116,6 +118,28 @@ double OverlapOf(const CBox2D& a, const CBox2D& b) {
   const double width = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
   const double depth = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
   return width > 0.0 && depth > 0.0 ? width * depth : 0.0;
+}
+
+// Whether two sides of the loop that do not follow each other cross.
+bool CrossesItself(const CRomLop& loop) {
+  const int n = loop.GetCount();
+  const auto side = [&loop, n](int i) { return CLine2D(*loop.GetPoint(i), *loop.GetPoint((i + 1) % n)); };
+  // Where q lies off the side: beyond the tolerance to either hand, or 0 on its line.
+  const auto hand = [](const CLine2D& s, const CVector2D& q) {
+    const double length = s.GetLength();
+    if (length < kTolerance) return 0;
+    const double off = (s.end - s.start).Cross(q - s.start) / length;
+    return off > kTolerance ? 1 : off < -kTolerance ? -1 : 0;
+  };
+  for (int i = 0; i < n; ++i) {
+    const CLine2D a = side(i);
+    for (int j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const CLine2D b = side(j);
+      if (hand(a, b.start) * hand(a, b.end) < 0 && hand(b, a.start) * hand(b, a.end) < 0) return true;
+    }
+  }
+  return false;
 }
 
 // The first room of the pass's dropped ones, of the same kind, that shares
@@ -361,40 +385,49 @@ bool CRoomFormer::InsideStructure(const CVector2D& p, const CElement* except) co
   return false;
 }
 
-bool CRoomFormer::EnclosesNothing(const CRomLop& loop) const {
+CRoomFormer::OpenSpace CRoomFormer::FindOpenSpace(const CRomLop& loop) const {
   const int n = loop.GetCount();
-  const double side = loop.GetArea() > 0.0 ? 1.0 : -1.0;  // the inside lies left of an anticlockwise loop
   // The probes lie a hundredth of a millimetre off sides that may be metres
   // long: the turning angles of CLoop2D::IsInside take such a point for one
   // on the side and would pass over the side; the crossing count does not.
   const CPreparedLoop2D outline(loop.GetLoop2D());
-  bool buried = false;
+  OpenSpace found = OpenSpace::kUnknown;
   for (int i = 0; i < n; ++i) {
     const CVector2D a = *loop.GetPoint(i);
     const CVector2D b = *loop.GetPoint((i + 1) % n);
     const CVector2D edge = b - a;
     const double length = edge.GetLength();
     if (length < kTolerance) continue;
-    const CVector2D inward = CVector2D(-edge.y, edge.x) * (side * kProbeDistance / length);
-    const CVector2D middle = (a + b) * 0.5;
-    if (!outline.IsInside(middle + inward, false)) continue;
-    // A room has open space inside its sides, a boundary has it outside
-    // them: a loop with a wall or column body on both sides of every side
-    // has neither. One side buried is not enough: a column a wall was drawn
-    // into still bounds open space with its other sides. A side that runs
-    // within another wall's or column's body, up to its face, counts as
-    // buried too: that face bounds the space beyond (a wall laid over
-    // another).
+    const CVector2D across = CVector2D(-edge.y, edge.x) * (kProbeDistance / length);
     CLinPnl* face = loop.GetPnl(i);
     const CElement* owner = face->GetOwner(CLinPnl::kOwnerWall);
     if (owner == nullptr) owner = face->GetOwner(CLinPnl::kOwnerColumn);
-    if (!InsideStructure(middle + inward)) return false;
-    if (!InsideStructure(middle - inward) && (owner == nullptr || !InsideStructure(middle + inward, owner))) {
-      return false;
+    // Probed along its length, not at its middle alone: another body may
+    // cover the middle of a side that meets open space beside it (columns
+    // standing over each other's sides).
+    for (int k = 0; k < kProbesPerSide; ++k) {
+      const CVector2D at = a + edge * ((k + 0.5) / kProbesPerSide);
+      // The inside is found at each probe, not from the loop's turning: a
+      // loop that crosses itself (a column standing through a wall's face)
+      // runs round some of its space the other way.
+      const bool left = outline.IsInside(at + across, false);
+      if (left == outline.IsInside(at - across, false)) continue;
+      const CVector2D inward = left ? across : across * -1.0;
+      // A room has open space inside its sides, a boundary has it outside
+      // them: a loop with a wall or column body on both sides of every side
+      // has neither. One side buried is not enough: a column a wall was drawn
+      // into still bounds open space with its other sides. A side that runs
+      // within another wall's or column's body, up to its face, counts as
+      // buried too: that face bounds the space beyond (a wall laid over
+      // another).
+      if (!InsideStructure(at + inward)) return OpenSpace::kWithin;
+      if (!InsideStructure(at - inward) && (owner == nullptr || !InsideStructure(at + inward, owner))) {
+        return OpenSpace::kBeyond;
+      }
+      found = OpenSpace::kBuried;
     }
-    buried = true;
   }
-  return buried;
+  return found;
 }
 
 void CRoomFormer::ClassifyLoops() {
@@ -413,11 +446,16 @@ void CRoomFormer::ClassifyLoops() {
     // A loop traced between the faces of walls or columns that overlap (a
     // wall drawn a few millimetres beside another) lies inside their bodies:
     // it closes no space and forms neither a room nor a boundary.
-    if (EnclosesNothing(*loop)) {
+    const OpenSpace open = FindOpenSpace(*loop);
+    if (open == OpenSpace::kBuried) {
       hollow.push_back(loop.get());
       continue;
     }
-    if (!loop->IsInside(reference)) {
+    // A loop that crosses itself (a column standing through a wall's face)
+    // may hold the element's own point in a part it runs round within the
+    // bodies: the open space along its sides tells a room from a boundary.
+    const bool crossed = open != OpenSpace::kUnknown && CrossesItself(*loop);
+    if (crossed ? open == OpenSpace::kWithin : !loop->IsInside(reference)) {
       loop->m_isRoom = 1;
       loop->m_index = rooms++;
     }

@@ -112,11 +112,13 @@ class CRoomFormer {
   // Room loops run anticlockwise, boundary loops clockwise, each boundary
   // loop knowing the loop or live room around it.
   void ClassifyLoops();
-  // Whether the points just within and just beyond each of the loop's sides
-  // both lie inside a wall or a column (or the one within lies inside
-  // another than the side's own): such a loop runs between the faces of
-  // overlapping elements and closes no space.
-  bool EnclosesNothing(const CRomLop& loop) const;
+  // Where the loop meets open space, probed just within and just beyond
+  // points along its sides: kBuried when both lie inside a wall or a column
+  // (or the one within lies inside another than the side's own) at every
+  // probe, as for a loop that runs between the faces of overlapping
+  // elements and closes no space.
+  enum class OpenSpace { kUnknown, kBuried, kWithin, kBeyond };
+  OpenSpace FindOpenSpace(const CRomLop& loop) const;
   // The point lies inside the body of a live wall or column (other than
   // `except`), clear of its faces.
   bool InsideStructure(const CVector2D& p, const CElement* except = nullptr) const;
