@@ -454,8 +454,13 @@ void CRoomFormer::ClassifyLoops() {
     // A loop that crosses itself (a column standing through a wall's face)
     // may hold the element's own point in a part it runs round within the
     // bodies: the open space along its sides tells a room from a boundary.
-    const bool crossed = open != OpenSpace::kUnknown && CrossesItself(*loop);
-    if (crossed ? open == OpenSpace::kWithin : !loop->IsInside(reference)) {
+    // The crossing search runs over pairs of sides, so only where the two
+    // answers differ.
+    bool isRoom = !loop->IsInside(reference);
+    if (open != OpenSpace::kUnknown && (open == OpenSpace::kWithin) != isRoom && CrossesItself(*loop)) {
+      isRoom = open == OpenSpace::kWithin;
+    }
+    if (isRoom) {
       loop->m_isRoom = 1;
       loop->m_index = rooms++;
     }
