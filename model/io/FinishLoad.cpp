@@ -50,21 +50,30 @@ constexpr char kStoredPanelsLost[] =
     "部屋の形が変わったため、面の名前・質感・ﾃｸｽﾁｬ・部品の一部を元の場所に戻せませんでした。";
 
 // The live face of the rooms that covers a stored face's place: it runs
-// along the stored segment's line and holds its midpoint. Null when none does.
-CLinPnl* FindLiveFaceCovering(const std::vector<CRoom*>& rooms, const CVector2D& from, const CVector2D& to) {
+// along the stored segment's line and holds its midpoint. Where two do (the
+// touching sides of two columns, running opposite ways), the one not taken
+// yet that its loop runs the way the stored loop ran the segment, else the
+// first. Null when none does.
+CLinPnl* FindLiveFaceCovering(const std::vector<CRoom*>& rooms, const CVector2D& from, const CVector2D& to,
+                              const std::set<const CLinPnl*>& taken) {
   const CVector2D middle = CLine2D(from, to).GetPoint(0.5);
+  CLinPnl* first = nullptr;
   for (const CRoom* room : rooms) {
     for (int l = 0; l < room->GetLoopCount(); ++l) {
       const CRomLop& loop = *room->GetLoop(l);
-      for (int i = 0; i < loop.GetCount(); ++i) {
+      const int n = loop.GetCount();
+      for (int i = 0; i < n; ++i) {
         CLinPnl* face = loop.GetPnl(i);
         const CLine2D line(face->GetStart(), face->GetEnd());
         if (!line.IsValid() || !line.IsNear(middle)) continue;
-        if (line.IsNearLine(from) && line.IsNearLine(to)) return face;
+        if (!line.IsNearLine(from) || !line.IsNearLine(to)) continue;
+        const bool sameWay = (*loop.GetPoint((i + 1) % n) - *loop.GetPoint(i)).Dot(to - from) > 0.0;
+        if (sameWay && taken.count(face) == 0) return face;
+        if (first == nullptr) first = face;
       }
     }
   }
-  return nullptr;
+  return first;
 }
 
 // What the stored rooms that did not bind read moves onto the rooms formed
@@ -86,7 +95,7 @@ int CarryUnboundRooms(const std::vector<CRoom*>& unbound, const std::vector<CRoo
       const CRomLop& loop = *stored->GetLoop(l);
       const int n = loop.GetCount();
       for (int i = 0; i < n; ++i) {
-        CLinPnl* face = FindLiveFaceCovering(formed, *loop.GetPoint(i), *loop.GetPoint((i + 1) % n));
+        CLinPnl* face = FindLiveFaceCovering(formed, *loop.GetPoint(i), *loop.GetPoint((i + 1) % n), takenFaces);
         if (face == nullptr || !takenFaces.insert(face).second) {
           ++unplaced;
           continue;

@@ -1,6 +1,7 @@
 // The steps of the document's structure rebuild that belong to the rooms:
 // forming and binding them, handing surfaces over, refreshing their state.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "core/scene/attach/Container.h"
@@ -66,10 +67,11 @@ void CModelDoc::RebuildRoomSurfaces() {
 
 int CModelDoc::BindLoadedRooms(std::vector<CRoom*>& unbound) {
   const CFaceIndex faces(*this);
+  std::unordered_set<const CLinPnl*> bound;
   int unplaced = 0;
   for (CRoom* room : m_rooms) {
     if (!room->IsAlive() || !room->HasStored()) continue;
-    if (room->BindStored(faces)) {
+    if (room->BindStored(faces, bound)) {
       // Surfaces the sections no longer cut.
       unplaced += static_cast<int>(room->m_storedFloor.size() + room->m_storedCeiling.size());
       room->DropStored();

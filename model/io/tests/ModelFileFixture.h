@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
@@ -25,6 +26,7 @@
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/ui/MessageBox.h"
 #include "testing/ArchiveBytes.h"
 
 // Documents written to bytes and read back through the engine.
@@ -117,5 +119,15 @@ class ModelFileTest : public ModelTest {
     CModelDoc* doc = NewDoc(0);
     LoadBytes(bytes, [&](CArchive& ar) { COrvModelApp::Serialize(doc, ar); });
     return COrvModelApp::FindDocHandle(doc);
+  }
+  // Read, with the texts of the message boxes the reading shows.
+  CModelDoc* Read(const std::vector<uint8_t>& bytes, std::vector<std::string>& shown) {
+    orv::SetMessageBoxResponder([&shown](const std::string& text, const std::string&, unsigned) {
+      shown.push_back(text);
+      return orv::IDOK;
+    });
+    CModelDoc* doc = Read(bytes);
+    orv::SetMessageBoxResponder({});
+    return doc;
   }
 };

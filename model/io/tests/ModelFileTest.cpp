@@ -211,12 +211,7 @@ TEST_F(ModelFileTest, RoomFormedAnewTakesTheStoredPanelsAtTheirPlaces) {
     new CWall(CLine2D({c.stubX, 2700.0}, {c.stubX, 1800.0}));
     const std::vector<uint8_t> bytes = Write(doc);
     std::vector<std::string> shown;
-    orv::SetMessageBoxResponder([&shown](const std::string& text, const std::string&, unsigned) {
-      shown.push_back(text);
-      return orv::IDOK;
-    });
-    CModelDoc* read = Read(bytes);
-    orv::SetMessageBoxResponder({});
+    CModelDoc* read = Read(bytes, shown);
     EXPECT_EQ(shown, c.northPlaced ? std::vector<std::string>{} : std::vector<std::string>{kNotPlaced});
 
     // The room read is not kept beside the one formed in its place: one
@@ -266,6 +261,69 @@ TEST_F(ModelFileTest, RoomFormedAnewTakesTheStoredPanelsAtTheirPlaces) {
   }
 }
 
+// Two columns standing side by side have a face each between the same two
+// points, running opposite ways, each held by the loop round its own column.
+// Reading gives each stored face back to its own column's face, with the
+// finish it had, and no face to two loops: in the room read, and in a room
+// formed anew because a wall written after it splits its north face.
+TEST_F(ModelFileTest, TouchingColumnsKeepEachFaceAndItsFinishThroughTheFile) {
+  const auto touching = [](const CColumn& column) -> CLinPnl* {
+    for (const CClmPlt& plate : column.m_plates) {
+      for (const auto& face : plate.GetPanels()) {
+        if (face->IsAlive() && face->GetStart().x == 2000.0 && face->GetEnd().x == 2000.0) return face.get();
+      }
+    }
+    return nullptr;
+  };
+  const struct {
+    const char* name;
+    CModelDoc::DefaultMaterial material;
+  } finishes[] = {{"東の柱面", CModelDoc::kMtlDrawing}, {"西の柱面", CModelDoc::kMtlSection}};
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split);
+    CModelDoc* doc = NewDoc(1);
+    doc->m_basPln.SetExtents(-10000.0, 10000.0, -8000.0, 8000.0);
+    AddBoxWalls(4800.0, 3600.0);
+    // Eight hundred wide, touching along x = 2000.
+    new CColumn({1600.0, 1600.0}, nullptr);
+    new CColumn({2400.0, 1600.0}, nullptr);
+    RebuildAll(*doc);
+    ASSERT_EQ(doc->m_columns.size(), 2u);
+    for (size_t c = 0; c < 2; ++c) {
+      CLinPnl* face = touching(*doc->m_columns[c]);
+      ASSERT_NE(face, nullptr);
+      face->GetTreeInfo()->SetName(finishes[c].name);
+      face->m_pMaterial = doc->GetDefaultMaterial(finishes[c].material);
+    }
+    if (split) new CWall(CLine2D({3600.0, 3600.0}, {3600.0, 2800.0}));
+    const std::vector<uint8_t> bytes = Write(doc);
+
+    std::vector<std::string> shown;
+    CModelDoc* read = Read(bytes, shown);
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    const CRoom* room = FindRoom(*read, false);
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(read->m_columns.size(), 2u);
+    for (size_t c = 0; c < 2; ++c) {
+      SCOPED_TRACE(c);
+      CLinPnl* face = touching(*read->m_columns[c]);
+      ASSERT_NE(face, nullptr);
+      EXPECT_EQ(face->GetTreeInfo()->GetName(), finishes[c].name);
+      EXPECT_EQ(face->m_pMaterial, read->GetDefaultMaterial(finishes[c].material));
+      EXPECT_EQ(face->m_pRoom, room);
+      int held = 0;
+      for (int l = 0; l < room->GetLoopCount(); ++l) {
+        const CRomLop* loop = room->GetLoop(l);
+        for (int i = 0; i < loop->GetCount(); ++i) held += loop->GetPnl(i) == face ? 1 : 0;
+      }
+      EXPECT_EQ(held, 1);
+    }
+    const std::vector<uint8_t> again = Write(read);
+    if (!split) EXPECT_EQ(again, bytes);
+    EXPECT_EQ(Write(Read(again)), again);
+  }
+}
+
 // A placement the file holds where its carrier no longer takes it (a door
 // left under a floor that was raised) is not dropped without a word: the
 // reader says so once, as for stored panels that found no place.
@@ -293,12 +351,7 @@ TEST_F(ModelFileTest, PlacementThatNoLongerHoldsIsCountedWhenRead) {
     }
     const std::vector<uint8_t> bytes = Write(doc);
     std::vector<std::string> shown;
-    orv::SetMessageBoxResponder([&shown](const std::string& text, const std::string&, unsigned) {
-      shown.push_back(text);
-      return orv::IDOK;
-    });
-    Read(bytes);
-    orv::SetMessageBoxResponder({});
+    Read(bytes, shown);
     EXPECT_EQ(shown, sunk ? std::vector<std::string>{kNotPlaced} : std::vector<std::string>{});
   }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
@@ -218,9 +219,10 @@ class CRoom : public CStructElm, public CPanelHolder {
   // After the walls and columns of a loaded document were rebuilt: each
   // loop takes the real faces at its stored points, which take over the
   // stored settings, and the surfaces are cut again and take over those of
-  // the stored surfaces in order (those left over stay stored). 0, and
-  // nothing taken, when a face is not found.
-  int BindStored(const class CFaceIndex& faces);
+  // the stored surfaces in order (those left over stay stored). A face is
+  // bound to one room only: `bound` holds those taken before and takes this
+  // room's. 0, and nothing taken, when a face is not found free.
+  int BindStored(const class CFaceIndex& faces, std::unordered_set<const CLinPnl*>& bound);
   bool HasStored() const { return !m_storedFaces.empty(); }
   // For a room formed anew where a stored room did not bind: takes the
   // stored room's name, settings and own sections, cuts its surfaces again

@@ -273,14 +273,15 @@ std::vector<int> CFaceIndex::Near(const CVector2D& point) const {
   return candidates;
 }
 
-CLinPnl* CFaceIndex::FindFaceBetween(const CVector2D& from, const CVector2D& to, bool& forward) const {
+std::vector<CFaceIndex::FaceBetween> CFaceIndex::FacesBetween(const CVector2D& from, const CVector2D& to) const {
+  std::vector<FaceBetween> found;
   for (const int i : Near(from)) {
     CLinPnl* face = m_entries[static_cast<size_t>(i)].face;
     if (!face->IsAlive()) continue;
-    forward = face->GetStart().IsEqual(from) && face->GetEnd().IsEqual(to);
-    if (forward || (face->GetStart().IsEqual(to) && face->GetEnd().IsEqual(from))) return face;
+    const bool forward = face->GetStart().IsEqual(from) && face->GetEnd().IsEqual(to);
+    if (forward || (face->GetStart().IsEqual(to) && face->GetEnd().IsEqual(from))) found.push_back({face, forward});
   }
-  return nullptr;
+  return found;
 }
 
 CLinPnl* CFaceIndex::FindNextFace(const CVector2D& point, const CVector2D& direction, const CLinPnl* leaving,

@@ -42,9 +42,15 @@ class CFaceIndex {
   // the chain is open.
   CLinPnl* FindNextFace(const CVector2D& point, const CVector2D& direction, const CLinPnl* leaving,
                         bool& forward) const;
-  // The first live face whose ends are the two points, either way round
-  // (forward when it starts at from); null when none.
-  CLinPnl* FindFaceBetween(const CVector2D& from, const CVector2D& to, bool& forward) const;
+  // A face whose ends are two given points; forward when it starts at the first.
+  struct FaceBetween {
+    CLinPnl* face;
+    bool forward;
+  };
+  // Every live face whose ends are the two points, either way round, in the
+  // order the trace tries them. Two touching columns each have a face there,
+  // running opposite ways.
+  std::vector<FaceBetween> FacesBetween(const CVector2D& from, const CVector2D& to) const;
 
  private:
   // Ends closer than 0.001 share a cell or lie in neighbouring ones.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -122,7 +123,7 @@ void CRoom::Read(CArchive& ar, CModelContext& doc, const std::function<void()>& 
   ReadPlate(ar, m_ceiling, doc, m_storedCeiling, panelRead);
 }
 
-int CRoom::BindStored(const CFaceIndex& faces) {
+int CRoom::BindStored(const CFaceIndex& faces, std::unordered_set<const CLinPnl*>& bound) {
   // Every face is found before any takes its stored settings: a room that
   // does not bind keeps all it read, for the room formed in its place.
   struct Found {
@@ -132,17 +133,42 @@ int CRoom::BindStored(const CFaceIndex& faces) {
     bool forward;
   };
   std::vector<Found> found;
+  std::unordered_set<const CLinPnl*> taken;
   for (const auto& loop : m_loops) {
     const int n = loop->GetCount();
+    // The faces between each segment's points that no room took before.
+    std::vector<std::vector<CFaceIndex::FaceBetween>> candidates(static_cast<size_t>(n));
+    int along = 0;
+    int against = 0;
     for (int i = 0; i < n; ++i) {
-      const CVector2D& from = *loop->GetPoint(i);
-      const CVector2D& to = *loop->GetPoint((i + 1) % n);
-      bool forward = true;
-      CLinPnl* real = faces.FindFaceBetween(from, to, forward);
-      if (real == nullptr) return 0;
-      found.push_back({loop.get(), i, real, forward});
+      std::vector<CFaceIndex::FaceBetween>& here = candidates[static_cast<size_t>(i)];
+      for (const CFaceIndex::FaceBetween& candidate :
+           faces.FacesBetween(*loop->GetPoint(i), *loop->GetPoint((i + 1) % n))) {
+        if (bound.count(candidate.face) == 0) here.push_back(candidate);
+      }
+      if (here.empty()) return 0;
+      if (here.size() == 1) ++(here.front().forward ? along : against);
+    }
+    // A loop meets its faces one way round: the segments with one face tell
+    // which, and where two faces lie between the same points (touching
+    // columns) the loop takes the one it meets that way, not its
+    // neighbour's. Failing that, the first one free.
+    for (int i = 0; i < n; ++i) {
+      const CFaceIndex::FaceBetween* pick = nullptr;
+      for (const CFaceIndex::FaceBetween& candidate : candidates[static_cast<size_t>(i)]) {
+        if (taken.count(candidate.face) != 0) continue;
+        if (pick == nullptr) pick = &candidate;
+        if (along != against && candidate.forward == (along > against)) {
+          pick = &candidate;
+          break;
+        }
+      }
+      if (pick == nullptr) return 0;
+      taken.insert(pick->face);
+      found.push_back({loop.get(), i, pick->face, pick->forward});
     }
   }
+  bound.insert(taken.begin(), taken.end());
   for (const Found& entry : found) {
     entry.face->TakeStored(*entry.loop->GetPnl(entry.at));
     entry.face->m_forward = entry.forward ? 1 : 0;
