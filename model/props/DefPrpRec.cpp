@@ -43,7 +43,14 @@ template class CDefPrpRec<CColumn, CColumnDef>;
 template class CDefPrpRec<CBeam, CBeamDef>;
 
 CWalPrpRec::CWalPrpRec(CWall* wall, const CWallDef& oldDef, const CWallDef& newDef)
-    : CDefPrpRec(kWallOperation, wall, oldDef, newDef) {}
+    : CDefPrpRec(kWallOperation, wall, oldDef, newDef) {
+  m_carried.Keep(*wall);
+}
+
+int CWalPrpRec::Undo(CModelDoc* doc) {
+  m_carried.PutBack();
+  return CDefPrpRec::Undo(doc);
+}
 
 void CWalPrpRec::Apply(CWall* wall, const CWallDef& def) { wall->SetThickness(def); }
 

@@ -5,6 +5,7 @@
 
 #include "model/elements/structure/beams/BeamDef.h"
 #include "model/elements/structure/columns/ColumnDef.h"
+#include "model/elements/structure/walls/CarriedPlaces.h"
 #include "model/elements/structure/walls/WallDef.h"
 #include "model/props/PrpRec.h"
 
@@ -61,13 +62,21 @@ class CDefPrpRec : public CPrpRec {
   }
 };
 
-// 【壁の設定変更】: the walls take the thickness of their settings.
+// 【壁の設定変更】: the walls take the thickness of their settings. What
+// their faces carry goes out or in with the faces; undo puts it back where
+// it stood.
 class CWalPrpRec : public CDefPrpRec<CWall, CWallDef> {
  public:
+  // Made before the wall takes the new settings.
   CWalPrpRec(CWall* wall, const CWallDef& oldDef, const CWallDef& newDef);
+
+  int Undo(CModelDoc* doc) override;
 
  protected:
   void Apply(CWall* wall, const CWallDef& def) override;
+
+ private:
+  CCarriedPlaces m_carried;
 };
 
 // 【柱の設定変更】: the columns take their settings and are placed again at

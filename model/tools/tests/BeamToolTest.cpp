@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "model/document/undo/PendingRec.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/io/ModelFile.h"
+#include "model/props/PrpDrivers.h"
 #include "model/tools/beams/BeamRecords.h"
 #include "model/tools/beams/BeamTools.h"
 #include "model/tools/tests/PlacementFixture.h"
@@ -16,16 +21,19 @@ class BeamToolTest : public PlacementTest {
 
   // A perpendicular beam typed on the south wall's inner face at (x, height).
   CBeam* TypeBeam(double x, double height) {
-    CWalPnl* face = SouthInside();
+    TypeBeamOn(SouthInside(), {x, 75.0}, height);
+    const auto beams = LiveBeams();
+    return beams.size() == 1 ? beams[0] : nullptr;
+  }
+  // A perpendicular beam typed on the face at the plan point and height.
+  void TypeBeamOn(CWalPnl* face, const CVector2D& at, double height) {
     SelectElement(kTypeWalPnl, face);
     doc->m_state.m_command = 209;
     Beam(kToolBegin);
     const CPln* plane = face->GetWalPln();
-    doc->m_state.m_start = SetPoint(plane->ToPlane({x, 75.0, height}));
+    doc->m_state.m_start = SetPoint(plane->ToPlane({at.x, at.y, height}));
     EXPECT_EQ(Beam(kToolTyped), 1);
     EXPECT_EQ(Beam(kToolCommit), 1);
-    const auto beams = LiveBeams();
-    return beams.size() == 1 ? beams[0] : nullptr;
   }
 };
 
@@ -301,6 +309,66 @@ TEST_F(BeamToolTest, ABeamAddedAfterOpeningAFileTakesTheNextNumber) {
   ASSERT_EQ(Beam(kToolCommit), 1);
   ASSERT_EQ(LiveBeams().size(), 2u);
   EXPECT_EQ(LiveBeams().back()->GetTreeInfo()->GetName(), "梁-2");
+}
+
+// Beams typed along the east wall's inner face, which the wall's new
+// thickness or a move of the wall carries into the room: undo puts each
+// beam back where it stood to the last bit, with the saved bytes. Taken
+// back from its distance to the face's middle, along a direction that the
+// face's length rounds, a beam would come back a rounding off. Redone, the
+// beams stand on the face where the edit took it.
+TEST_F(BeamToolTest, AWallThickenedOrMovedAndUndoneGivesBackItsBeamsPlacesExactly) {
+  CWalPnl* face = nullptr;
+  for (CWall* wall : LiveWalls()) {
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        if (panel->IsAlive() && panel->m_segment.start.x == 3925 && panel->m_segment.end.x == 3925) face = panel.get();
+      }
+    }
+  }
+  ASSERT_NE(face, nullptr);
+  auto* east = static_cast<CWall*>(face->GetOwner(CLinPnl::kOwnerWall));
+  // Beams a tenth of the face apart, as they are typed along it.
+  for (int tenth = 2; tenth <= 8; ++tenth) TypeBeamOn(face, face->m_segment.GetPoint(tenth / 10.0), 2300);
+  std::vector<CVector3D> places;
+  for (CBeam* beam : LiveBeams()) places.push_back(beam->m_pAttach->GetPosition());
+  ASSERT_EQ(places.size(), 7u);
+  const auto save = [this] { return StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); }); };
+  const struct {
+    const char* what;
+    std::function<int()> edit;
+  } edits[] = {
+      {"thickened",
+       [&] {
+         CWallDef thicker(east->m_def);
+         thicker.m_thickness = 200;
+         return ApplyWallSettings(doc, east, east->GetTreeInfo()->GetName(), thicker);
+       }},
+      {"moved by its fields",
+       [&] {
+         SelectElement(kTypeWal, east);
+         doc->m_state.m_selSubKind = CWall::kHitBody;
+         return Type(COrvModelApp::Wall, kTypedPoints,
+                     {Coordinate(&CModelState::m_start, 0, 3900), Coordinate(&CModelState::m_end, 0, 3900)}, true);
+       }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.what);
+    const std::vector<uint8_t> saved = save();
+    ASSERT_EQ(e.edit(), 1);
+    ASSERT_NE(face->m_segment.start.x, 3925);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    const std::vector<CBeam*> beams = LiveBeams();
+    ASSERT_EQ(beams.size(), places.size());
+    for (size_t i = 0; i < beams.size(); ++i) {
+      const CVector3D& at = beams[i]->m_pAttach->GetPosition();
+      EXPECT_EQ(std::memcmp(&at, &places[i], sizeof at), 0) << i << ": y " << at.y << " was " << places[i].y;
+    }
+    EXPECT_TRUE(save() == saved);
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    for (CBeam* beam : LiveBeams()) EXPECT_NEAR(beam->m_pAttach->GetPosition().x, face->m_segment.start.x, 1e-9);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void CWallLines::Add(CWall* wall, const CLine2D& line) {
   walls.push_back(wall);
   oldLines.push_back(wall->m_line);
   newLines.push_back(line);
+  carried.Keep(*wall);
   wall->SetLine(line);
 }
 
@@ -35,6 +36,7 @@ bool CWallLines::Holds(const CElement* element) const {
 
 void CWallLines::Apply(bool newLine) const {
   const std::vector<CLine2D>& lines = newLine ? newLines : oldLines;
+  if (!newLine) carried.PutBack();
   for (size_t i = 0; i < walls.size(); ++i) walls[i]->SetLine(lines[i]);
 }
 

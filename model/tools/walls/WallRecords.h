@@ -5,6 +5,7 @@
 
 #include "core/geometry/primitives/Line.h"
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/structure/walls/CarriedPlaces.h"
 
 class CElement;
 class CWall;
@@ -17,7 +18,8 @@ void SetWithdrawn(CElement* element, bool withdrawn);
 struct CWallLines {
   // Records the wall with its current line and gives it the new one.
   void Add(CWall* wall, const CLine2D& line);
-  // Every wall takes its new (or old) line.
+  // Every wall takes its new (or old) line; on the old lines what their
+  // faces carried stands where it stood.
   void Apply(bool newLines) const;
   bool IsUnchanged() const;
   bool Holds(const CElement* element) const;
@@ -25,6 +27,7 @@ struct CWallLines {
   std::vector<CWall*> walls;
   std::vector<CLine2D> oldLines;
   std::vector<CLine2D> newLines;
+  CCarriedPlaces carried;  // what their faces carried on the old lines
 };
 
 // The creation of new walls.

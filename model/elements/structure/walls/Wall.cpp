@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/geometry/ArcVersion.h"
+#include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
 #include "model/context/ModelContext.h"
 #include "platform/io/Archive.h"
@@ -137,6 +138,19 @@ void CWall::UpdateAttachPositions() {
   }
   // A free end's face carries what is on it with the wall as well.
   for (CTrmPnl* face : {&m_startFace, &m_endFace}) face->UpdateAttachPositions();
+}
+
+void CWall::CollectCarried(std::vector<CAttach*>& carried) const {
+  const auto collect = [&carried](const CLinPnl& face) {
+    if (!face.IsAlive()) return;
+    for (CAttach* attach : face.GetAttaches()) {
+      if (attach->GetCarrier() == &face && attach->IsAlive()) carried.push_back(attach);
+    }
+  };
+  for (const CWalPlt* plate : {&m_right, &m_left}) {
+    for (const auto& panel : plate->GetPanels()) collect(*panel);
+  }
+  for (const CTrmPnl* face : {&m_startFace, &m_endFace}) collect(*face);
 }
 
 void CWall::Write(CArchive& ar) const {

@@ -15,6 +15,7 @@
 #include "model/elements/structure/walls/WallJoin.h"
 
 class CArchive;
+class CAttach;
 class CLinPnl;
 class CModelContext;
 
@@ -127,6 +128,9 @@ class CWall : public CStructElm, public CDspObj {
   int BuildOutlines();
   // Re-places the attachments of every panel after the faces moved.
   void UpdateAttachPositions();
+  // Appends the live placements its live faces carry: its sides' panels and
+  // its free ends' faces.
+  void CollectCarried(std::vector<CAttach*>& carried) const;
 
   // Display: the cap in normal drawing; the outline and handle squares in
   // highlight modes.
