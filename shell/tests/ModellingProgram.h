@@ -88,12 +88,24 @@ class ModellingProgramTest : public ProgramTest {
   // wide enough for the modelling page's fields, and a new model made
   // through the work-plane wizard; the state then.
   QJsonObject StartWithNewModel() {
-    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+    WideMainWindow();
     Start(m_program, {});
     if (WaitForReport(++m_reports).isEmpty()) return {};
     Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
     return Send("click Standard new");
+  }
+  // The program in that main window on a copy of the home file in the
+  // test's folder; the state once it has opened.
+  QJsonObject StartOnCopyOf(const std::filesystem::path& home) {
+    const std::filesystem::path copy = m_folder.Path() / home.filename();
+    std::filesystem::copy_file(home, copy);
+    WideMainWindow();
+    Start(m_program, QString::fromStdString(copy.string()));
+    return WaitForReport(++m_reports);
+  }
+  void WideMainWindow() {
+    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
   }
   // A wall typed into the wall page's fields: Tab moves between them, Enter enters.
   QJsonObject TypeWall(const char* x0, const char* y0, const char* x1, const char* y1) {

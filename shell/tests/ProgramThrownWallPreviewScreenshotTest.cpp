@@ -42,12 +42,7 @@ class ProgramThrownWallPreviewScreenshotTest : public program_test::ModellingPro
   // (8000, 5000), inner walls at x = 2500 and y = 2500, and 梁-1 along the
   // north wall of the east room.
   QJsonObject OpenHouse() {
-    const fs::path house = m_folder.Path() / "house.kvm";
-    fs::copy_file(fs::path(ORV_TEST_DATA) / "three-rooms-beam-on-the-north-wall.kvm", house);
-    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-    Start(m_program, QString::fromStdString(house.string()));
-    return WaitForReport(++m_reports);
+    return StartOnCopyOf(std::filesystem::path(ORV_TEST_DATA) / "three-rooms-beam-on-the-north-wall.kvm");
   }
 };
 

@@ -258,4 +258,91 @@ TEST_F(TypedMoveTest, ARefusedFinalValueLeavesTheElementWhereItWasAndEnterCommit
   }
 }
 
+// The chosen wall's ends typed field by field, a line on the way refused:
+// the refusal keeps every typed value, the wall stays where it was with
+// nothing pending, and the fields typed after it reach the line they give
+// together. Typed in turn and entered once, or entered after each field
+// (the host's Enter does nothing while a refused line waits).
+TEST_F(TypedMoveTest, ALineRefusedOnTheWayKeepsTheTypedEndsAndTheLaterFieldsReachTheirLine) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CWall* wall = WallAlongY(0);
+  ASSERT_NE(wall, nullptr);
+  const CLine2D before = wall->m_line;
+  struct Typed {
+    bool end;  // the end point's field, else the start point's
+    int axis;  // 0 x, 1 y
+    double value;
+    bool refused;  // the line the fields give so far is refused
+  };
+  struct Order {
+    const char* what;
+    std::vector<Typed> fields;
+    CLine2D line;  // where the wall stands at last
+  };
+  const Order orders[] = {
+      {"the start onto the end, then the end below",
+       {{false, 0, 4000, true}, {true, 1, -2000, false}},
+       CLine2D({4000, 0}, {4000, -2000})},
+      {"the end onto the start, then the start below",
+       {{true, 0, 0, true}, {false, 1, -2000, false}},
+       CLine2D({0, -2000}, {0, 0})},
+      {"all four, the first refused",
+       {{false, 0, 4000, true}, {true, 1, -1000, false}, {true, 0, 0, false}, {false, 1, -1000, false}},
+       CLine2D({4000, -1000}, {0, -1000})},
+  };
+  for (const Order& order : orders) {
+    for (const bool enterEach : {false, true}) {
+      SCOPED_TRACE(std::string(order.what) + (enterEach ? ", Enter after each" : ", Enter at last"));
+      const int undo = doc->m_undoIndex;
+      SelectElement(kTypeWal, wall);
+      state.m_selection = {wall, wall};
+      state.m_selSubKind = CWall::kHitBody;
+      gui.m_moveMode = 1;
+      gui.m_valuesEntry = 1;
+      Wall(kToolBegin);
+      COptVector3D start = state.m_start;
+      COptVector3D end = state.m_end;
+      int entered = 0;
+      for (const Typed& field : order.fields) {
+        COptVector3D& typed = field.end ? end : start;
+        (field.axis == 0 ? typed.point.x : typed.point.y) = field.value;
+        // The host sends the field's point, its other coordinate as its field shows it.
+        (field.end ? state.m_end : state.m_start) = typed;
+        const CLine2D standing = wall->m_line;
+        EXPECT_EQ(Wall(kToolTyped), 1);
+        if (field.refused) {
+          EXPECT_EQ(GetPendingRec(), nullptr);
+          ExpectLine(wall->m_line, standing.start.x, standing.start.y, standing.end.x, standing.end.y);
+          EXPECT_TRUE(Text().ends_with(kBadParameter)) << Text();
+          EXPECT_EQ(doc->m_undoIndex, undo + entered) << "no undo step";
+        } else {
+          ASSERT_NE(GetPendingRec(), nullptr);
+        }
+        // The fields keep what was typed, refused or not.
+        ExpectLine(CLine2D({state.m_start.point.x, state.m_start.point.y}, {state.m_end.point.x, state.m_end.point.y}),
+                   start.point.x, start.point.y, end.point.x, end.point.y);
+        EXPECT_TRUE(state.m_start.IsSet() && state.m_end.IsSet());
+        if (enterEach && !field.refused) {
+          EXPECT_EQ(Wall(kToolCommit), 1);
+          ++entered;
+          // The next field begins the entry again from where the wall stands.
+          Wall(kToolBegin);
+        }
+      }
+      if (!enterEach) {
+        EXPECT_EQ(Wall(kToolCommit), 1);
+        ++entered;
+      }
+      ExpectLine(wall->m_line, order.line.start.x, order.line.start.y, order.line.end.x, order.line.end.y);
+      EXPECT_EQ(doc->m_undoIndex, undo + entered);
+      Wall(kToolEnd);
+      gui.m_moveMode = 0;
+      gui.m_valuesEntry = 0;
+      for (int i = 0; i < entered; ++i) ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+      ExpectLine(wall->m_line, before.start.x, before.start.y, before.end.x, before.end.y);
+    }
+  }
+}
+
 }  // namespace

@@ -72,7 +72,7 @@ int WallMoveTool(CModelDoc* doc, CPC* pc, int event) {
     const COptVector3D start = state.m_start;
     const COptVector3D end = state.m_end;
     const COptDouble measure = state.m_lengthValue;
-    return RebuildTyped(doc, true, [&]() -> std::unique_ptr<CWallLineRec> {
+    const int rebuilt = RebuildTyped(doc, true, [&]() -> std::unique_ptr<CWallLineRec> {
       if (doc->m_gui.m_measureEntry) {
         // The typed distance from the measuring line places the midpoint.
         const COptVector3D to = doc->m_basPln.GetMovePoint(measure, nullptr);
@@ -86,6 +86,14 @@ int WallMoveTool(CModelDoc* doc, CPC* pc, int event) {
       return BuildWallLineRecord(doc, wall,
                                  CLine2D(CVector2D(start.point.x, start.point.y), CVector2D(end.point.x, end.point.y)));
     });
+    // Typed ends that build no line keep what was typed: the undo of the move
+    // on the way and a refused line's undo show the wall's place, which
+    // would put the wall's coordinates under the fields not typed again.
+    if (!doc->m_gui.m_measureEntry && GetPendingRec() == nullptr) {
+      state.m_start = start;
+      state.m_end = end;
+    }
+    return rebuilt;
   };
   steps.commit = [&] {
     if (!CommitDrag<CWallLineRec>(doc, [](const CWallLineRec& rec) { return !rec.m_lines.IsUnchanged(); })) return 0;
