@@ -150,6 +150,7 @@ std::unique_ptr<CClmRotRec> BuildColumnRotateRecord(CModelDoc* doc, CColumn* col
   const CVector3D picked = doc->m_state.m_pickPoint;
   CVector3D a = CVector3D(picked.x, picked.y, 0.0) - center;
   CVector3D b = CVector3D(point.x, point.y, 0.0) - center;
+  // A point on the centre gives no direction, hence no angle: nothing is built.
   if (a.Length() < kTolerance || b.Length() < kTolerance) return nullptr;
   a = a.GetUnit();
   b = b.GetUnit();

@@ -121,6 +121,7 @@ void CUneSlp::Write(CArchive& ar) const {
       if (line == nullptr) Damaged();
       const int32_t lineIndex = LinesOf(line).GetLiveIndex(line);
       const int32_t faceIndex = m_faces.GetIndex(frame->m_faces[k]);
+      // No -1 for a line not live: a live frame's lines live with it, and reading refuses a frame without one.
       if (lineIndex < 0 || faceIndex < 0) Damaged();
       stored[3 * k] = line->IsX() ? 1 : 0;
       stored[3 * k + 1] = lineIndex;

@@ -151,7 +151,7 @@ class CColumn : public CStructElm, public CDspObj {
   std::array<uint8_t, kSideCount> m_front{};     // the side lies ahead of the centre along that wall
   std::array<uint8_t, kSideCount> m_through{};   // the column stands inside that wall
   // A corner whose byte is set joins its two sides: a side is closed towards
-  // a wall reached over set corners.
+  // a wall reached over set corners. The settings' corner marks are never copied here: they change no geometry.
   std::array<uint8_t, kSideCount> m_corners{};
   // The walls whose crossing with a wall the column stands in it hides, as
   // its sides were last cut; not owned.

@@ -366,6 +366,7 @@ int CRoom::HitTest(CPC* pc) {
 }
 
 CAttach* CRoom::HitTestAttachments(CPC* pc) {
+  if (!IsAlive()) return nullptr;
   CAttach* hit = nullptr;
   ForEachPanel(*this, [&](CContainer* panel) {
     if (CAttach* attach = static_cast<CAttachHolder*>(panel)->HitTest(pc)) hit = attach;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -179,6 +180,27 @@ TEST_F(ColumnTest, AJoinedCornerClosesTheSidesBetweenTwoWalls) {
   ExpectSegment(w2->m_left.m_line, -75, -75, -75, -2000);
   ExpectSegment(w1->m_left.m_line, -400, 75, -2000, 75);
   ExpectSegment(w2->m_right.m_line, 75, -2000, 75, -400);
+}
+
+TEST_F(ColumnTest, TheCornerMarksOfTheSettingsCloseNoCorner) {
+  // The dialogs' corner marks are kept and stored only: a column made with
+  // every mark set cuts its sides as one without marks.
+  doc->m_columnDef.m_marks = {1, 1, 1, 1};
+  CWall* w1 = AddWall(-2000, 0, 0, 0);
+  CWall* w2 = AddWall(0, -2000, 0, 0);
+  CColumn* column = AddColumn(0, 0);
+  EXPECT_EQ(column->m_def.m_marks, (std::array<uint8_t, 4>{1, 1, 1, 1}));
+  RebuildAll({w1, w2, column});
+
+  EXPECT_EQ(column->m_corners, (std::array<uint8_t, 4>{}));
+  const auto sideD = LivePanels(column->m_plates[3]);
+  ASSERT_EQ(sideD.size(), 2u);
+  ExpectSegment(sideD[0]->m_segment, -400, 400, -400, 75);
+  ExpectSegment(sideD[1]->m_segment, -400, -75, -400, -400);
+  const auto sideA = LivePanels(column->m_plates[0]);
+  ASSERT_EQ(sideA.size(), 2u);
+  ExpectSegment(sideA[0]->m_segment, -400, -400, -75, -400);
+  ExpectSegment(sideA[1]->m_segment, 75, -400, 400, -400);
 }
 
 TEST_F(ColumnTest, PartOnASideMovesToThePieceThatCoversItWhenAWallMeetsTheSide) {

@@ -9,6 +9,7 @@
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/faces/panels/tests/PanelFixture.h"
 #include "model/elements/sections/sections/ZigSlp.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
@@ -78,6 +79,23 @@ TEST_F(RoomDrawTest, PicksTheSurfacesTheFilterAsksFor) {
   EXPECT_EQ(PickAt(5000, 1350, 0x1000, pc), 0);
   room->SetAlive(false);
   EXPECT_EQ(PickAt(1800, 1350, 0x8, pc), 0);
+}
+
+TEST_F(RoomDrawTest, PicksAPlacementOnItsSurfacesOnlyWhileTheRoomLives) {
+  CParts* part = AddOpening(*doc, 400, 400);
+  part->m_carrierKind = CParts::kCarrierFloor;
+  part->m_fixing = CParts::kFixOnSurface;
+  ASSERT_FALSE(room->m_floor.m_surfaces.empty());
+  auto* floor = static_cast<CRomPnl*>(room->m_floor.m_surfaces[0]);
+  CAttach* placed = floor->AttachAt(part, {1800, 1350, 0}, 0);
+  ASSERT_TRUE(placed != nullptr && placed->CElement::IsAlive());
+  CPC pc;
+  PickAt(1800, 1350, 0x8, pc);
+  EXPECT_EQ(room->HitTestAttachments(&pc), placed);
+  // A dead room leaves its faces and surfaces alone: they may be gone.
+  room->SetAlive(false);
+  PickAt(1800, 1350, 0x8, pc);
+  EXPECT_EQ(room->HitTestAttachments(&pc), nullptr);
 }
 
 TEST_F(RoomDrawTest, APlateInHighlightShowsTheRoomsOutlineAndItsSectionsLines) {
