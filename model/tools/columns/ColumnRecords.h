@@ -104,4 +104,8 @@ class CClmRotRec : public CUndoRec {
 
   std::vector<CClmCarried> m_carried;
   std::vector<CClmFaceList> m_oldLists;
+  // The placements its carried beams had as the turn left them, kept by
+  // undo: where the turn recut a beam's side, the beam stands on a new face
+  // by a placement of its own, and redo gives it that one back.
+  std::vector<CAttach*> m_newPlaced;
 };
