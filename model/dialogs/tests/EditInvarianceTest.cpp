@@ -584,6 +584,9 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
   void HangBeamOnTheColumnIn(const char* room, double along = 0) {
     CLinPnl* face = ColumnNorthFaceIn(room);
     ASSERT_NE(face, nullptr);
+    HangBeamOn(face, along);
+  }
+  void HangBeamOn(CLinPnl* face, double along = 0) {
     SelectElement(kTypeWalPnl, face);
     doc->m_state.m_command = 209;
     Send(COrvModelApp::Beam, kToolBegin);
@@ -2213,6 +2216,67 @@ TEST_F(EditInvarianceTest, AColumnMoveRedoneAfterTheEditsBeforeItListsItsPartsAs
   EXPECT_EQ(BytesApart(built, Save()), "");
   for (int i = 0; i < 3; ++i) ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(BytesApart(moved, Save()), "");
+}
+
+// A column in a room with a wall ending at its centre from the north, which
+// cuts its north side in two, and a beam on the east part of that side. The
+// column, set to the wall, turned back a quarter recuts its sides: the beam
+// turns along onto the new east face by a placement of its own. Undo gives
+// the beam back its one placement on the old north face, not a second one
+// on the east face, which holds the turned place again; redo gives the
+// turned home back.
+TEST_F(EditInvarianceTest, AColumnTurnUndoneUnderABeamOnARecutSideLeavesTheBeamOnePlacement) {
+  for (const auto& [from, to] : {std::pair{CVector2D(0, 0), CVector2D(3000, 0)},
+                                 {{3000, 0}, {3000, 4200}},
+                                 {{3000, 4200}, {0, 4200}},
+                                 {{0, 4200}, {0, 0}},
+                                 {{1500, 1500}, {1500, 4200}}}) {
+    DrawWall(from, to);
+  }
+  StandColumn(1500, 1500);
+  ASSERT_EQ(doc->m_columns.size(), 1U);
+  const CColumn* column = doc->m_columns.front();
+  ASSERT_TRUE(column->m_center.IsEqual({1500, 1500}));
+  ASSERT_NEAR(column->m_angle, std::numbers::pi / 2, 1e-9) << "turned to the wall";
+  CLinPnl* face = nullptr;
+  for (const CClmPlt& plate : column->m_plates) {
+    for (const auto& panel : plate.GetPanels()) {
+      const CLine2D& segment = panel->m_segment;
+      if (panel->IsAlive() && segment.start.y > 1500 && segment.end.y > 1500 && segment.GetPoint(0.5).x > 1500) {
+        face = panel.get();
+      }
+    }
+  }
+  ASSERT_NE(face, nullptr) << "the wall cuts the north side";
+  ASSERT_NO_FATAL_FAILURE(HangBeamOn(face));
+  ASSERT_EQ(doc->m_beams.size(), 1U);
+  const CBeam* beam = doc->m_beams.front();
+  const auto placements = [&] {
+    int placed = 0;
+    for (const CClmPlt& plate : column->m_plates) {
+      for (const auto& panel : plate.GetPanels()) {
+        if (!panel->IsAlive()) continue;
+        for (const CAttach* attach : panel->GetAttaches()) {
+          placed += attach->GetCarrier() == panel.get() && attach->m_pElm == beam && attach->IsAlive() ? 1 : 0;
+        }
+      }
+    }
+    return placed;
+  };
+  ASSERT_EQ(placements(), 1);
+  const std::vector<uint8_t> hung = Save();
+  ASSERT_EQ(PressSelect(kFilterColumns, {1500, 1300, 0}), 1);
+  Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, 0)}, true);
+  ASSERT_NEAR(column->m_angle, 0, 1e-9);
+  ASSERT_EQ(placements(), 1) << "the beam turned along";
+  const std::vector<uint8_t> turned = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(placements(), 1);
+  EXPECT_EQ(beam->m_pCarrier, face);
+  EXPECT_EQ(BytesApart(hung, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(placements(), 1);
+  EXPECT_EQ(BytesApart(turned, Save()), "");
 }
 
 // Three rooms side by side, the east wall moved in so that the outer walls

@@ -7,6 +7,7 @@
 #include "core/scene/attach/Attach.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
+#include "model/elements/faces/panels/CarriedElm.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/tools/common/RecordSupport.h"
@@ -75,6 +76,15 @@ void CarryPlacements(const CColumn& column, std::vector<CClmCarried>& carried, s
 
 void PlaceCarried(const std::vector<CClmCarried>& carried, bool newPlace) {
   for (const CClmCarried& c : carried) SetPlanPosition(c.attach, newPlace ? c.newAt : c.oldAt);
+}
+
+// The carried placements that place beams.
+std::vector<CAttach*> CarriedBeams(const std::vector<CClmCarried>& carried) {
+  std::vector<CAttach*> beams;
+  for (const CClmCarried& c : carried) {
+    if (c.attach->m_pElm != nullptr && !c.attach->IsNotBeam()) beams.push_back(c.attach);
+  }
+  return beams;
 }
 
 // After the rebuild of an undo or redo: the faces that stand again list
@@ -183,6 +193,12 @@ CClmRotRec::CClmRotRec(CColumn* column, double angle)
 int CClmRotRec::Turn(CModelDoc* doc, bool newAngle) {
   const double angle = newAngle ? m_newAngle : m_oldAngle;
   PlaceCarried(m_carried, newAngle);
+  // Each beam stands by the placement of the state given back before the
+  // rebuild: the rebuild re-homes a beam's own placement from a face that is
+  // gone, so the one left on the face the turn made would otherwise go onto
+  // the face that now holds its place, a second placement of the beam.
+  const std::vector<CAttach*> placed = newAngle ? m_newPlaced : CarriedBeams(m_carried);
+  for (CAttach* attach : placed) attach->m_pElm->SetAttach(attach);
   m_column->SetPos(m_column->m_center, angle);
   const CClmTurning turning(m_column);
   doc->RebuildAfterEdit({m_column});
@@ -193,6 +209,11 @@ int CClmRotRec::Turn(CModelDoc* doc, bool newAngle) {
 }
 
 int CClmRotRec::Undo(CModelDoc* doc) {
+  m_newPlaced.clear();
+  for (CAttach* attach : CarriedBeams(m_carried)) {
+    CAttach* placed = static_cast<CCarriedElm*>(attach->m_pElm)->m_pAttach;
+    if (placed != nullptr) m_newPlaced.push_back(placed);
+  }
   m_newLists.clear();
   KeepLists(*m_column, m_newLists);
   CUndoRec::Undo(doc);

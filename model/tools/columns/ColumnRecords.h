@@ -113,4 +113,8 @@ class CClmRotRec : public CUndoRec {
   // The lists of the column's faces as the change left them, kept by undo
   // before it takes the change back.
   std::vector<CClmFaceList> m_newLists;
+  // The placements its carried beams had as the turn left them, kept by
+  // undo: where the turn recut a beam's side, the beam stands on a new face
+  // by a placement of its own, and redo gives it that one back.
+  std::vector<CAttach*> m_newPlaced;
 };
