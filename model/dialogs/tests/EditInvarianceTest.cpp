@@ -596,6 +596,51 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     ASSERT_EQ(Send(COrvModelApp::Beam, kToolCommit), 1) << Text();
     doc->m_state.ClearSelection();
   }
+  // The live placements of the beam on the column's faces.
+  static int PlacementsOn(const CColumn& column, const CBeam* beam) {
+    int placed = 0;
+    for (const CClmPlt& plate : column.m_plates) {
+      for (const auto& panel : plate.GetPanels()) {
+        if (!panel->IsAlive()) continue;
+        for (const CAttach* attach : panel->GetAttaches()) {
+          placed += attach->GetCarrier() == panel.get() && attach->m_pElm == beam && attach->IsAlive() ? 1 : 0;
+        }
+      }
+    }
+    return placed;
+  }
+  // Undo of the edit gives the beam back its one placement, on `face`, and
+  // the bytes `before`; its redo leaves it `after` placements and the bytes
+  // `edited`.
+  void ExpectUndoRedoPlacesTheBeam(const CColumn& column, const CBeam* beam, const CLinPnl* face,
+                                   const std::vector<uint8_t>& before, const std::vector<uint8_t>& edited, int after) {
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(PlacementsOn(column, beam), 1);
+    EXPECT_EQ(beam->m_pCarrier, face);
+    EXPECT_EQ(BytesApart(before, Save()), "");
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_EQ(PlacementsOn(column, beam), after);
+    EXPECT_EQ(BytesApart(edited, Save()), "");
+  }
+  // The column's live face whose line `where` picks.
+  static CLinPnl* LiveColumnFace(const CColumn& column, const std::function<bool(const CLine2D&)>& where) {
+    for (const CClmPlt& plate : column.m_plates) {
+      for (const auto& panel : plate.GetPanels()) {
+        if (panel->IsAlive() && where(panel->m_segment)) return panel.get();
+      }
+    }
+    return nullptr;
+  }
+  // A room 3000 by 4200 with a wall from its north wall down to `end`.
+  void DrawRoomWithAWallFromTheNorthEndingAt(const CVector2D& end) {
+    for (const auto& [from, to] : {std::pair{CVector2D(0, 0), CVector2D(3000, 0)},
+                                   {{3000, 0}, {3000, 4200}},
+                                   {{3000, 4200}, {0, 4200}},
+                                   {{0, 4200}, {0, 0}},
+                                   {end, {end.x, 4200}}}) {
+      DrawWall(from, to);
+    }
+  }
   CLinPnl* KitchenColumnNorthFace() { return ColumnNorthFaceIn("台所"); }
   CLinPnl* ColumnNorthFaceIn(const char* room) {
     const double centre = doc->m_columns.front()->m_center.y;
@@ -2226,57 +2271,92 @@ TEST_F(EditInvarianceTest, AColumnMoveRedoneAfterTheEditsBeforeItListsItsPartsAs
 // on the east face, which holds the turned place again; redo gives the
 // turned home back.
 TEST_F(EditInvarianceTest, AColumnTurnUndoneUnderABeamOnARecutSideLeavesTheBeamOnePlacement) {
-  for (const auto& [from, to] : {std::pair{CVector2D(0, 0), CVector2D(3000, 0)},
-                                 {{3000, 0}, {3000, 4200}},
-                                 {{3000, 4200}, {0, 4200}},
-                                 {{0, 4200}, {0, 0}},
-                                 {{1500, 1500}, {1500, 4200}}}) {
-    DrawWall(from, to);
-  }
+  DrawRoomWithAWallFromTheNorthEndingAt({1500, 1500});
   StandColumn(1500, 1500);
   ASSERT_EQ(doc->m_columns.size(), 1U);
   const CColumn* column = doc->m_columns.front();
   ASSERT_TRUE(column->m_center.IsEqual({1500, 1500}));
   ASSERT_NEAR(column->m_angle, std::numbers::pi / 2, 1e-9) << "turned to the wall";
-  CLinPnl* face = nullptr;
-  for (const CClmPlt& plate : column->m_plates) {
-    for (const auto& panel : plate.GetPanels()) {
-      const CLine2D& segment = panel->m_segment;
-      if (panel->IsAlive() && segment.start.y > 1500 && segment.end.y > 1500 && segment.GetPoint(0.5).x > 1500) {
-        face = panel.get();
-      }
-    }
-  }
+  CLinPnl* face = LiveColumnFace(*column, [](const CLine2D& segment) {
+    return segment.start.y > 1500 && segment.end.y > 1500 && segment.GetPoint(0.5).x > 1500;
+  });
   ASSERT_NE(face, nullptr) << "the wall cuts the north side";
   ASSERT_NO_FATAL_FAILURE(HangBeamOn(face));
   ASSERT_EQ(doc->m_beams.size(), 1U);
   const CBeam* beam = doc->m_beams.front();
-  const auto placements = [&] {
-    int placed = 0;
-    for (const CClmPlt& plate : column->m_plates) {
-      for (const auto& panel : plate.GetPanels()) {
-        if (!panel->IsAlive()) continue;
-        for (const CAttach* attach : panel->GetAttaches()) {
-          placed += attach->GetCarrier() == panel.get() && attach->m_pElm == beam && attach->IsAlive() ? 1 : 0;
-        }
-      }
-    }
-    return placed;
-  };
-  ASSERT_EQ(placements(), 1);
+  ASSERT_EQ(PlacementsOn(*column, beam), 1);
   const std::vector<uint8_t> hung = Save();
   ASSERT_EQ(PressSelect(kFilterColumns, {1500, 1300, 0}), 1);
   Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, 0)}, true);
   ASSERT_NEAR(column->m_angle, 0, 1e-9);
-  ASSERT_EQ(placements(), 1) << "the beam turned along";
-  const std::vector<uint8_t> turned = Save();
-  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
-  EXPECT_EQ(placements(), 1);
-  EXPECT_EQ(beam->m_pCarrier, face);
-  EXPECT_EQ(BytesApart(hung, Save()), "");
-  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
-  EXPECT_EQ(placements(), 1);
-  EXPECT_EQ(BytesApart(turned, Save()), "");
+  ASSERT_EQ(PlacementsOn(*column, beam), 1) << "the beam turned along";
+  ExpectUndoRedoPlacesTheBeam(*column, beam, face, hung, Save(), 1);
+}
+
+// In that room, a column standing free with a beam 240 east of the middle of
+// its north face, moved by a drag or by its typed place to where the wall
+// meets its north-facing side: onto the wall's end or into the wall. Set to
+// the wall, the column turns a quarter, and the beam's face goes round to
+// face west, whole, handing the beam on its very placement to the east part
+// of the side now facing north. Set to the wall by a turn first, the move leaves its angle
+// and recuts the beam's side: its face goes, and the beam, which a move sets
+// onto no new face, leaves, said. Either way a move gives the beam no second
+// placement: undo gives it back its one placement on its face, redo the
+// moved home, and undo again the first.
+TEST_F(EditInvarianceTest, AColumnMoveUndoneUnderABeamOnItsRecutSideLeavesTheBeamOnePlacement) {
+  struct Move {
+    const char* name;
+    bool setToTheWallFirst;  // the move recuts the beam's side
+    CVector2D to;
+    bool dragged;
+  };
+  for (const Move& move : {Move{"dragged onto the wall's end", false, {1500, 1500}, true},
+                           Move{"typed onto the wall's end", false, {1500, 1500}, false},
+                           Move{"dragged into the wall", false, {1500, 2850}, true},
+                           Move{"set to the wall, dragged onto its end", true, {1500, 1500}, true},
+                           Move{"set to the wall, typed onto its end", true, {1500, 1500}, false}}) {
+    SCOPED_TRACE(move.name);
+    COrvModelApp::Delete(doc);
+    doc = NewDoc(1);
+    ASSERT_NE(doc, nullptr);
+    DrawRoomWithAWallFromTheNorthEndingAt({1500, 1500});
+    StandColumn(800, 700);
+    ASSERT_EQ(doc->m_columns.size(), 1U);
+    const CColumn* column = doc->m_columns.front();
+    ASSERT_TRUE(column->m_center.IsEqual({800, 700}));
+    if (move.setToTheWallFirst) {
+      ASSERT_EQ(PressSelect(kFilterColumns, {800, 550, 0}), 1);
+      Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, 90)}, true);
+      doc->m_state.ClearSelection();
+    }
+    CLinPnl* face =
+        LiveColumnFace(*column, [](const CLine2D& segment) { return segment.start.y > 700 && segment.end.y > 700; });
+    ASSERT_NE(face, nullptr);
+    ASSERT_NO_FATAL_FAILURE(HangBeamOn(face, 240));
+    ASSERT_EQ(doc->m_beams.size(), 1U);
+    const CBeam* beam = doc->m_beams.front();
+    const CAttach* placed = beam->m_pAttach;
+    ASSERT_EQ(PlacementsOn(*column, beam), 1);
+    const std::vector<uint8_t> hung = Save();
+    ASSERT_EQ(PressSelect(kFilterColumns, {800, 550, 0}), 1);
+    if (move.dragged) {
+      Drag(COrvModelApp::Column, {{850, 600, 0}, {move.to.x, move.to.y, 0}}, true);
+    } else {
+      Type(COrvModelApp::Column, kTypedPoints,
+           {Coordinate(&CModelState::m_start, 0, move.to.x), Coordinate(&CModelState::m_start, 1, move.to.y)}, true);
+    }
+    ASSERT_TRUE(column->m_center.IsEqual(move.to)) << column->m_center.x << "," << column->m_center.y;
+    ASSERT_NEAR(column->m_angle, std::numbers::pi / 2, 1e-9) << "set to the wall";
+    const int stays = move.setToTheWallFirst ? 0 : 1;
+    ASSERT_EQ(face->IsAlive(), stays == 1);
+    EXPECT_EQ(beam->m_pAttach, placed);
+    ASSERT_EQ(PlacementsOn(*column, beam), stays);
+    if (stays == 0) EXPECT_NE(Text().find(kPartsLeftOutText), std::string::npos) << Text();
+    ASSERT_NO_FATAL_FAILURE(ExpectUndoRedoPlacesTheBeam(*column, beam, face, hung, Save(), stays));
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(PlacementsOn(*column, beam), 1);
+    EXPECT_EQ(BytesApart(hung, Save()), "");
+  }
 }
 
 // Three rooms side by side, the east wall moved in so that the outer walls
