@@ -55,7 +55,24 @@ int CWalPrpRec::Undo(CModelDoc* doc) {
 void CWalPrpRec::Apply(CWall* wall, const CWallDef& def) { wall->SetThickness(def); }
 
 CClmPrpRec::CClmPrpRec(CColumn* column, const CColumnDef& oldDef, const CColumnDef& newDef)
-    : CDefPrpRec(kColumnOperation, column, oldDef, newDef) {}
+    : CDefPrpRec(kColumnOperation, column, oldDef, newDef) {
+  m_carried.Keep(*column);
+}
+
+void CClmPrpRec::Do(CModelDoc* doc) {
+  CDefPrpRec::Do(doc);
+  m_left.Keep(*m_changed.front());
+}
+
+int CClmPrpRec::Undo(CModelDoc* doc) {
+  m_carried.PutBack();
+  return CDefPrpRec::Undo(doc);
+}
+
+int CClmPrpRec::Redo(CModelDoc* doc) {
+  m_left.PutBack();
+  return CDefPrpRec::Redo(doc);
+}
 
 void CClmPrpRec::Apply(CColumn* column, const CColumnDef& def) {
   column->BuildOutline(def);

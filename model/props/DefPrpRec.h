@@ -80,13 +80,25 @@ class CWalPrpRec : public CDefPrpRec<CWall, CWallDef> {
 };
 
 // 【柱の設定変更】: the columns take their settings and are placed again at
-// their centre and angle.
+// their centre and angle. What their faces carry goes out or in with the
+// faces; undo puts it back where it stood, and redo where the change left
+// it, as the rebuild of the change and that of its redo may round apart.
 class CClmPrpRec : public CDefPrpRec<CColumn, CColumnDef> {
  public:
+  // Made before the column takes the new settings.
   CClmPrpRec(CColumn* column, const CColumnDef& oldDef, const CColumnDef& newDef);
+
+  // Done once the change is rebuilt.
+  void Do(CModelDoc* doc) override;
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
 
  protected:
   void Apply(CColumn* column, const CColumnDef& def) override;
+
+ private:
+  CCarriedPlaces m_carried;
+  CCarriedPlaces m_left;  // where the change left what the faces carry
 };
 
 // 【梁の設定変更】: the beams take their shape and are placed again on their
