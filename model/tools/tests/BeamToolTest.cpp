@@ -318,7 +318,7 @@ TEST_F(BeamToolTest, ABeamAddedAfterOpeningAFileTakesTheNextNumber) {
 // beam back where it stood to the last bit, with the saved bytes. Taken
 // back from its distance to the face's middle, along a direction that the
 // face's length rounds, a beam would come back a rounding off. Redone, the
-// beams stand on the face where the edit took it.
+// beams stand on the face where the edit took it, with the edited bytes.
 TEST_F(BeamToolTest, AWallThickenedOrMovedAndUndoneGivesBackItsBeamsPlacesExactly) {
   CWalPnl* face = nullptr;
   for (CWall* wall : LiveWalls()) {
@@ -359,6 +359,7 @@ TEST_F(BeamToolTest, AWallThickenedOrMovedAndUndoneGivesBackItsBeamsPlacesExactl
     const std::vector<uint8_t> saved = save();
     ASSERT_EQ(e.edit(), 1);
     ASSERT_NE(face->m_segment.start.x, 3925);
+    const std::vector<uint8_t> edited = save();
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);
     const std::vector<CBeam*> beams = LiveBeams();
     ASSERT_EQ(beams.size(), places.size());
@@ -368,6 +369,7 @@ TEST_F(BeamToolTest, AWallThickenedOrMovedAndUndoneGivesBackItsBeamsPlacesExactl
     }
     EXPECT_TRUE(save() == saved);
     ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_TRUE(save() == edited);
     for (CBeam* beam : LiveBeams()) EXPECT_NEAR(beam->m_pAttach->GetPosition().x, face->m_segment.start.x, 1e-9);
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   }
