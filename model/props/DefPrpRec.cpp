@@ -1,5 +1,8 @@
 #include "model/props/DefPrpRec.h"
 
+#include <string>
+#include <utility>
+
 #include "core/scene/attach/Attach.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/structure/beams/Beam.h"
@@ -42,20 +45,41 @@ template class CDefPrpRec<CWall, CWallDef>;
 template class CDefPrpRec<CColumn, CColumnDef>;
 template class CDefPrpRec<CBeam, CBeamDef>;
 
-CWalPrpRec::CWalPrpRec(CWall* wall, const CWallDef& oldDef, const CWallDef& newDef)
-    : CDefPrpRec(kWallOperation, wall, oldDef, newDef) {
-  m_carried.Keep(*wall);
+template <class Element, class Def>
+CCarrierPrpRec<Element, Def>::CCarrierPrpRec(std::string operation, Element* element, const Def& oldDef,
+                                             const Def& newDef)
+    : CDefPrpRec<Element, Def>(std::move(operation), element, oldDef, newDef) {
+  m_before.Keep(*element);
 }
 
-int CWalPrpRec::Undo(CModelDoc* doc) {
-  m_carried.PutBack();
-  return CDefPrpRec::Undo(doc);
+template <class Element, class Def>
+void CCarrierPrpRec<Element, Def>::Do(CModelDoc* doc) {
+  CDefPrpRec<Element, Def>::Do(doc);
+  m_left.Keep(*this->m_changed.front());
 }
+
+template <class Element, class Def>
+int CCarrierPrpRec<Element, Def>::Undo(CModelDoc* doc) {
+  m_before.PutBack();
+  return CDefPrpRec<Element, Def>::Undo(doc);
+}
+
+template <class Element, class Def>
+int CCarrierPrpRec<Element, Def>::Redo(CModelDoc* doc) {
+  m_left.PutBack();
+  return CDefPrpRec<Element, Def>::Redo(doc);
+}
+
+template class CCarrierPrpRec<CWall, CWallDef>;
+template class CCarrierPrpRec<CColumn, CColumnDef>;
+
+CWalPrpRec::CWalPrpRec(CWall* wall, const CWallDef& oldDef, const CWallDef& newDef)
+    : CCarrierPrpRec(kWallOperation, wall, oldDef, newDef) {}
 
 void CWalPrpRec::Apply(CWall* wall, const CWallDef& def) { wall->SetThickness(def); }
 
 CClmPrpRec::CClmPrpRec(CColumn* column, const CColumnDef& oldDef, const CColumnDef& newDef)
-    : CDefPrpRec(kColumnOperation, column, oldDef, newDef) {}
+    : CCarrierPrpRec(kColumnOperation, column, oldDef, newDef) {}
 
 void CClmPrpRec::Apply(CColumn* column, const CColumnDef& def) {
   column->BuildOutline(def);

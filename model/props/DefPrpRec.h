@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/elements/structure/beams/BeamDef.h"
@@ -62,26 +64,40 @@ class CDefPrpRec : public CPrpRec {
   }
 };
 
-// 【壁の設定変更】: the walls take the thickness of their settings. What
-// their faces carry goes out or in with the faces; undo puts it back where
-// it stood.
-class CWalPrpRec : public CDefPrpRec<CWall, CWallDef> {
+// A settings change of walls or columns, whose faces carry beams and parts
+// out or in with them at the same distance from each face's middle. That
+// distance is measured along a direction the face's length rounds, so undo
+// puts what the faces carry back where it stood before the change, and redo
+// where the change left it (the change's rebuild and its redo's may round
+// apart), before the rebuild: a face keeps what stands on its line.
+template <class Element, class Def>
+class CCarrierPrpRec : public CDefPrpRec<Element, Def> {
  public:
-  // Made before the wall takes the new settings.
-  CWalPrpRec(CWall* wall, const CWallDef& oldDef, const CWallDef& newDef);
+  // Made before the element takes the new settings.
+  CCarrierPrpRec(std::string operation, Element* element, const Def& oldDef, const Def& newDef);
 
+  // Done once the change is rebuilt.
+  void Do(CModelDoc* doc) override;
   int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+
+ private:
+  CCarriedPlaces m_before;  // where what the faces carry stood before the change
+  CCarriedPlaces m_left;    // where the change left it
+};
+
+// 【壁の設定変更】: the walls take the thickness of their settings.
+class CWalPrpRec : public CCarrierPrpRec<CWall, CWallDef> {
+ public:
+  CWalPrpRec(CWall* wall, const CWallDef& oldDef, const CWallDef& newDef);
 
  protected:
   void Apply(CWall* wall, const CWallDef& def) override;
-
- private:
-  CCarriedPlaces m_carried;
 };
 
 // 【柱の設定変更】: the columns take their settings and are placed again at
 // their centre and angle.
-class CClmPrpRec : public CDefPrpRec<CColumn, CColumnDef> {
+class CClmPrpRec : public CCarrierPrpRec<CColumn, CColumnDef> {
  public:
   CClmPrpRec(CColumn* column, const CColumnDef& oldDef, const CColumnDef& newDef);
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "model/document/undo/PendingRec.h"
@@ -316,7 +318,7 @@ TEST_F(BeamToolTest, ABeamAddedAfterOpeningAFileTakesTheNextNumber) {
 // beam back where it stood to the last bit, with the saved bytes. Taken
 // back from its distance to the face's middle, along a direction that the
 // face's length rounds, a beam would come back a rounding off. Redone, the
-// beams stand on the face where the edit took it.
+// beams stand on the face where the edit took it, with the edited bytes.
 TEST_F(BeamToolTest, AWallThickenedOrMovedAndUndoneGivesBackItsBeamsPlacesExactly) {
   CWalPnl* face = nullptr;
   for (CWall* wall : LiveWalls()) {
@@ -357,6 +359,7 @@ TEST_F(BeamToolTest, AWallThickenedOrMovedAndUndoneGivesBackItsBeamsPlacesExactl
     const std::vector<uint8_t> saved = save();
     ASSERT_EQ(e.edit(), 1);
     ASSERT_NE(face->m_segment.start.x, 3925);
+    const std::vector<uint8_t> edited = save();
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);
     const std::vector<CBeam*> beams = LiveBeams();
     ASSERT_EQ(beams.size(), places.size());
@@ -366,9 +369,67 @@ TEST_F(BeamToolTest, AWallThickenedOrMovedAndUndoneGivesBackItsBeamsPlacesExactl
     }
     EXPECT_TRUE(save() == saved);
     ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_TRUE(save() == edited);
     for (CBeam* beam : LiveBeams()) EXPECT_NEAR(beam->m_pAttach->GetPosition().x, face->m_segment.start.x, 1e-9);
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   }
+}
+
+// A column 2365 wide in the room's middle with beams typed along its south
+// face and shelves dropped on its north face, then resized in its settings
+// so that those faces go out: undo puts every beam and shelf back where it
+// stood to the last bit, with the saved bytes. Taken back from its distance
+// to the face's middle, along a direction that the face's length rounds, a
+// placement would come back a rounding off. Redone, the resized bytes.
+TEST_F(BeamToolTest, AColumnResizedAndUndoneGivesBackWhatItsFacesCarryExactly) {
+  doc->m_gui.m_moveMode = 0;
+  Send(COrvModelApp::Column, kToolBegin);
+  Send(COrvModelApp::Column, kToolClick, 2000, 1500);
+  Send(COrvModelApp::Column, kToolCommit);
+  ASSERT_EQ(LiveColumns().size(), 1u);
+  CColumn* column = LiveColumns().front();
+  const std::string name = column->GetTreeInfo()->GetName();
+  CColumnDef wide(column->m_def);
+  wide.m_sides = {400, 1182.5, 400, 1182.5};
+  ASSERT_EQ(ApplyColumnSettings(doc, column, name, wide), 1);
+  CWalPnl* south = column->m_plates[0].GetFirstLive();
+  CWalPnl* north = column->m_plates[2].GetFirstLive();
+  ASSERT_TRUE(south != nullptr && north != nullptr);
+  ASSERT_DOUBLE_EQ(south->m_segment.GetLength(), 2365);
+  for (int tenth = 2; tenth <= 8; ++tenth) TypeBeamOn(south, south->m_segment.GetPoint(tenth / 10.0), 2300);
+  std::vector<std::unique_ptr<CParts>> shelves;
+  for (const double t : {0.2, 0.5, 0.8}) {
+    shelves.push_back(MakeWindow());
+    shelves.back()->m_fixing = CParts::kFixOnSurface;
+    const CVector2D at = north->m_segment.GetPoint(t);
+    ASSERT_NE(DropPart(shelves.back().get(), north, {at.x, at.y, 900}), nullptr) << t;
+  }
+  const auto carried = [column] {
+    std::vector<CAttach*> attaches;
+    column->CollectCarried(attaches);
+    return attaches;
+  };
+  const std::vector<CAttach*> placed = carried();
+  ASSERT_EQ(placed.size(), 10u);
+  std::vector<CVector3D> places;
+  for (const CAttach* attach : placed) places.push_back(attach->GetPosition());
+  const auto save = [this] { return StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); }); };
+  const std::vector<uint8_t> saved = save();
+
+  CColumnDef resized(wide);
+  resized.m_sides = {500, 1182.5, 450, 1182.5};
+  ASSERT_EQ(ApplyColumnSettings(doc, column, name, resized), 1);
+  ASSERT_EQ(south->m_segment.start.y, 1000);
+  const std::vector<uint8_t> edited = save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_EQ(carried(), placed);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const CVector3D& at = placed[i]->GetPosition();
+    EXPECT_EQ(std::memcmp(&at, &places[i], sizeof at), 0) << i << ": x " << at.x << " was " << places[i].x;
+  }
+  EXPECT_TRUE(save() == saved);
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_TRUE(save() == edited);
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "model/elements/structure/walls/CarriedPlaces.h"
 
 #include "core/scene/attach/Attach.h"
-#include "model/elements/structure/walls/Wall.h"
 
-void CCarriedPlaces::Keep(const CWall& wall) {
-  std::vector<CAttach*> carried;
-  wall.CollectCarried(carried);
+void CCarriedPlaces::KeepAll(const std::vector<CAttach*>& carried) {
   for (CAttach* attach : carried) m_places.push_back({attach, attach->GetPosition(), attach->m_offset});
 }
 
