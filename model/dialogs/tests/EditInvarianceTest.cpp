@@ -1491,6 +1491,43 @@ TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile)
 // its sloping ceiling, but not a placement that stands off its surface: a
 // lamp tilted off its ceiling's normal, one turned other than its angle
 // gives, a pendant standing on the slope's normal instead of hanging plumb.
+// The byte judge takes a number written a rounding apart for the same
+// number, also where the rounded bytes of two neighbouring numbers make one
+// stretch (a frame term of -1.4e-16 read back as -0.0 beside one rounded in
+// its last bit), and nothing else.
+TEST(ByteJudgeTest, TakesRoundingsOfNumbersAndNothingElse) {
+  const auto bytes = [](std::initializer_list<double> numbers) {
+    std::vector<uint8_t> out{0x7f};  // the numbers lie off an 8-byte boundary, as in the file
+    for (const double number : numbers) {
+      uint8_t raw[sizeof number];
+      std::memcpy(raw, &number, sizeof number);
+      out.insert(out.end(), raw, raw + sizeof number);
+    }
+    return out;
+  };
+  // A tiny negative number whose two lowest bytes are 0, as -0.0's are.
+  uint64_t tinyBits = 0;
+  const double tinyFull = -1.4210854715202004e-16;
+  std::memcpy(&tinyBits, &tinyFull, sizeof tinyBits);
+  tinyBits &= ~uint64_t{0xffff};
+  double tiny = 0;
+  std::memcpy(&tiny, &tinyBits, sizeof tiny);
+  const double cosine = -0.96399261820607374;
+  const double cosineRounded = std::nextafter(cosine, 0.0);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> was, is;
+    bool same;
+  } cases[] = {
+      {"the last bit of one number", bytes({5, cosine, 7}), bytes({5, cosineRounded, 7}), true},
+      {"two neighbours rounded", bytes({5, tiny, cosine, 7}), bytes({5, -0.0, cosineRounded, 7}), true},
+      {"a number changed", bytes({5, 1.0, 7}), bytes({5, 2.0, 7}), false},
+      {"a neighbour of a rounded one changed", bytes({5, tiny, cosine, 7}), bytes({5, -0.0, 0.5, 7}), false},
+      {"another length", bytes({5, 7}), bytes({5, 7, 9}), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BytesApart(c.was, c.is).empty(), c.same) << c.name;
+}
+
 TEST_F(EditInvarianceTest, TheJudgeFailsAPlacementThatStandsOffItsSurface) {
   ASSERT_NO_FATAL_FAILURE(BuildHome());
   CAttach* pendant = HangAPendantUnderASlope();

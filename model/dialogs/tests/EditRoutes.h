@@ -258,12 +258,21 @@ inline std::string BytesApart(const std::vector<uint8_t>& was, const std::vector
     if (was[first] == is[first]) continue;
     size_t last = first;
     while (last + 1 < was.size() && last + 1 - first < sizeof(double) && was[last + 1] != is[last + 1]) ++last;
-    bool rounding = false;
-    for (size_t at = last + 1 >= sizeof(double) ? last + 1 - sizeof(double) : 0; at <= first && !rounding; ++at) {
-      if (at + sizeof(double) > was.size()) break;
+    const auto close = [&](size_t at) {
+      if (at + sizeof(double) > was.size()) return false;
       const double a = number(was, at);
       const double b = number(is, at);
-      rounding = plausible(a) && plausible(b) && std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+      return plausible(a) && plausible(b) && std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+    };
+    bool rounding = false;
+    for (size_t at = last + 1 >= sizeof(double) ? last + 1 - sizeof(double) : 0; at <= first && !rounding; ++at) {
+      rounding = close(at);
+    }
+    // The high bytes of one number and the low bytes of the next make one
+    // stretch where both were rounded: two neighbouring numbers, each close.
+    for (size_t at = first + 1 >= sizeof(double) ? first + 1 - sizeof(double) : 0; at <= first && !rounding; ++at) {
+      const size_t next = at + sizeof(double);
+      rounding = next <= last && next + sizeof(double) > last && close(at) && close(next);
     }
     if (!rounding) return "byte " + std::to_string(first) + " of " + std::to_string(was.size());
     first = last;
