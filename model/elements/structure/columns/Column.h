@@ -119,7 +119,7 @@ class CColumn : public CStructElm, public CDspObj {
   CWalPnl* FindFaceAt(CVector2D& place, int side, NearestEnd nearest, double reach = 0.0) const;
   // Places what the faces carry again after they were rebuilt.
   void UpdateAttachPositions();
-  // Appends the live placements its live faces carry (beams standing on it).
+  // Appends the live placements its live faces carry (beams and parts on it).
   void CollectCarried(std::vector<CAttach*>& carried) const;
 
   // Display: the top cap in normal drawing; the outline with the front
