@@ -226,6 +226,8 @@ std::unique_ptr<CPrtAtcRec> AttachOntoPart(CModelDoc* doc, CParts* part, const P
   const CVector3D centre = FaceCentre(face);
   const bool centred = (world - centre).Length() < state.m_snapDistance;
   if (centred) world = centre;
+  // Into the frame of the copy that takes the placement, also for a face of
+  // one of its child parts: the child's frame would misplace it on the copy.
   CMatrix3D toFrame;
   carrierAttach->m_placement.Inverse(toFrame);
   const CVector3D point = toFrame.Transform(world);
@@ -292,6 +294,8 @@ std::unique_ptr<CPrtAtcRec> MakePartAttach(CModelDoc* doc, CParts* part, const s
 
 std::unique_ptr<CPrtAtcRec> BuildPartAttachRecord(CModelDoc* doc, CParts* part) {
   const std::optional<PartFace> face = FaceUnderPointer(doc->m_state);
+  // The pending placement goes with the carrier copy it made: each move over
+  // a placed part makes its copy anew, so no copy outlives its pointer move.
   CancelPendingRec(doc);
   return MakePartAttach(doc, part, face);
 }

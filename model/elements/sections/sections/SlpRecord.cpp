@@ -1,7 +1,9 @@
 // The section record: the common part (kind, heights, angle, centre and the
 // mesh's vertex, edge and face lists), then the live edit lines of a stepped
 // section, or the live lines and frames of a raised one. Indices in the
-// record are checked against their lists before use.
+// record are checked against their lists before use: one outside its list,
+// or an unknown role byte, throws the archive's error as the mesh lists'
+// own indices do, so the reader reports the document unreadable.
 #include "model/elements/sections/sections/SlpRecord.h"
 
 #include <array>
