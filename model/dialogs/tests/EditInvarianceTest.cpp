@@ -2960,6 +2960,50 @@ TEST_F(EditInvarianceTest, AWallAcrossARoomBesideAColumnThroughItsOtherWallLeave
   EXPECT_EQ(home::Lost(home::Count(before), home::Count(Snap()), {}, committedText), "");
 }
 
+// A comb of walls hanging off a top wall, all in the outer room, and a wall
+// as thick laid over the finished middle tooth, past both its ends. The top
+// wall deleted, the tooth stands free within the other wall's body and
+// bounds no space of its own: no room holds its finished face, which the
+// status bar tells; once the covering wall moves off, the face bounds the
+// outside again wearing its finish, and undo gives the home back.
+TEST_F(EditInvarianceTest, AFinishedWallLeftUnderAWallLaidOverItIsTold) {
+  DrawWall({0, 0}, {0, 3000});
+  DrawWall({0, 3000}, {4000, 3000});
+  DrawWall({3000, -100}, {3000, 2800});
+  CWall* cover = doc->GetWalls().back();
+  DrawWall({2000, 0}, {2000, 3000});
+  CWall* tooth = doc->GetWalls().back();
+  CWalPnl* finished = tooth->m_right.GetPanels().front().get();
+  ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(finished));
+  ASSERT_EQ(PressSelect(kFilterWalls, {3000, 1500, 0}), 1);
+  Type(COrvModelApp::Wall, kTypedPoints,
+       {Coordinate(&CModelState::m_start, 0, 2000), Coordinate(&CModelState::m_start, 1, -50),
+        Coordinate(&CModelState::m_end, 0, 2000), Coordinate(&CModelState::m_end, 1, 3050)},
+       true);
+  ASSERT_TRUE(cover->m_line.start.IsEqual({2000, -50}));
+  ASSERT_NE(finished->m_pRoom, nullptr);
+  const std::vector<uint8_t> saved = Save();
+
+  ASSERT_EQ(PressSelect(kFilterWalls, {1000, 3000, 0}), 1);
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  ASSERT_TRUE(finished->IsAlive());
+  EXPECT_EQ(finished->m_pRoom, nullptr);
+  EXPECT_TRUE(Text().ends_with(" つながった壁面の仕上げを外しました: " + tooth->GetTreeInfo()->GetName() +
+                               "。元に戻すと戻ります。"))
+      << Text();
+
+  ASSERT_EQ(PressSelect(kFilterWalls, {2000, 1500, 0}), 1);
+  ASSERT_EQ(doc->m_state.m_selection.front(), cover);
+  Type(COrvModelApp::Wall, kTypedPoints,
+       {Coordinate(&CModelState::m_start, 0, 1000), Coordinate(&CModelState::m_end, 0, 1000)}, true);
+  ASSERT_NE(finished->m_pRoom, nullptr);
+  EXPECT_TRUE(finished->WearsDesignedFinish());
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+}
+
 // An edit line typed into a vaulted common ceiling beyond its outermost
 // line raises the border strip with it; undone, the border is as it was
 // and the saved bytes come back.

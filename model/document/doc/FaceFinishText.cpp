@@ -10,6 +10,7 @@
 #include "model/document/undo/UndoRec.h"
 #include "model/elements/faces/panels/SidePlt.h"
 #include "model/elements/faces/panels/WalPnl.h"
+#include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/TrmPnl.h"
 #include "model/elements/structure/walls/Wall.h"
 
@@ -69,6 +70,19 @@ std::string JoinedFacesText(const CUndoRec& rec) {
       return panel->IsAlive() && Overlaps(panel->m_interval, old->m_interval);
     });
     if (covered) AddName(names, *owner);
+  }
+  // A finished piece that still stands, which a room the edit removed held
+  // and no room holds now: no loop of the rebuild runs along it (a wall laid
+  // over its own leaves its loop inside that wall's body), so nothing shows
+  // the finish until the piece bounds a room again.
+  for (const CTreeElm* element : rec.m_removed) {
+    if (element == nullptr || element->m_category != kCategoryRom || element->IsAlive()) continue;
+    for (const CLinPnl* face : static_cast<const CRoom*>(element)->FacesWithLostFinish()) {
+      const CWalPnl* piece = AsSidePanel(face);
+      if (piece == nullptr || !piece->IsAlive()) continue;
+      const CStructElm* owner = piece->m_pPlate->m_pOwner;
+      if (owner != nullptr && owner->IsAlive()) AddName(names, *owner);
+    }
   }
   return Told(kJoinedFaces, names);
 }

@@ -14,7 +14,8 @@ class CUndoRec;
 // The walls and columns on whose sides the edit joined panels that wore
 // finishes of their own apart (a junction went with a wall): one panel
 // wears one finish, so the others' are gone; and those whose finished piece
-// no panel of its side stands on any longer (another wall's body covers it).
+// no panel of its side stands on any longer (another wall's body covers it)
+// or that a removed room held and no room holds now.
 std::string JoinedFacesText(const CUndoRec& rec);
 
 // The end faces of live walls that stand free and wear a finish a designer

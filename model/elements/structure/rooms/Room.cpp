@@ -157,12 +157,15 @@ bool HeldByLiveRoom(const CLinPnl& face) {
 
 }  // namespace
 
-bool CRoom::LostDesignedFaceFinish() const {
-  bool lost = false;
-  ForEachFace(*this,
-              [&](const CLinPnl* face) { lost = lost || (!HeldByLiveRoom(*face) && face->WearsDesignedFinish()); });
+std::vector<const CLinPnl*> CRoom::FacesWithLostFinish() const {
+  std::vector<const CLinPnl*> lost;
+  ForEachFace(*this, [&](const CLinPnl* face) {
+    if (!HeldByLiveRoom(*face) && face->WearsDesignedFinish()) lost.push_back(face);
+  });
   return lost;
 }
+
+bool CRoom::LostDesignedFaceFinish() const { return !FacesWithLostFinish().empty(); }
 
 std::vector<const CAttach*> CRoom::StrandedPlacements() const {
   std::vector<const CAttach*> stranded;

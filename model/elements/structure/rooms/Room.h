@@ -146,8 +146,10 @@ class CRoom : public CStructElm, public CPanelHolder {
   int CountSharedFaces(const CRoom& other) const;
   // How long the faces they have in common are, in their present places.
   double MeasureSharedFaces(const CRoom& other) const;
-  // Whether a face of its loops that no live room holds any more wears a
-  // finish a designer gave it: the finish left with the room.
+  // The faces of its loops that no live room holds any more and that wear a
+  // finish a designer gave them: the finishes left with the room.
+  std::vector<const CLinPnl*> FacesWithLostFinish() const;
+  // Whether it has such a face.
   bool LostDesignedFaceFinish() const;
   // The live doors, windows and beams carried by faces of its loops that no
   // live room holds any more: no room shows or keeps them, so they left
