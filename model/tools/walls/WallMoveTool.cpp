@@ -13,7 +13,7 @@
 
 std::unique_ptr<CWallLineRec> BuildWallLineRecord(CModelDoc* doc, CWall* wall, const CLine2D& line) {
   auto rec = std::make_unique<CWallLineRec>();
-  rec->m_lines.Add(wall, line);
+  rec->m_lines.Add(*doc, wall, line);
   const int valid = doc->RebuildStructure({wall}, rec->m_removed, rec->m_added);
   doc->FinishRebuild(1);
   CModelState& state = doc->m_state;

@@ -22,11 +22,18 @@ void SetWithdrawn(CElement* element, bool withdrawn) {
   element->SetAlive(true);
 }
 
-void CWallLines::Add(CWall* wall, const CLine2D& line) {
+void CWallLines::Add(const CModelDoc& doc, CWall* wall, const CLine2D& line) {
+  if (walls.empty()) {
+    for (const CWall* live : doc.m_walls) {
+      if (live->IsAlive()) carried.Keep(*live);
+    }
+    for (const CColumn* live : doc.m_columns) {
+      if (live->IsAlive()) carried.Keep(*live);
+    }
+  }
   walls.push_back(wall);
   oldLines.push_back(wall->m_line);
   newLines.push_back(line);
-  carried.Keep(*wall);
   wall->SetLine(line);
 }
 

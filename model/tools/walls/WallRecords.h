@@ -8,6 +8,7 @@
 #include "model/elements/structure/walls/CarriedPlaces.h"
 
 class CElement;
+class CModelDoc;
 class CWall;
 
 // Withdraws a wall or column from the structure (the next rebuild takes it
@@ -16,10 +17,14 @@ void SetWithdrawn(CElement* element, bool withdrawn);
 
 // Walls with their centre lines before and after a change.
 struct CWallLines {
-  // Records the wall with its current line and gives it the new one.
-  void Add(CWall* wall, const CLine2D& line);
-  // Every wall takes its new (or old) line; on the old lines what their
-  // faces carried stands where it stood.
+  // Records the wall with its current line and gives it the new one. The
+  // first wall recorded keeps where what the faces of every live wall and
+  // column carry stands: new lines re-form rooms round faces far off too,
+  // and a part that such a face takes onto another floor would come back
+  // from undo fitted afresh to its floor line, a rounding from where it stood.
+  void Add(const CModelDoc& doc, CWall* wall, const CLine2D& line);
+  // Every wall takes its new (or old) line; on the old lines what the faces
+  // carried stands where it stood.
   void Apply(bool newLines) const;
   bool IsUnchanged() const;
   bool Holds(const CElement* element) const;
@@ -27,7 +32,7 @@ struct CWallLines {
   std::vector<CWall*> walls;
   std::vector<CLine2D> oldLines;
   std::vector<CLine2D> newLines;
-  CCarriedPlaces carried;  // what their faces carried on the old lines
+  CCarriedPlaces carried;  // what the faces carried before the change
 };
 
 // The creation of new walls.

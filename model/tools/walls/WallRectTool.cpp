@@ -135,10 +135,10 @@ std::unique_ptr<CWallRectRec> BuildWallRectRecord(CModelDoc* doc, const CLine2D&
     if (startIn != endIn) {
       // Cut back to its part outside the rectangle.
       const CVector2D cut = startIn ? crossings.back().second : crossings.front().second;
-      rec->m_changed.Add(wall, startIn ? CLine2D(cut, line.end) : CLine2D(line.start, cut));
+      rec->m_changed.Add(*doc, wall, startIn ? CLine2D(cut, line.end) : CLine2D(line.start, cut));
     } else if (!startIn && crossings.size() >= 2) {
       // Through the rectangle: it keeps the part before it, the part beyond becomes a wall.
-      rec->m_changed.Add(wall, CLine2D(line.start, crossings.front().second));
+      rec->m_changed.Add(*doc, wall, CLine2D(line.start, crossings.front().second));
       beyond.emplace_back(crossings.back().second, line.end);
     }
   }

@@ -94,7 +94,7 @@ std::unique_ptr<CUndoRec> BuildWallRecord(CModelDoc* doc, const CLine2D& segment
     built = ApplyWallRecord(doc, std::move(rec), changed);
   } else {
     auto rec = std::make_unique<CWallLineRec>();
-    rec->m_lines.Add(doc->m_walls[static_cast<size_t>(join - 1)], merged);
+    rec->m_lines.Add(*doc, doc->m_walls[static_cast<size_t>(join - 1)], merged);
     const std::vector<CElement*> changed = AsElements(rec->m_lines.walls);
     built = ApplyWallRecord(doc, std::move(rec), changed);
   }
