@@ -3004,6 +3004,59 @@ TEST_F(EditInvarianceTest, AFinishedWallLeftUnderAWallLaidOverItIsTold) {
   EXPECT_EQ(BytesApart(saved, Save()), "");
 }
 
+// A live panel of the wall's room side that a room holds and that wears a
+// finish a designer gave it, or null.
+CWalPnl* FinishedRoomFace(const CWall& wall) {
+  for (const auto& panel : wall.m_left.GetPanels()) {
+    if (panel->IsAlive() && panel->m_pRoom != nullptr && panel->WearsDesignedFinish()) return panel.get();
+  }
+  return nullptr;
+}
+
+// Two rooms, a wall between them ending on the south wall, and a wall drawn
+// at a slant from inside the one room to the south wall's far end: its body
+// covers the other room's finished south face from end to end, so the face
+// bounds no space and no room holds it; the room stays, closed by the new
+// wall. The status bar tells the finish; once the new wall goes, the face
+// bounds the room again wearing it, and undo gives the home back.
+TEST_F(EditInvarianceTest, AFinishedFaceAWallDrawnAcrossItsRoomCoversIsTold) {
+  for (const auto& [from, to] : {std::pair{CVector2D(0, 0), CVector2D(5000, 0)},
+                                 {{5000, 0}, {5000, 3000}},
+                                 {{5000, 3000}, {0, 3000}},
+                                 {{0, 3000}, {0, 0}},
+                                 {{3500, 3000}, {3500, 0}}}) {
+    DrawWall(from, to);
+  }
+  const CWall* south = doc->GetWalls().front();
+  CWalPnl* face = nullptr;
+  for (const auto& panel : south->m_left.GetPanels()) {
+    if (panel->IsAlive() && panel->m_pRoom != nullptr && panel->GetStart().x > 3500) face = panel.get();
+  }
+  ASSERT_NE(face, nullptr);
+  ASSERT_NO_FATAL_FAILURE(DropPlasterOnTreeItem(face));
+  ASSERT_EQ(FinishedRoomFace(*south), face);
+  const Snapshot before = Snap();
+  const std::vector<uint8_t> saved = Save();
+
+  DrawWall({2100, 300}, {5000, 0});
+  ASSERT_TRUE(doc->GetWalls().back()->m_line.end.IsEqual({5000, 0}));
+  EXPECT_EQ(InnerRooms().size(), 2u);
+  EXPECT_EQ(FinishedRoomFace(*south), nullptr);
+  EXPECT_TRUE(committedText.ends_with(" つながった壁面の仕上げを外しました: " + south->GetTreeInfo()->GetName() +
+                                      "。元に戻すと戻ります。"))
+      << committedText;
+  EXPECT_EQ(home::Lost(home::Count(before), home::Count(Snap()), {}, committedText), "");
+
+  ASSERT_EQ(PressSelect(kFilterWalls, {2800, 227.6, 0}), 1);
+  ASSERT_EQ(doc->m_state.m_selection.front(), doc->GetWalls().back());
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  EXPECT_NE(FinishedRoomFace(*south), nullptr);
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(BytesApart(saved, Save()), "");
+}
+
 // An edit line typed into a vaulted common ceiling beyond its outermost
 // line raises the border strip with it; undone, the border is as it was
 // and the saved bytes come back.
