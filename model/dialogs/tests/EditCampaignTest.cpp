@@ -351,7 +351,7 @@ class EditCampaignTest : public EditRoutesTest {
     }
     step.what = "wall drawn across " + Name(room) + " " + At(from.x, from.y) + "-" + At(to.x, to.y);
     Structural(step, {Name(room)});
-    DrawWall(from, to);
+    DrawWallAndSay(step, from, to);
   }
   void DrawFreeWall(Rng& rng, Step& step) {
     const CBox3D box = HomeBox();
@@ -360,14 +360,25 @@ class EditCampaignTest : public EditRoutesTest {
     const CVector2D to = rng() % 2 == 0 ? CVector2D(from.x + length, from.y) : CVector2D(from.x, from.y + length);
     step.what = "wall drawn " + At(from.x, from.y) + "-" + At(to.x, to.y);
     Structural(step, {});
-    DrawWall(from, to);
+    DrawWallAndSay(step, from, to);
   }
   void DrawDeletedWallAgain(Rng& rng, Step& step) {
     if (m_deletedWalls.empty()) return Skip(step);
     const CLine2D line = m_deletedWalls[static_cast<size_t>(Pick(rng, static_cast<int>(m_deletedWalls.size())))];
     step.what = "deleted wall drawn again " + At(line.start.x, line.start.y) + "-" + At(line.end.x, line.end.y);
     Structural(step, {});
-    DrawWall(line.start, line.end);
+    DrawWallAndSay(step, line.start, line.end);
+  }
+  // Draws the wall; where a click snapped to an end nearby, the trail names
+  // the line the new wall took, not only the points clicked.
+  void DrawWallAndSay(Step& step, const CVector2D& from, const CVector2D& to) {
+    const size_t count = doc->m_walls.size();
+    DrawWall(from, to);
+    if (doc->m_walls.size() != count + 1) return;
+    const CLine2D& line = doc->m_walls.back()->m_line;
+    if (!line.start.IsEqual(from) || !line.end.IsEqual(to)) {
+      step.what += ", snapped to " + At(line.start.x, line.start.y) + "-" + At(line.end.x, line.end.y);
+    }
   }
   // The wall under the pointer at its middle, picked by the select tool.
   CWall* PickWall(Rng& rng, Step& step) {
