@@ -3099,50 +3099,66 @@ TEST_F(EditInvarianceTest, AShapedCeilingTypedHigherUndoesToTheSavedBytes) {
 
 // A frame typed into the common floor lowers the door between two rooms
 // onto its band, where the fit leaves it a rounding under the floor line.
-// The south wall typed south opens both rooms to the yard, and the door's
-// faces take it up onto the ground. Undo puts the door back where it stood,
-// not fitted afresh to the floor line, and the saved bytes with it.
-TEST_F(EditInvarianceTest, ADoorOnAFramedFloorComesBackWhereItStoodOnUndoOfAnotherWallsMove) {
-  DrawRoom(0, 0, 6000, 3000);
-  DrawWall({3000, 0}, {3000, 3000});
-  ASSERT_EQ(InnerRooms().size(), 2u);
-  CRoom* west = RoomAt(1500, 1500);
-  ASSERT_NE(west, nullptr);
-  CLinPnl* face = nullptr;
-  for (CLinPnl* candidate : Faces(west)) {
-    if (std::fabs(candidate->m_segment.start.x - (3000 - kHalfWall)) < 1 &&
-        std::fabs(candidate->m_segment.end.x - (3000 - kHalfWall)) < 1) {
-      face = candidate;
+// The south wall typed south, or deleted, opens both rooms to the yard, and
+// the door's faces take it up onto the ground. Undo puts the door back where
+// it stood, not fitted afresh to the floor line, and the saved bytes with it.
+TEST_F(EditInvarianceTest, ADoorOnAFramedFloorComesBackWhereItStoodOnUndoOfAnotherWallsChange) {
+  struct Case {
+    const char* edit;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"壁の移動",
+       [this] {
+         Type(COrvModelApp::Wall, kTypedPoints,
+              {Coordinate(&CModelState::m_start, 1, -500), Coordinate(&CModelState::m_end, 1, -500)}, true);
+       }},
+      {"壁の削除", [this] { ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    COrvModelApp::Delete(doc);
+    doc = NewDoc(1);
+    DrawRoom(0, 0, 6000, 3000);
+    DrawWall({3000, 0}, {3000, 3000});
+    ASSERT_EQ(InnerRooms().size(), 2u);
+    CRoom* west = RoomAt(1500, 1500);
+    ASSERT_NE(west, nullptr);
+    CLinPnl* face = nullptr;
+    for (CLinPnl* candidate : Faces(west)) {
+      if (std::fabs(candidate->m_segment.start.x - (3000 - kHalfWall)) < 1 &&
+          std::fabs(candidate->m_segment.end.x - (3000 - kHalfWall)) < 1) {
+        face = candidate;
+      }
     }
-  }
-  ASSERT_NE(face, nullptr);
-  door = FloorDoor("ドア", 800, 2000);
-  CAttach* placed = DropOn(door.get(), face, {3000 - kHalfWall, 1500, 0});
-  ASSERT_NE(placed, nullptr);
-  COrvModelApp::SlopeSelect(doc, 0);
-  ASSERT_EQ(COrvModelApp::SlopeChange(2), 1);
-  doc->m_state.ClearSelection();
-  SelectElement(kTypeRomPlt, &west->m_floor);
-  TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
-               {Coordinate(&CModelState::m_start, 0, 600), Coordinate(&CModelState::m_start, 1, 1700),
-                Coordinate(&CModelState::m_start, 2, -170)});
-  doc->m_state.ClearSelection();
-  const CVector3D stood = placed->GetPosition();
-  const CVector2D offset = placed->m_offset;
-  ASSERT_LT(stood.z, -74) << "the door went down with its floor";
-  const std::vector<uint8_t> saved = Save();
-  const Snapshot before = Snap();
+    ASSERT_NE(face, nullptr);
+    door = FloorDoor("ドア", 800, 2000);
+    CAttach* placed = DropOn(door.get(), face, {3000 - kHalfWall, 1500, 0});
+    ASSERT_NE(placed, nullptr);
+    COrvModelApp::SlopeSelect(doc, 0);
+    ASSERT_EQ(COrvModelApp::SlopeChange(2), 1);
+    doc->m_state.ClearSelection();
+    SelectElement(kTypeRomPlt, &west->m_floor);
+    TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+                 {Coordinate(&CModelState::m_start, 0, 600), Coordinate(&CModelState::m_start, 1, 1700),
+                  Coordinate(&CModelState::m_start, 2, -170)});
+    doc->m_state.ClearSelection();
+    const CVector3D stood = placed->GetPosition();
+    const CVector2D offset = placed->m_offset;
+    ASSERT_LT(stood.z, -74) << "the door went down with its floor";
+    const std::vector<uint8_t> saved = Save();
+    const Snapshot before = Snap();
 
-  ASSERT_EQ(PressSelect(kFilterWalls, {1500, 0, 0}), 1);
-  Type(COrvModelApp::Wall, kTypedPoints,
-       {Coordinate(&CModelState::m_start, 1, -500), Coordinate(&CModelState::m_end, 1, -500)}, true);
-  ASSERT_TRUE(InnerRooms().empty());
-  EXPECT_EQ(placed->GetPosition().z, 0.0) << "the door stands on the ground";
-  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
-  EXPECT_EQ(placed->GetPosition().z, stood.z);
-  EXPECT_EQ(placed->m_offset.y, offset.y);
-  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
-  EXPECT_EQ(BytesApart(saved, Save()), "");
+    ASSERT_EQ(PressSelect(kFilterWalls, {1500, 0, 0}), 1);
+    ASSERT_NO_FATAL_FAILURE(c.make());
+    ASSERT_TRUE(InnerRooms().empty());
+    EXPECT_EQ(placed->GetPosition().z, 0.0) << "the door stands on the ground";
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_EQ(placed->GetPosition().z, stood.z);
+    EXPECT_EQ(placed->m_offset.y, offset.y);
+    EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+    EXPECT_EQ(BytesApart(saved, Save()), "");
+  }
 }
 
 // The kitchen's column moved 300 west with the beam it carries: the beam

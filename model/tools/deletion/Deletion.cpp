@@ -101,6 +101,8 @@ void CDelRec::Apply(CModelDoc* doc, Mode mode, const CFloorStands* stands) {
   switch (m_elementType) {
     case kTypeWal:
     case kTypeClm:
+      if (mode == Mode::kDelete) m_carried.KeepLive(doc->m_walls, doc->m_columns);
+      if (mode == Mode::kUndo) m_carried.PutBack();
       for (CElement* element : m_elements) SetWithdrawn(element, out);
       if (mode == Mode::kDelete) {
         doc->RebuildStructure(m_elements, m_removed, m_added);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/structure/walls/CarriedPlaces.h"
 
 class CElement;
 class CFloorStands;
@@ -34,6 +35,9 @@ class CDelRec : public CUndoRec {
   // What the rooms cut again after a deleted edit line said of the parts no
   // new surface took.
   std::string m_told;
+  // Deleted walls or columns: where what the faces of the structure carried
+  // stood, put back for the undo's rebuild.
+  CCarriedPlaces m_carried;
 };
 
 // Deletes the live elements of the first one's kind in one record pushed on

@@ -23,14 +23,7 @@ void SetWithdrawn(CElement* element, bool withdrawn) {
 }
 
 void CWallLines::Add(const CModelDoc& doc, CWall* wall, const CLine2D& line) {
-  if (walls.empty()) {
-    for (const CWall* live : doc.m_walls) {
-      if (live->IsAlive()) carried.Keep(*live);
-    }
-    for (const CColumn* live : doc.m_columns) {
-      if (live->IsAlive()) carried.Keep(*live);
-    }
-  }
+  if (walls.empty()) carried.KeepLive(doc.m_walls, doc.m_columns);
   walls.push_back(wall);
   oldLines.push_back(wall->m_line);
   newLines.push_back(line);

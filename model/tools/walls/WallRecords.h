@@ -19,9 +19,7 @@ void SetWithdrawn(CElement* element, bool withdrawn);
 struct CWallLines {
   // Records the wall with its current line and gives it the new one. The
   // first wall recorded keeps where what the faces of every live wall and
-  // column carry stands: new lines re-form rooms round faces far off too,
-  // and a part that such a face takes onto another floor would come back
-  // from undo fitted afresh to its floor line, a rounding from where it stood.
+  // column carry stands (CCarriedPlaces::KeepLive).
   void Add(const CModelDoc& doc, CWall* wall, const CLine2D& line);
   // Every wall takes its new (or old) line; on the old lines what the faces
   // carried stands where it stood.

@@ -5,11 +5,13 @@
 #include "core/geometry/primitives/Vector.h"
 
 class CAttach;
+class CColumn;
+class CWall;
 
 // Where what a wall's or column's faces carry stands, kept by a change
-// before it moves, thickens or resizes the element. The change's undo puts
-// it back there before the rebuild: the faces come back onto their lines,
-// and a face keeps what stands on its line where it stands. Taken back
+// before it moves, thickens, resizes or deletes the element. The change's
+// undo puts it back there before the rebuild: the faces come back onto their
+// lines, and a face keeps what stands on its line where it stands. Taken back
 // instead from its distance to the face's middle, along a direction that
 // the face's length rounds, it would come back a rounding off, and the
 // saved bytes with it.
@@ -23,6 +25,11 @@ class CCarriedPlaces {
     carrier.CollectCarried(carried);
     KeepAll(carried);
   }
+  // Adds the places of what the faces of every live wall and column carry.
+  // A change of walls or columns re-forms rooms round faces far from it too:
+  // a part that such a face takes onto another floor would come back from
+  // undo fitted afresh to its floor line, a rounding from where it stood.
+  void KeepLive(const std::vector<CWall*>& walls, const std::vector<CColumn*>& columns);
   // Gives every kept placement its place and offset back.
   void PutBack() const;
 
