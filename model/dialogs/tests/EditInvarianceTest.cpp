@@ -622,6 +622,12 @@ class EditInvarianceTest : public EditRoutesTest, public testing::WithParamInter
     EXPECT_EQ(PlacementsOn(column, beam), after);
     EXPECT_EQ(BytesApart(edited, Save()), "");
   }
+  // A shelf `width` wide hung 1200 high on the face, at `along` of its length.
+  CAttach* HangShelf(CLinPnl* face, const char* name, double width, double along) {
+    extra.push_back(WallPart(name, width, 300, CParts::kFixOnSurface));
+    const CVector2D at = face->m_segment.GetPoint(along);
+    return DropOn(extra.back().get(), face, {at.x, at.y, 1200});
+  }
   // The column's live face whose line `where` picks.
   static CLinPnl* LiveColumnFace(const CColumn& column, const std::function<bool(const CLine2D&)>& where) {
     for (const CClmPlt& plate : column.m_plates) {
@@ -2396,6 +2402,45 @@ TEST_F(EditInvarianceTest, AColumnMoveUndoneUnderABeamOnItsRecutSideLeavesTheBea
   }
 }
 
+// A shelf off the middle of the south side of a column standing free in a
+// room, the column turned to -45 degrees, which carries the shelf round,
+// then dragged onto the room's south-east corner, which sets it to the
+// walls: the turn back by half a quarter carries the shelf onto the west
+// side, which the walls cut in two, onto a face the drag's rebuild made.
+// Undo takes that face away: the shelf goes back onto its face with the
+// bytes saved before the drag, and redo gives the dragged ones.
+TEST_F(EditInvarianceTest, AColumnMoveUndoneUnderAPartItCarriedOntoANewFaceGivesThePartBack) {
+  DrawRoom(0, 0, 3000, 4200);
+  StandColumn(800, 700);
+  ASSERT_EQ(doc->m_columns.size(), 1U);
+  const CColumn* column = doc->m_columns.front();
+  ASSERT_NEAR(column->m_angle, 0, 1e-9);
+  CWalPnl* south = column->m_plates[0].GetFirstLive();
+  ASSERT_NE(south, nullptr);
+  CAttach* shelf = HangShelf(south, "柱の棚", 200, 0.8);
+  ASSERT_NE(shelf, nullptr);
+  ASSERT_EQ(PressSelect(kFilterColumns, {800, 700, 0}), 1);
+  Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, -45)}, true);
+  doc->m_state.ClearSelection();
+  const CTreeElm* turnedFace = shelf->GetCarrier();
+  ASSERT_TRUE(shelf->IsAlive());
+  const std::vector<uint8_t> turned = Save();
+  ASSERT_EQ(PressSelect(kFilterColumns, {800, 700, 0}), 1);
+  Drag(COrvModelApp::Column, {{850, 750, 0}, {3050, 50, 0}}, true);
+  ASSERT_TRUE(column->m_center.IsEqual({3000, 0})) << column->m_center.x << "," << column->m_center.y;
+  ASSERT_NEAR(column->m_angle, 0, 1e-9) << "set to the wall";
+  ASSERT_TRUE(shelf->IsAlive());
+  ASSERT_NE(shelf->GetCarrier(), turnedFace) << "the shelf went onto another face";
+  const std::vector<uint8_t> dragged = Save();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_TRUE(shelf->IsAlive());
+  EXPECT_EQ(shelf->GetCarrier(), turnedFace);
+  EXPECT_EQ(BytesApart(turned, Save()), "");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_TRUE(shelf->IsAlive());
+  EXPECT_EQ(BytesApart(dragged, Save()), "");
+}
+
 // Three rooms side by side, the east wall moved in so that the outer walls
 // and the short wall on it run past it, a window on a face of the middle
 // room: the wall between the middle and west rooms deleted, the rooms join
@@ -2624,9 +2669,7 @@ TEST_F(EditInvarianceTest, APartItsFaceNoLongerHoldsComesBackOnUndoOfARaisedCeil
     }
   }
   ASSERT_NE(face, nullptr);
-  extra.push_back(WallPart("棚", 700, 300, CParts::kFixOnSurface));
-  const CVector2D middle = face->m_segment.GetPoint(0.5);
-  CAttach* shelf = DropOn(extra.back().get(), face, {middle.x, middle.y, 1200});
+  CAttach* shelf = HangShelf(face, "棚", 700, 0.5);
   ASSERT_NE(shelf, nullptr);
   ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
   Dialog("mdl::CColumnDlg", [](DialogDriver& d) {

@@ -69,13 +69,28 @@ void CarryPlacements(const CColumn& column, std::vector<CClmCarried>& carried, s
       lists.push_back({face, face->GetAttaches()});
     }
     const CVector2D oldAt(attach->GetPosition().x, attach->GetPosition().y);
-    carried.push_back({attach, oldAt, placeOf(*attach)});
+    carried.push_back({attach, oldAt, placeOf(*attach), face});
     SetPlanPosition(attach, carried.back().newAt);
   }
 }
 
+// Puts the carried placements at the state's places. A part left on a face
+// that undo or redo took away goes back onto the face it stood on in that
+// state: the rebuild re-homes only a beam from a face that is gone.
 void PlaceCarried(const std::vector<CClmCarried>& carried, bool newPlace) {
-  for (const CClmCarried& c : carried) SetPlanPosition(c.attach, newPlace ? c.newAt : c.oldAt);
+  for (const CClmCarried& c : carried) {
+    SetPlanPosition(c.attach, newPlace ? c.newAt : c.oldAt);
+    CWalPnl* face = newPlace ? c.newFace : c.oldFace;
+    const CTreeElm* carrier = c.attach->GetCarrier();
+    if (c.attach->IsNotBeam() && face != nullptr && face->IsAlive() && carrier != nullptr && !carrier->IsAlive()) {
+      face->MoveAttachmentHere(*c.attach);
+    }
+  }
+}
+
+// Keeps the faces the carried placements stand on as the change left them.
+void KeepFaces(std::vector<CClmCarried>& carried) {
+  for (CClmCarried& c : carried) c.newFace = dynamic_cast<CWalPnl*>(c.attach->GetCarrier());
 }
 
 // The carried placements that place beams.
@@ -163,6 +178,7 @@ int CClmMovRec::Place(CModelDoc* doc, bool newPlace) {
 }
 
 int CClmMovRec::Undo(CModelDoc* doc) {
+  KeepFaces(m_carried);
   m_newLists.clear();
   for (const CColumn* column : m_columns) KeepLists(*column, m_newLists);
   CUndoRec::Undo(doc);
@@ -214,6 +230,7 @@ int CClmRotRec::Undo(CModelDoc* doc) {
     CAttach* placed = static_cast<CCarriedElm*>(attach->m_pElm)->m_pAttach;
     if (placed != nullptr) m_newPlaced.push_back(placed);
   }
+  KeepFaces(m_carried);
   m_newLists.clear();
   KeepLists(*m_column, m_newLists);
   CUndoRec::Undo(doc);

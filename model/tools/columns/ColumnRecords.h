@@ -28,11 +28,15 @@ class CClmAddRec : public CUndoRec {
 
 // A placement on a changed column's face, with its plan place before and
 // after the change; undo and redo give it back these very points, and the
-// rebuild finds the face that holds it there.
+// rebuild finds the face that holds it there. Its faces before and after the
+// change: undo and redo hand a part back to the face of the state they give
+// back where they took away the face it stands on.
 struct CClmCarried {
   CAttach* attach;
   CVector2D oldAt;
   CVector2D newAt;
+  CWalPnl* oldFace = nullptr;
+  CWalPnl* newFace = nullptr;
 };
 
 // A face's list of placements before or after a column's change. A
