@@ -36,6 +36,24 @@ std::unique_ptr<CPolygon> CopyPolygon(const CPolygon* source, CElement* owner) {
 
 bool IsShown(const CTreeElm* elm) { return elm != nullptr && elm->IsAlive() && !elm->IsHidden(); }
 
+// Whether two parts stand on the same outlines. A part resized in the part
+// window within the second it was made keeps its name and time stamp, and
+// the document keeps the part as it was for undo: a copy of the resized one
+// must not show the old outlines, which its placement was not fitted by.
+bool SameAttachLoops(const CParts& a, const CParts& b) {
+  if (a.m_attachLoops.size() != b.m_attachLoops.size()) return false;
+  for (size_t i = 0; i < a.m_attachLoops.size(); ++i) {
+    const CLoop3D* p = a.m_attachLoops[i].get();
+    const CLoop3D* q = b.m_attachLoops[i].get();
+    if (p == nullptr || q == nullptr) {
+      if (p != q) return false;
+    } else if (p->points != q->points) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 CPartsAry::CPartsAry() = default;
@@ -52,7 +70,7 @@ CParts* CPartsAry::Add(std::unique_ptr<CParts>& part, int* added) {
   if (added != nullptr) {
     *added = 0;
     for (const auto& entry : m_parts) {
-      if (entry != nullptr && entry->IsEqual(*part) != 0) return entry.get();
+      if (entry != nullptr && entry->IsEqual(*part) != 0 && SameAttachLoops(*entry, *part)) return entry.get();
     }
     *added = 1;
   }

@@ -42,10 +42,10 @@ class CPartsAry {
   CParts* GetAt(int i) const;
   CParts* operator[](int i) const { return GetAt(i); }
 
-  // With `added` given, an equal part already held (same name and time
-  // stamp) is returned, the given one left with the caller and *added set to
-  // 0; otherwise the array takes the part over, appends it and sets *added
-  // to 1. Without `added` the part is appended without looking. Null for
+  // With `added` given, an equal part already held (same name, time stamp
+  // and attach loops) is returned, the given one left with the caller and
+  // *added set to 0; otherwise the array takes the part over, appends it and
+  // sets *added to 1. Without `added` the part is appended without looking. Null for
   // null.
   CParts* Add(std::unique_ptr<CParts>& part, int* added = nullptr);
   // Appends an entry as it is, null included (the readers' way).

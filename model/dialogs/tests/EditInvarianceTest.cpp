@@ -2497,6 +2497,34 @@ TEST_F(EditInvarianceTest, AFinishedWallEndCoveredRightAfterOpeningIsTold) {
       << committedText;
 }
 
+// A part made smaller in the part window in the second it was made,
+// copied and pasted by the study's east wall where only the smaller size
+// fits: the copy shows the part as it was copied, not the larger one of the
+// same name and time stamp the document keeps for undo, so it stands where
+// it was pasted when the home is saved and opened.
+TEST_F(EditInvarianceTest, APartResizedThenCopiedByAWallStaysThroughSaveAndReopen) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  CParts* made = dynamic_cast<CParts*>(Placed("ソファ")->m_pElm);
+  ASSERT_EQ(ApplyEdited(Placed("ソファ"), 400, 0), 1);
+  const auto* resized = dynamic_cast<const CParts*>(Placed("ソファ")->m_pElm);
+  ASSERT_NE(resized, made);
+  made->m_time = resized->m_time;
+  SelectPlaced("ソファ");
+  ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
+  ASSERT_EQ(PasteOnFloorAt(Room("書斎"), 8600, 3800), 1) << Text();
+  const Snapshot before = Snap();
+  ASSERT_EQ(before.count("個数:ソファ"), 1u);
+  EXPECT_EQ(before.at("個数:ソファ"), "2");
+  const std::vector<uint8_t> bytes = Save();
+  CModelDoc* reopened = Reopen(bytes);
+  ASSERT_NE(reopened, nullptr);
+  COrvModelApp::Delete(doc);
+  doc = reopened;
+  COrvModelApp::ActivateDoc(doc);
+  EXPECT_EQ(home::Differences(before, Snap(), nullptr), "");
+  EXPECT_EQ(BytesApart(bytes, Save()), "");
+}
+
 // A material dropped on a wall's face that a wall across it then cuts in
 // two, both pieces taking the material over; both steps undone and the same
 // wall drawn again, a new edit that drops them: the new pieces wear what the
